@@ -1,0 +1,47 @@
+# The two set-up commands of the README:
+#   make run    install what is missing, build into build/, start the editor
+#   make test   install what is missing, build, run every test
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+FUZZ_SECONDS ?= 60
+
+.PHONY: all deps configure build run test test-main test-sanitize test-fuzz bench clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh
+
+configure: deps
+	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+
+build: configure
+	cmake --build build -j $(JOBS)
+
+run: build
+	@if [ -x build/shroudscript ]; then ./build/shroudscript; else ./build/shs --help; fi
+
+test: test-main test-sanitize test-fuzz
+
+test-main: build
+	ctest --test-dir build --output-on-failure -j $(JOBS)
+
+# The engine and the command-line tool again, under AddressSanitizer and UndefinedBehaviorSanitizer.
+test-sanitize: deps
+	cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSHS_SANITIZE=ON \
+	  -DSHS_BUILD_UI=OFF -DSHS_BUILD_BENCHMARKS=OFF
+	cmake --build build-sanitize -j $(JOBS)
+	ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
+
+# A bounded libFuzzer run over the block reader and the group codec.
+test-fuzz: deps
+	CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DSHS_FUZZ=ON -DSHS_BUILD_UI=OFF -DSHS_BUILD_TESTS=OFF -DSHS_BUILD_BENCHMARKS=OFF -DSHS_BUILD_CLI=OFF
+	cmake --build build-fuzz -j $(JOBS)
+	FUZZ_SECONDS=$(FUZZ_SECONDS) bash fuzz/run.sh build-fuzz
+
+bench: build
+	@for b in build/bench/*; do [ -x "$$b" ] && "$$b"; done
+
+clean:
+	rm -rf build build-sanitize build-fuzz

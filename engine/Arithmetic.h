@@ -1,0 +1,63 @@
+// The engine's arithmetic: weighted sums, CRC-16, the keystream generator and the
+// block's check value. Pure integer code; no locale, no allocation.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace shs {
+
+// Raised when a 32-bit signed sum of the engine would overflow. Blocks written by Encrypt
+// never get there; only a hand-made block far larger than Encrypt writes can. Callers
+// report it as an unexpected failure.
+class EngineError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// a + b as a 32-bit signed integer; throws EngineError("Integer overflow") on overflow.
+std::int32_t CheckedAdd(std::int32_t a, std::int32_t b);
+
+// 1*b1 + 2*b2 + ... + n*bn over the bytes (0..255 each); 0 for an empty string.
+// Throws EngineError when the sum leaves the 32-bit signed range.
+std::int32_t WeightedSum(std::string_view bytes);
+
+// CRC-16 with polynomial 0x1021, most significant bit first, register starting at `start`,
+// no reflection, no final XOR (CRC-16/XMODEM when start is 0). Chain by passing a result
+// as the next start.
+std::uint16_t ComputeCrc16(std::string_view bytes, std::uint16_t start);
+
+// The keystream: a 32-bit linear congruential generator. Seed it with the phrase's
+// WeightedSum; each NextByte advances state = state * 134775813 + 1 (mod 2^32) and
+// gives the top 8 bits of the new state.
+class TKeystream {
+ public:
+  explicit TKeystream(std::uint32_t seed = 0) : state_(seed) {}
+  void Seed(std::uint32_t seed) { state_ = seed; }
+  // Seeds from WeightedSum(phrase), read as an unsigned 32-bit pattern.
+  void SeedFromPhrase(std::string_view phraseBytes);
+  std::uint8_t NextByte() {
+    state_ = state_ * 134775813u + 1u;
+    return static_cast<std::uint8_t>(state_ >> 24);
+  }
+
+ private:
+  std::uint32_t state_;
+};
+
+// The check value of a block, over its text groups as written (cipher bytes, padding
+// included). Method numbers below 2 add WeightedSum of the group (checked, 32-bit signed);
+// method 2 feeds the CRC-16 the bytes 0, c1, c2 (the third byte never enters).
+class TCheckValue {
+ public:
+  void Begin() { value_ = 0; }
+  void AddGroup(int method, std::uint8_t c1, std::uint8_t c2, std::uint8_t c3);
+  std::int32_t Value() const { return value_; }
+
+ private:
+  std::int32_t value_ = 0;
+};
+
+}  // namespace shs

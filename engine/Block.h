@@ -1,0 +1,105 @@
+// The encrypted block: writing one, and reading one back step by step.
+//
+// A block is the header line, the parameter line "ShS/0123/MM/P/T", data lines of
+// "C" + up to 16 groups, the check line "ShS/<value>" and the footer line, each ended
+// by CR LF. The reader is a set of functions that a caller runs in order around its own
+// dialogs: FindBlock, ParseParameterLine, the method check, VerifyPhrase (only when the
+// phrase length is above 0), DecodeText.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace shs {
+
+inline constexpr std::string_view kHeaderLine =
+    "********************** START  Shroudscript **********************";
+inline constexpr std::string_view kFooterLine =
+    "**********************  END   Shroudscript **********************";
+inline constexpr std::string_view kMarker = "ShS/";
+inline constexpr std::string_view kCrLf = "\r\n";
+
+inline constexpr std::size_t kMaxTextBytes = 22528;
+inline constexpr int kWriteMethod = 2;     // every block that Encrypt writes
+inline constexpr int kHighestMethod = 2;   // the highest method number this version reads
+inline constexpr int kVersionField = 123;  // written as "0123": version 1.23
+inline constexpr int kGroupsPerLine = 16;
+inline constexpr int kDataLineLength = 65;  // "C" + 16 groups of 4
+
+// The whole block for `text` protected by `phraseBytes` (the phrase's block form, see
+// Phrase.h; empty for none), every line ended by CR LF. Methods 0, 1 and 2; Encrypt uses 2.
+// The caller has checked the limits (CheckTextForEncrypt); the writer does not refuse.
+std::string WriteBlock(std::string_view text, std::string_view phraseBytes, int method = kWriteMethod);
+
+// The message that refuses `text` for Encrypt (empty, or over 22,528 bytes), or nullopt.
+std::optional<std::string_view> CheckTextForEncrypt(std::string_view text);
+
+// --- Reading -----------------------------------------------------------------------
+
+// The lines of a text, as views into it. Breaks are CR LF, a lone LF or a lone CR; a final
+// break does not start another line ("a\r\n" is one line, "" is no line).
+std::vector<std::string_view> SplitLines(std::string_view text);
+
+// 0-based indexes of the parameter line and the check line.
+struct BlockLocation {
+  std::size_t parameterLine = 0;
+  std::size_t checkLine = 0;
+};
+
+// The first two lines that begin exactly with "ShS/", or nullopt when there are fewer than two.
+std::optional<BlockLocation> FindBlock(const std::vector<std::string_view>& lines);
+
+struct BlockParameters {
+  std::int32_t version = 0;
+  std::int32_t method = 0;
+  std::int32_t phraseLength = 0;
+  std::int32_t textLength = 0;
+  std::int32_t storedCheckValue = 0;  // 0 means "not present"
+};
+
+// Reads a field as the reader does: leading blanks, an optional sign, digits up to the first
+// non-digit; no digits give 0. Values beyond 32 bits wrap as two's complement.
+std::int32_t ReadFieldNumber(std::string_view field);
+
+// The fields of the parameter line and the check value stored on the check line, or nullopt
+// when the parameter line is not valid (shorter than 15 characters, not exactly four "/",
+// or a negative text length).
+std::optional<BlockParameters> ParseParameterLine(std::string_view parameterLine,
+                                                  std::string_view checkLine);
+
+// The version field as shown in messages: value * 0.01 with two decimals ("1.23", "0.00", "-0.05").
+std::string FormatVersion(std::int32_t versionField);
+
+// True when this version decodes the method number (2 or below, negative ones included).
+inline bool MethodSupported(std::int32_t method) { return method <= kHighestMethod; }
+
+// The phrase bytes that match the block's phrase groups, taken from `phraseLine` (the line
+// right after the parameter line), or nullopt on a mismatch. `candidates` are the forms the
+// typed phrase may have been written in (PhraseReadForms); each is tried with its own length
+// test. A line too short for the phrase groups is a mismatch.
+std::optional<std::string> VerifyPhrase(const BlockParameters& params, std::string_view phraseLine,
+                                        const std::vector<std::string>& candidates);
+
+enum class DecodeOutcome { Complete, Truncated };
+enum class CheckJudgement { Verified, Missing, Wrong };
+
+struct DecodedText {
+  std::string bytes;  // the text; on Truncated, the bytes of the groups read so far
+  DecodeOutcome outcome = DecodeOutcome::Complete;
+  CheckJudgement check = CheckJudgement::Verified;  // meaningful only when Complete
+  std::int32_t computedCheckValue = 0;
+};
+
+// Decodes the text groups. They start on the line after the parameter line, right after the
+// phrase groups (ceil(phraseLength / 3) of them when phraseLength > 0), and continue over the
+// following lines in columns 2 to 65. Reading ends early (Truncated) at the check line or at a
+// line too short for the next group. Throws EngineError when a method 0/1 check sum overflows.
+// Allocates no more than the lines can hold, whatever the text length claims.
+DecodedText DecodeText(const std::vector<std::string_view>& lines, const BlockLocation& location,
+                       const BlockParameters& params, std::string_view phraseBytes);
+
+}  // namespace shs

@@ -1,0 +1,19 @@
+// The detection rule: a text holds an encrypted block when at least two of its lines
+// begin exactly with "ShS/".
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace shs {
+
+// True when the line's first four characters are exactly "ShS/" (case-sensitive).
+inline bool StartsWithMarker(std::string_view line) { return line.substr(0, 4) == "ShS/"; }
+
+// True when at least two lines begin with "ShS/"; stops at the second.
+bool IsEncryptedLines(const std::vector<std::string_view>& lines);
+
+// The same over a whole text, split as SplitLines splits it.
+bool TextHoldsBlock(std::string_view text);
+
+}  // namespace shs

@@ -1,0 +1,38 @@
+// The texts that the engine's callers show. The window and shs use the same ones.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace shs::msg {
+
+inline constexpr std::string_view kNoTextToEncrypt = "There is no text to encrypt.";
+inline constexpr std::string_view kTextTooLong = "The amount of text to encrypt cannot exceed 22,528 bytes.";
+inline constexpr std::string_view kAlreadyEncrypted =
+    "This text is already encrypted.  Are you sure you want to encrypt it again?";
+inline constexpr std::string_view kPhrasesDoNotMatch = "The phrases entered do not match.";
+
+inline constexpr std::string_view kPromptEncrypt = "Enter a phrase to password-protect (if desired):";
+inline constexpr std::string_view kPromptConfirm = "Re-enter phrase to confirm:";
+inline constexpr std::string_view kPromptDecrypt = "This text is password-protected.  Enter phrase:";
+
+inline constexpr std::string_view kNoTextToDecrypt = "There is no text to decrypt.";
+inline constexpr std::string_view kNoBlock =
+    "The header and footer lines are not present.  This text does not appear to be encrypted.";
+inline constexpr std::string_view kParameterLineNotValid =
+    "The header line is not valid.  Unable to decrypt this text.";
+inline constexpr std::string_view kPhraseMismatch =
+    "The phrase given does not match the phrase used to password-protect the text.";
+inline constexpr std::string_view kTerminatedUnexpectedly =
+    "The encrypted text has terminated unexpectedly.  The decrypted text is incomplete and possibly "
+    "contains errors.";
+inline constexpr std::string_view kCheckValueMissing =
+    "CRC information was not present in the encrypted text.  Unable to verify that the encrypted "
+    "text was error-free.";
+inline constexpr std::string_view kCheckValueWrong = "CRC error.  Errors were present in the encrypted text.";
+
+// "This version of Shroudscript cannot handle ... version <1.23> or higher."
+std::string MethodTooHigh(std::int32_t versionField);
+
+}  // namespace shs::msg

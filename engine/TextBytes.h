@@ -1,0 +1,35 @@
+// Text and bytes. The editor's text, taken as bytes, is UTF-8 with CR LF line breaks;
+// bytes that are not valid UTF-8 are read as Windows-1252.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace shs {
+
+// Every lone CR and lone LF becomes CR LF; pairs stay pairs; other bytes pass unchanged.
+std::string NormalizeLineBreaks(std::string_view bytes);
+
+// The bytes before the first zero byte (all of them when there is none).
+std::string_view CutAtZero(std::string_view bytes);
+
+// True when the bytes are well-formed UTF-8 (no overlong forms, no surrogates, at most U+10FFFF).
+bool IsValidUtf8(std::string_view bytes);
+
+// Windows-1252 bytes as UTF-8. The five bytes that Windows-1252 leaves undefined
+// (81 8D 8F 90 9D) map to the control characters of the same number, so no byte is lost.
+std::string Cp1252ToUtf8(std::string_view bytes);
+
+// The Windows-1252 bytes of a UTF-8 text, or nullopt when a character has no Windows-1252
+// form (or the input is not valid UTF-8).
+std::optional<std::string> Utf8ToCp1252(std::string_view utf8);
+
+// Bytes as the editor shows them: kept when valid UTF-8, else read as Windows-1252.
+std::string DecodeTextBytes(std::string_view bytes);
+
+// What the editor holds after a file or a decrypted text is placed: cut at the first zero
+// byte, decoded (DecodeTextBytes), every line break made CR LF.
+std::string EditorTextFromBytes(std::string_view bytes);
+
+}  // namespace shs
