@@ -1,0 +1,105 @@
+// The common dialogs of the main window: open and save file, font and colour. The Qt user
+// exchange shows them through these three functions; tests of the window script the
+// exchange instead, and the dialogs have tests of their own.
+#pragma once
+
+#include <QColor>
+#include <QDialog>
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "ui/UserExchange.h"
+
+class QFileDialog;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QToolButton;
+
+namespace shs::ui {
+
+// The smallest and largest font size, in points, that the font dialog accepts.
+inline constexpr int kMinFontSize = 6;
+inline constexpr int kMaxFontSize = 32;
+
+// Shows the open or save file dialog that `request` describes: its title, filters (the
+// one selected at `filterIndex`), default suffix, an empty file name. Open accepts only an
+// existing file; Save asks before an existing file is overwritten. The process's current
+// directory is left as it was. A filter whose pattern is "*.*" matches every file, with a
+// dot in its name or not. The dialog starts in the folder used last during this run.
+TFileDialogResult ExecCommonFileDialog(QWidget* parent, const TFileDialogRequest& request);
+
+// Shows the font dialog starting from `font` (face, size, bold, italic). On OK `font`
+// becomes the face, size and style chosen; on Cancel it is left alone. Returns true on OK.
+bool ExecCommonFontDialog(QWidget* parent, QFont& font);
+
+// Shows the colour dialog starting from `colour`. On OK `colour` becomes the colour chosen
+// (the starting colour when none was picked); on Cancel it is left alone. True on OK.
+bool ExecCommonColorDialog(QWidget* parent, QColor& colour);
+
+// Sets up a file dialog as ExecCommonFileDialog shows it (exposed for its tests).
+void ConfigureFileDialog(QFileDialog& dialog, const TFileDialogRequest& request);
+
+// The filter strings that the file dialog shows for `filters`: a "*.*" pattern becomes "*".
+QStringList FileDialogNameFilters(const QStringList& filters);
+
+// The font dialog: a face list with its entry field, the four styles, sizes from 6 to 32
+// points and a sample; no effects (colour, underline, strike-out). A size outside 6 to 32
+// or a face that is not in the list is refused on OK, and the dialog stays open with a
+// note saying why.
+class TFontDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TFontDialog(QWidget* parent = nullptr);
+
+  // The face, size and style shown; SetDialogFont selects them in the lists.
+  void SetDialogFont(const QFont& font);
+  QFont DialogFont() const;
+
+  void accept() override;
+
+ private:
+  void SelectFace(const QString& face);
+  void SelectSize(int size);
+  void UpdateSample();
+  bool FaceListed(const QString& face, QString* listedName) const;
+
+  QLineEdit* m_faceEdit;
+  QListWidget* m_faceList;
+  QLineEdit* m_styleEdit;
+  QListWidget* m_styleList;
+  QLineEdit* m_sizeEdit;
+  QListWidget* m_sizeList;
+  QLabel* m_sample;
+  QLabel* m_note;
+  QFont m_font;
+  bool m_syncing = false;
+};
+
+// The colour dialog: the basic colour grid and the custom-colour slots, with no way to
+// define custom colours. Clicking a swatch picks its colour; OK without a click keeps the
+// colour the dialog was opened with.
+class TColorDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TColorDialog(QWidget* parent = nullptr);
+
+  void SetColor(const QColor& colour);
+  QColor Color() const { return m_colour; }
+
+  // The swatch buttons, basic colours first, then the custom slots.
+  const QList<QToolButton*>& Swatches() const { return m_swatches; }
+
+ private:
+  void Pick(QToolButton* swatch, const QColor& colour);
+
+  QList<QToolButton*> m_swatches;
+  QColor m_colour;
+};
+
+}  // namespace shs::ui
