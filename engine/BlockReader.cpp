@@ -1,0 +1,187 @@
+#include <algorithm>
+
+#include "engine/Arithmetic.h"
+#include "engine/Block.h"
+#include "engine/Detection.h"
+#include "engine/GroupCodec.h"
+
+namespace shs {
+namespace {
+
+// Columns (1-based) of a data line that hold groups: 2 to 65.
+constexpr std::int64_t kFirstGroupColumn = 2;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Splits off the text before the next "/" and removes it with the "/"; false when none is left.
+bool TakeField(std::string_view& rest, std::string_view& field) {
+  const std::size_t slash = rest.find('/');
+  if (slash == std::string_view::npos) return false;
+  field = rest.substr(0, slash);
+  rest.remove_prefix(slash + 1);
+  return true;
+}
+
+std::int64_t GroupCount(std::int64_t byteCount) { return byteCount <= 0 ? 0 : (byteCount + 2) / 3; }
+
+// Column where the text groups begin: right after the phrase groups on the first data line.
+std::int64_t TextStartColumn(std::int32_t phraseLength) {
+  return kFirstGroupColumn + 4 * GroupCount(phraseLength);
+}
+
+// True when the line holds four characters at the 1-based column.
+bool HoldsGroupAt(std::string_view line, std::int64_t column) {
+  return static_cast<std::int64_t>(line.size()) >= column + 3;
+}
+
+}  // namespace
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\r' && c != '\n') continue;
+    lines.push_back(text.substr(start, i - start));
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+std::optional<BlockLocation> FindBlock(const std::vector<std::string_view>& lines) {
+  std::optional<std::size_t> first;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!StartsWithMarker(lines[i])) continue;
+    if (!first) {
+      first = i;
+    } else {
+      return BlockLocation{*first, i};
+    }
+  }
+  return std::nullopt;
+}
+
+std::int32_t ReadFieldNumber(std::string_view field) {
+  std::size_t i = 0;
+  while (i < field.size() && field[i] == ' ') ++i;
+  bool negative = false;
+  if (i < field.size() && (field[i] == '+' || field[i] == '-')) {
+    negative = field[i] == '-';
+    ++i;
+  }
+  // Accumulate modulo 2^32 so that any run of digits has a defined value.
+  std::uint32_t value = 0;
+  for (; i < field.size() && IsDigit(field[i]); ++i) {
+    value = value * 10u + static_cast<std::uint32_t>(field[i] - '0');
+  }
+  if (negative) value = 0u - value;
+  return static_cast<std::int32_t>(value);
+}
+
+std::optional<BlockParameters> ParseParameterLine(std::string_view parameterLine, std::string_view checkLine) {
+  if (parameterLine.size() < 15) return std::nullopt;
+
+  BlockParameters params;
+  const std::size_t checkSlash = checkLine.find('/');
+  params.storedCheckValue = checkSlash == std::string_view::npos ? 0 : ReadFieldNumber(checkLine.substr(checkSlash + 1));
+
+  std::string_view rest = parameterLine;
+  std::string_view field;
+  if (!TakeField(rest, field)) return std::nullopt;  // the tag
+  if (!TakeField(rest, field)) return std::nullopt;
+  params.version = ReadFieldNumber(field);
+  if (!TakeField(rest, field)) return std::nullopt;
+  params.method = ReadFieldNumber(field);
+  if (!TakeField(rest, field)) return std::nullopt;
+  params.phraseLength = ReadFieldNumber(field);
+  if (rest.find('/') != std::string_view::npos) return std::nullopt;
+  params.textLength = ReadFieldNumber(rest);
+  if (params.textLength < 0) return std::nullopt;
+  return params;
+}
+
+std::string FormatVersion(std::int32_t versionField) {
+  const std::int64_t value = versionField;
+  const std::int64_t magnitude = value < 0 ? -value : value;
+  std::string text = value < 0 ? "-" : "";
+  text += std::to_string(magnitude / 100);
+  text += '.';
+  text += static_cast<char>('0' + magnitude % 100 / 10);
+  text += static_cast<char>('0' + magnitude % 10);
+  return text;
+}
+
+std::optional<std::string> VerifyPhrase(const BlockParameters& params, std::string_view phraseLine,
+                                        const std::vector<std::string>& candidates) {
+  if (params.phraseLength <= 0) return std::string();
+  const auto length = static_cast<std::size_t>(params.phraseLength);
+  for (const std::string& candidate : candidates) {
+    if (candidate.size() != length) continue;
+    TKeystream keystream;
+    keystream.SeedFromPhrase(candidate);
+    std::string decoded;
+    std::int64_t column = kFirstGroupColumn;
+    bool complete = true;
+    for (std::int64_t g = 0; g < GroupCount(params.phraseLength); ++g, column += 4) {
+      if (!HoldsGroupAt(phraseLine, column)) {
+        complete = false;
+        break;
+      }
+      const Group bytes = DecodeGroup(phraseLine.substr(static_cast<std::size_t>(column - 1), 4), params.method);
+      for (std::uint8_t b : bytes) decoded.push_back(static_cast<char>(b ^ keystream.NextByte()));
+    }
+    if (complete && decoded.compare(0, length, candidate) == 0) return candidate;
+  }
+  return std::nullopt;
+}
+
+DecodedText DecodeText(const std::vector<std::string_view>& lines, const BlockLocation& location,
+                       const BlockParameters& params, std::string_view phraseBytes) {
+  DecodedText result;
+  TKeystream keystream;
+  keystream.SeedFromPhrase(phraseBytes);
+  TCheckValue check;
+  check.Begin();
+
+  const std::int64_t groups = GroupCount(params.textLength);
+  // Never more room than the lines between the parameter and check lines can fill, whatever
+  // the text length claims.
+  const std::size_t checkLine = std::min(location.checkLine, lines.size());
+  const std::int64_t dataLines =
+      checkLine > location.parameterLine ? static_cast<std::int64_t>(checkLine - location.parameterLine - 1) : 0;
+  result.bytes.reserve(static_cast<std::size_t>(std::min(groups, dataLines * kGroupsPerLine) * 3));
+
+  std::int64_t column = params.phraseLength > 0 ? TextStartColumn(params.phraseLength) : kFirstGroupColumn;
+  std::size_t current = location.parameterLine + 1;
+  for (std::int64_t k = 0; k < groups; ++k) {
+    if (current >= checkLine || !HoldsGroupAt(lines[current], column)) {
+      result.outcome = DecodeOutcome::Truncated;
+      result.computedCheckValue = check.Value();
+      return result;
+    }
+    const Group bytes = DecodeGroup(lines[current].substr(static_cast<std::size_t>(column - 1), 4), params.method);
+    column += 4;
+    if (column > kDataLineLength) {
+      column = kFirstGroupColumn;
+      ++current;
+    }
+    check.AddGroup(params.method, bytes[0], bytes[1], bytes[2]);
+    for (std::uint8_t b : bytes) result.bytes.push_back(static_cast<char>(b ^ keystream.NextByte()));
+  }
+
+  result.bytes.resize(std::min(result.bytes.size(), static_cast<std::size_t>(params.textLength)));
+  result.outcome = DecodeOutcome::Complete;
+  result.computedCheckValue = check.Value();
+  if (params.storedCheckValue == 0) {
+    result.check = CheckJudgement::Missing;
+  } else if (params.storedCheckValue != result.computedCheckValue) {
+    result.check = CheckJudgement::Wrong;
+  } else {
+    result.check = CheckJudgement::Verified;
+  }
+  return result;
+}
+
+}  // namespace shs

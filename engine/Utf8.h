@@ -1,0 +1,23 @@
+// Small UTF-8 helpers shared by the engine's text and phrase code (internal).
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace shs::utf8 {
+
+// Decodes the character at `pos` and advances `pos` past it; nullopt (pos unchanged) when the
+// bytes there are not a well-formed character.
+std::optional<char32_t> DecodeAt(std::string_view text, std::size_t& pos);
+
+void Append(std::string& out, char32_t c);
+
+// The Windows-1252 character of a byte (bytes 81 8D 8F 90 9D map to the controls of that number).
+char32_t Cp1252Char(unsigned char byte);
+
+// The Windows-1252 byte of a character, or nullopt when it has none.
+std::optional<unsigned char> Cp1252Byte(char32_t c);
+
+}  // namespace shs::utf8

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "BlockTestUtil.h"
+#include "engine/Block.h"
+#include "engine/GroupCodec.h"
+#include "engine/Messages.h"
+
+namespace shs {
+namespace {
+
+using testing::CrLfLines;
+using testing::LinesOf;
+
+const std::string kHeader(kHeaderLine);
+const std::string kFooter(kFooterLine);
+
+TEST(WriteBlock, HelloByMethod) {
+  struct Row {
+    int method;
+    const char* parameterLine;
+    const char* dataLine;
+    const char* checkLine;
+  };
+  const Row rows[] = {
+      {2, "ShS/0123/02/0/5", "CWD1EVZup", "ShS/59576"},
+      {1, "ShS/0123/01/0/5", "CWD1EVZup", "ShS/1510"},
+      {0, "ShS/0123/00/0/5", "CkEtGiqh^", "ShS/1510"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(WriteBlock("Hello", "", row.method),
+              CrLfLines({kHeader, row.parameterLine, row.dataLine, row.checkLine, kFooter}))
+        << "method " << row.method;
+  }
+  EXPECT_EQ(WriteBlock("Hello", ""), WriteBlock("Hello", "", 2));
+}
+
+TEST(WriteBlock, HeaderAndFooterAreThe65CharacterFrames) {
+  EXPECT_EQ(kHeaderLine.size(), 65u);
+  EXPECT_EQ(kFooterLine.size(), 65u);
+  EXPECT_EQ(kHeaderLine.substr(22), " START  Shroudscript **********************");
+  EXPECT_EQ(kFooterLine.substr(22), "  END   Shroudscript **********************");
+}
+
+TEST(WriteBlock, OneByteTextCarriesTheZeroByteAndAnUnencryptedSpace) {
+  // "A" without a phrase: 65 ^ 0, 0 ^ 8, then a plain space.
+  const GroupChars group = EncodeGroup(Group{65, 8, 32}, 2);
+  EXPECT_EQ(LinesOf(WriteBlock("A", ""))[2], "C" + std::string(group.data(), 4));
+}
+
+// How phrase groups and text groups are packed into lines of at most 16 groups.
+TEST(WriteBlock, LinePacking) {
+  struct Row {
+    std::size_t phraseLength;
+    std::size_t textLength;
+    std::vector<std::size_t> dataLineLengths;
+  };
+  const Row rows[] = {
+      {0, 3, {5}},           // one group; no zero byte carried
+      {0, 1, {5}},
+      {0, 48, {65}},         // exactly one full line
+      {0, 49, {65, 5}},      // the 17th group opens a second line
+      {45, 3, {65}},         // 15 phrase groups + 1 text group
+      {45, 4, {65, 5}},
+      {7, 39, {65}},         // 3 phrase groups + 13 text groups
+      {7, 40, {65, 5}},
+      {0, 96, {65, 65}},
+      {0, 97, {65, 65, 5}},
+  };
+  for (const Row& row : rows) {
+    const std::vector<std::string> lines =
+        LinesOf(WriteBlock(std::string(row.textLength, 'x'), std::string(row.phraseLength, 'P')));
+    ASSERT_EQ(lines.size(), row.dataLineLengths.size() + 4) << row.phraseLength << "/" << row.textLength;
+    for (std::size_t i = 0; i < row.dataLineLengths.size(); ++i) {
+      EXPECT_EQ(lines[2 + i].size(), row.dataLineLengths[i]) << row.phraseLength << "/" << row.textLength;
+      EXPECT_EQ(lines[2 + i][0], 'C');
+    }
+    EXPECT_EQ(lines[1], "ShS/0123/02/" + std::to_string(row.phraseLength) + "/" + std::to_string(row.textLength));
+  }
+}
+
+TEST(WriteBlock, LargestBlockStaysWithinItsSize) {
+  std::string text(kMaxTextBytes, '\0');
+  for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(i * 31 + 7);
+  const std::string block = WriteBlock(text, std::string(45, '\xE9'));
+  EXPECT_LE(block.size(), 31680u);
+  EXPECT_EQ(LinesOf(block).size(), 475u);
+  EXPECT_EQ(block.substr(block.size() - 2), "\r\n");
+  for (char c : block) EXPECT_TRUE(c == '\r' || c == '\n' || (c >= 32 && c <= 126));
+}
+
+TEST(CheckTextForEncrypt, LimitsInBytes) {
+  EXPECT_EQ(CheckTextForEncrypt(""), msg::kNoTextToEncrypt);
+  EXPECT_EQ(CheckTextForEncrypt(std::string(kMaxTextBytes, 'a')), std::nullopt);
+  EXPECT_EQ(CheckTextForEncrypt(std::string(kMaxTextBytes + 1, 'a')), msg::kTextTooLong);
+  EXPECT_EQ(msg::kTextTooLong, "The amount of text to encrypt cannot exceed 22,528 bytes.");
+}
+
+}  // namespace
+}  // namespace shs
