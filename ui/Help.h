@@ -13,11 +13,7 @@ class QWidget;
 
 namespace shs::ui {
 
-// The help file the application names at start-up; the help engine maps it to our
-// compiled help collection.
-inline constexpr const char* kHelpFileName = "SHS.HLP";
-
-// Opens the help at its contents, then, when that was accepted, jumps to the topic whose
+// Opens the application's help file (TApplication::HelpFile(), "SHS.HLP") at its contents, then, when that was accepted, jumps to the topic whose
 // context string is `topic` (the macro JumpID("","<topic>"), cut to 255 characters, sent as
 // HELP_COMMAND). Returns the result of the jump; true when the contents request was refused
 // and no jump was sent.
