@@ -1,0 +1,361 @@
+#include "cli/Shs.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+#include <utility>
+
+#include "engine/Arithmetic.h"
+#include "engine/Block.h"
+#include "engine/Detection.h"
+#include "engine/Messages.h"
+#include "engine/Phrase.h"
+#include "engine/TextBytes.h"
+
+namespace shs::cli {
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: shs COMMAND [FILE] [--phrase-file PATH]\n"
+    "\n"
+    "Commands:\n"
+    "  encrypt [FILE]   write the encrypted block of FILE's bytes to standard output\n"
+    "  decrypt [FILE]   find the encrypted block in FILE and write the text it holds\n"
+    "  check [FILE]     exit 0 when FILE holds an encrypted block, 1 when not\n"
+    "\n"
+    "FILE \"-\", or no FILE, is standard input.  Options may stand before or after FILE.\n"
+    "\n"
+    "Options:\n"
+    "  --phrase-file PATH  the phrase is the first line of PATH (\"-\": standard input),\n"
+    "                      without its line end; an empty line means no phrase.\n"
+    "                      Without this option shs asks on the terminal.\n"
+    "  -h, --help          show this help and exit\n"
+    "  --version           show the version and exit\n"
+    "\n"
+    "Exit status: 0 done; 1 refused (no text, text too long, no block, block not valid,\n"
+    "phrase wrong); 2 usage, file or unexpected failure; 3 decrypted with a warning\n"
+    "(text incomplete, check value missing or wrong), the text still written.\n";
+
+constexpr std::string_view kTryHelp = "  Try \"shs --help\".";
+constexpr std::string_view kPhraseTooLong =
+    "The phrase cannot exceed 45 characters (45 bytes of UTF-8 when it holds a character that "
+    "Windows-1252 lacks).";
+constexpr std::string_view kNoTerminal =
+    "There is no terminal to ask for the phrase.  Give the phrase with --phrase-file PATH.";
+constexpr std::string_view kInputClash =
+    "The phrase and the text cannot both be read from standard input.  Give one of them as a file.";
+constexpr std::string_view kInputTooLarge = "The input is larger than 64 MiB.";
+constexpr std::string_view kWriteError = "Stream write error.";
+
+// The longest phrase line read from a file; far beyond any phrase that fits, so a longer line
+// is refused as too long all the same.
+constexpr std::size_t kMaxPhraseLineBytes = 4096;
+
+// Ends a command: the exit status and the message for standard error (none when empty).
+class TStop : public std::runtime_error {
+ public:
+  TStop(int status, std::string_view message) : std::runtime_error(std::string(message)), status_(status) {}
+  int Status() const { return status_; }
+
+ private:
+  int status_;
+};
+
+enum class TCommand { None, Encrypt, Decrypt, Check, Help, Version };
+
+struct TOptions {
+  TCommand command = TCommand::None;
+  std::string file = "-";
+  std::optional<std::string> phraseFile;
+};
+
+struct TContext {
+  std::istream& in;
+  std::ostream& out;
+  std::ostream& err;
+  TPhraseSource& phrases;
+};
+
+void Say(std::ostream& err, std::string_view message) {
+  err << "shs: " << message << '\n';
+  err.flush();
+}
+
+TStop UsageError(std::string message) { return TStop(kExitFailure, message.append(kTryHelp)); }
+
+// Paths that stand for this process's own standard input.
+bool NamesStandardInput(std::string_view path) {
+  return path == "-" || path == "/dev/stdin" || path == "/dev/fd/0" || path == "/proc/self/fd/0";
+}
+
+TOptions ParseArguments(const std::vector<std::string>& args) {
+  TOptions options;
+  std::vector<std::string> positional;
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+      positional.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+    } else if (arg == "-h" || arg == "--help") {
+      options.command = TCommand::Help;
+      return options;
+    } else if (arg == "--version") {
+      options.command = TCommand::Version;
+      return options;
+    } else if (arg == "--phrase-file" || arg.starts_with("--phrase-file=")) {
+      if (options.phraseFile) throw UsageError("The option --phrase-file is given more than once.");
+      if (arg == "--phrase-file") {
+        if (i + 1 == args.size()) throw UsageError("The option --phrase-file needs a PATH.");
+        options.phraseFile = args[++i];
+      } else {
+        options.phraseFile = arg.substr(std::string_view("--phrase-file=").size());
+      }
+    } else {
+      throw UsageError("Unknown option " + arg + ".");
+    }
+  }
+  if (positional.empty()) throw UsageError("No command given.");
+  const std::string& command = positional[0];
+  if (command == "encrypt") {
+    options.command = TCommand::Encrypt;
+  } else if (command == "decrypt") {
+    options.command = TCommand::Decrypt;
+  } else if (command == "check") {
+    options.command = TCommand::Check;
+  } else {
+    throw UsageError("Unknown command " + command + ".");
+  }
+  if (positional.size() > 2) throw UsageError("Only one FILE can be given.");
+  if (positional.size() == 2) options.file = positional[1];
+  if (options.command != TCommand::Check && options.phraseFile && NamesStandardInput(*options.phraseFile) &&
+      NamesStandardInput(options.file)) {
+    throw TStop(kExitFailure, kInputClash);
+  }
+  return options;
+}
+
+std::string SystemError(std::string_view what, std::string_view path, int error) {
+  std::string message(what);
+  message.append(path).append(": ").append(std::strerror(error)).append(".");
+  return message;
+}
+
+// Up to `limit` bytes of the stream (fewer at its end).
+std::string ReadStream(std::istream& in, std::size_t limit) {
+  std::string bytes;
+  char buffer[65536];
+  while (bytes.size() < limit && in) {
+    in.read(buffer, static_cast<std::streamsize>(std::min(sizeof buffer, limit - bytes.size())));
+    bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
+  }
+  if (in.bad()) throw TStop(kExitFailure, "Cannot read standard input.");
+  return bytes;
+}
+
+// Up to `limit` bytes of the file (fewer at its end).
+std::string ReadFile(const std::string& path, std::size_t limit) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw TStop(kExitFailure, SystemError("Cannot open file ", path, errno));
+  std::string bytes;
+  char buffer[65536];
+  while (bytes.size() < limit) {
+    const ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, limit - bytes.size()));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const int error = errno;
+      ::close(fd);
+      throw TStop(kExitFailure, SystemError("Cannot read file ", path, error));
+    }
+    if (got == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return bytes;
+}
+
+std::string ReadData(const TContext& c, const std::string& path, std::size_t limit) {
+  return NamesStandardInput(path) ? ReadStream(c.in, limit) : ReadFile(path, limit);
+}
+
+// A phrase as the engine takes it: UTF-8, bytes that are not read as Windows-1252.
+std::string PhraseText(std::string_view bytes) { return DecodeTextBytes(bytes); }
+
+// The first line of the phrase file, without its line end.
+std::string ReadPhraseFile(const TContext& c, const std::string& path) {
+  std::string bytes;
+  if (NamesStandardInput(path)) {
+    char ch = 0;
+    while (bytes.size() < kMaxPhraseLineBytes && c.in.get(ch) && ch != '\n' && ch != '\r')
+      bytes.push_back(ch);
+    if (c.in.bad()) throw TStop(kExitFailure, "Cannot read standard input.");
+  } else {
+    bytes = ReadFile(path, kMaxPhraseLineBytes);
+    bytes.resize(std::min(bytes.size(), bytes.find_first_of("\r\n")));
+  }
+  return PhraseText(bytes);
+}
+
+std::string AskOrStop(TContext& c, std::string_view prompt) {
+  std::optional<std::string> answer = c.phrases.Ask(prompt);
+  if (!answer) throw TStop(kExitRefused, "");  // the user ended the input: stop quietly
+  return PhraseText(*answer);
+}
+
+// The phrase for a new block, asked on the terminal as the window asks it: the phrase, then,
+// unless it is empty, the same phrase again.
+std::string AskNewPhrase(TContext& c) {
+  if (!c.phrases.CanAsk()) throw TStop(kExitFailure, kNoTerminal);
+  for (int round = 1;; ++round) {
+    std::string_view problem;
+    std::string phrase = AskOrStop(c, msg::kPromptEncrypt);
+    if (!PhraseFits(phrase)) {
+      problem = kPhraseTooLong;
+    } else if (phrase.empty()) {
+      return phrase;
+    } else if (PhraseCapitals(AskOrStop(c, msg::kPromptConfirm)) == PhraseCapitals(phrase)) {
+      return phrase;
+    } else {
+      problem = msg::kPhrasesDoNotMatch;
+    }
+    if (round == kTerminalTries) throw TStop(kExitRefused, problem);
+    Say(c.err, problem);
+  }
+}
+
+// The block form of the phrase that opens a protected block.
+std::string FindBlockPhrase(TContext& c, const BlockParameters& params, std::string_view phraseLine,
+                            const std::optional<std::string>& filePhrase) {
+  const auto verify = [&](const std::string& phrase) -> std::optional<std::string> {
+    return VerifyPhrase(params, phraseLine, PhraseReadForms(phrase));
+  };
+  if (filePhrase) {
+    if (!PhraseFits(*filePhrase)) throw TStop(kExitRefused, kPhraseTooLong);
+    if (std::optional<std::string> bytes = verify(*filePhrase)) return std::move(*bytes);
+    throw TStop(kExitRefused, msg::kPhraseMismatch);
+  }
+  if (!c.phrases.CanAsk()) throw TStop(kExitFailure, kNoTerminal);
+  for (int attempt = 1;; ++attempt) {
+    const std::string phrase = AskOrStop(c, msg::kPromptDecrypt);
+    std::string_view problem = msg::kPhraseMismatch;
+    if (!PhraseFits(phrase)) {
+      problem = kPhraseTooLong;
+    } else if (std::optional<std::string> bytes = verify(phrase)) {
+      return std::move(*bytes);
+    }
+    if (attempt == kTerminalTries) throw TStop(kExitRefused, problem);
+    Say(c.err, problem);
+  }
+}
+
+void WriteOut(TContext& c, std::string_view bytes) {
+  c.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  c.out.flush();
+  if (!c.out) throw TStop(kExitFailure, kWriteError);
+}
+
+std::optional<std::string> PhraseFromFile(TContext& c, const TOptions& options) {
+  if (!options.phraseFile) return std::nullopt;
+  return ReadPhraseFile(c, *options.phraseFile);
+}
+
+int Encrypt(TContext& c, const TOptions& options) {
+  const std::optional<std::string> filePhrase = PhraseFromFile(c, options);
+  // One byte past the limit is enough to refuse a text as too long.
+  const std::string text = ReadData(c, options.file, kMaxTextBytes + 1);
+  if (std::optional<std::string_view> refusal = CheckTextForEncrypt(text))
+    throw TStop(kExitRefused, *refusal);
+  const std::string phrase = filePhrase ? *filePhrase : AskNewPhrase(c);
+  if (!PhraseFits(phrase)) throw TStop(kExitRefused, kPhraseTooLong);
+  WriteOut(c, WriteBlock(text, PhraseBlockBytes(phrase)));
+  return kExitDone;
+}
+
+std::string ReadReaderInput(TContext& c, const TOptions& options) {
+  std::string text = ReadData(c, options.file, kMaxInputBytes + 1);
+  if (text.size() > kMaxInputBytes) throw TStop(kExitFailure, kInputTooLarge);
+  return text;
+}
+
+int Decrypt(TContext& c, const TOptions& options) {
+  const std::optional<std::string> filePhrase = PhraseFromFile(c, options);
+  const std::string text = ReadReaderInput(c, options);
+  if (text.empty()) throw TStop(kExitRefused, msg::kNoTextToDecrypt);
+
+  const std::vector<std::string_view> lines = SplitLines(text);
+  const std::optional<BlockLocation> location = FindBlock(lines);
+  if (!location) throw TStop(kExitRefused, msg::kNoBlock);
+  const std::optional<BlockParameters> params =
+      ParseParameterLine(lines[location->parameterLine], lines[location->checkLine]);
+  if (!params) throw TStop(kExitRefused, msg::kParameterLineNotValid);
+  if (!MethodSupported(params->method)) throw TStop(kExitRefused, msg::MethodTooHigh(params->version));
+
+  std::string phraseBytes;
+  if (params->phraseLength > 0) {
+    // The check line follows the parameter line, so the line after it always exists.
+    phraseBytes = FindBlockPhrase(c, *params, lines[location->parameterLine + 1], filePhrase);
+  }
+
+  const DecodedText decoded = DecodeText(lines, *location, *params, phraseBytes);
+  WriteOut(c, decoded.bytes);
+  if (decoded.outcome == DecodeOutcome::Truncated) throw TStop(kExitWarning, msg::kTerminatedUnexpectedly);
+  if (decoded.check == CheckJudgement::Missing) throw TStop(kExitWarning, msg::kCheckValueMissing);
+  if (decoded.check == CheckJudgement::Wrong) throw TStop(kExitWarning, msg::kCheckValueWrong);
+  return kExitDone;
+}
+
+int Check(TContext& c, const TOptions& options) {
+  return TextHoldsBlock(ReadReaderInput(c, options)) ? kExitDone : kExitRefused;
+}
+
+int Run(TContext& c, const std::vector<std::string>& args) {
+  const TOptions options = ParseArguments(args);
+  switch (options.command) {
+    case TCommand::Help:
+      WriteOut(c, kUsage);
+      return kExitDone;
+    case TCommand::Version:
+      WriteOut(c, std::string(kVersionText) + "\n");
+      return kExitDone;
+    case TCommand::Encrypt:
+      return Encrypt(c, options);
+    case TCommand::Decrypt:
+      return Decrypt(c, options);
+    case TCommand::Check:
+      return Check(c, options);
+    case TCommand::None:
+      break;
+  }
+  throw UsageError("No command given.");
+}
+
+}  // namespace
+
+std::string_view UsageText() { return kUsage; }
+
+int RunShs(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
+           TPhraseSource& phrases) {
+  TContext c{in, out, err, phrases};
+  try {
+    return Run(c, args);
+  } catch (const TStop& stop) {
+    if (*stop.what() != '\0') Say(err, stop.what());
+    return stop.Status();
+  } catch (const std::bad_alloc&) {
+    Say(err, "Out of memory.");
+  } catch (const std::exception& failure) {
+    // EngineError (a sum overflow in a hand-made block) and anything else unforeseen.
+    Say(err, std::string(failure.what()) + ".");
+  }
+  return kExitFailure;
+}
+
+}  // namespace shs::cli

@@ -1,0 +1,56 @@
+// shs: the engine from the command line.
+//
+//   shs encrypt [FILE]   the bytes of FILE (or standard input) -> the block on standard output
+//   shs decrypt [FILE]   a text that holds a block anywhere -> the decrypted bytes
+//   shs check [FILE]     exit 0 when the text holds a block, 1 when not
+//
+// The commands run in-process over replaceable streams, so tests drive them without a
+// child process; main.cpp only wires the real streams and the terminal to RunShs.
+#pragma once
+
+#include <cstddef>
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace shs::cli {
+
+inline constexpr std::string_view kVersionText = "shs 1.23";
+
+// Exit statuses.
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitRefused = 1;  // no text, too long, no block, not valid, phrase wrong
+inline constexpr int kExitFailure = 2;  // usage, file or unexpected failure
+inline constexpr int kExitWarning = 3;  // decrypted, but the text is incomplete or unverified
+
+// How many phrases a terminal user may type before shs gives up.
+inline constexpr int kTerminalTries = 3;
+
+// The most bytes decrypt and check read; an endless input stops here instead of filling memory.
+inline constexpr std::size_t kMaxInputBytes = std::size_t{64} << 20;
+
+// Where the phrase comes from when no --phrase-file is given: the user's terminal, or a
+// script in tests.
+class TPhraseSource {
+ public:
+  virtual ~TPhraseSource() = default;
+  // True when there is a terminal to ask on.
+  virtual bool CanAsk() = 0;
+  // Shows the prompt and reads one line without echo, its line end removed. nullopt when the
+  // user ends the input instead (end of file) or the terminal fails.
+  virtual std::optional<std::string> Ask(std::string_view prompt) = 0;
+};
+
+// Runs one shs command line (`args` without the program name). The data comes from `in`
+// when FILE is absent or "-"; the block or the decrypted bytes go to `out`; messages go to
+// `err` as "shs: " + text. Returns the exit status.
+int RunShs(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
+           TPhraseSource& phrases);
+
+// The text of --help.
+std::string_view UsageText();
+
+}  // namespace shs::cli

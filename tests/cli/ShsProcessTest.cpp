@@ -1,0 +1,382 @@
+// The built shs run as a process: files and pipes, exit statuses, a run without a terminal,
+// and the phrase prompt on a pseudo-terminal.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ShsTestUtil.h"
+#include "cli/Shs.h"
+#include "engine/Messages.h"
+
+namespace shs::cli {
+namespace {
+
+using testing::HelloBlock;
+using testing::ReadWholeFile;
+using testing::TScratchFolder;
+
+std::string ShsPath() {
+  if (const char* dir = std::getenv("SHS_BINARY_DIR")) return std::string(dir) + "/shs";
+  return SHS_EXECUTABLE;
+}
+
+struct TProcessResult {
+  int status = -1;  // the exit status, -1 when ended by a signal
+  int signal = 0;
+  std::string out;
+  std::string err;
+};
+
+TProcessResult Finish(pid_t pid) {
+  TProcessResult result;
+  int wstatus = 0;
+  while (::waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);
+  if (WIFSIGNALED(wstatus)) result.signal = WTERMSIG(wstatus);
+  return result;
+}
+
+std::vector<char*> ArgvOf(std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  return argv;
+}
+
+void ReadToEnd(int fd, std::string& into) {
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) != 0;) {
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) break;
+    into.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+// Runs the program in a session of its own, so that it has no controlling terminal, with
+// the bytes on its standard input (a pipe).
+TProcessResult RunWithoutTerminal(std::vector<std::string> args, const std::string& input) {
+  int in[2], out[2], err[2];
+  if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
+    ADD_FAILURE() << "pipe";
+    return {};
+  }
+  std::vector<char*> argv = ArgvOf(args);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setsid();
+    ::dup2(in[0], 0);
+    ::dup2(out[1], 1);
+    ::dup2(err[1], 2);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(in[0]);
+  ::close(out[1]);
+  ::close(err[1]);
+  std::thread feeder([fd = in[1], &input] {
+    std::signal(SIGPIPE, SIG_IGN);
+    std::string_view rest = input;
+    while (!rest.empty()) {
+      const ssize_t written = ::write(fd, rest.data(), rest.size());
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) break;
+      rest.remove_prefix(static_cast<std::size_t>(written));
+    }
+    ::close(fd);
+  });
+  std::string errText;
+  std::thread errReader([fd = err[0], &errText] { ReadToEnd(fd, errText); });
+  std::string outText;
+  ReadToEnd(out[0], outText);
+  feeder.join();
+  errReader.join();
+  ::close(out[0]);
+  ::close(err[0]);
+  TProcessResult result = Finish(pid);
+  result.out = std::move(outText);
+  result.err = std::move(errText);
+  return result;
+}
+
+std::string Says(std::string_view message) { return "shs: " + std::string(message) + "\n"; }
+
+TEST(ShsProcess, FilesAndPipesKeepEveryByte) {
+  TScratchFolder folder;
+  std::string text;
+  for (int round = 0; round < 3; ++round) {
+    for (int byte = 0; byte < 256; ++byte) text.push_back(static_cast<char>(byte));
+    text += "\r\n\n\r";
+  }
+  folder.Write("in", text);
+  folder.Write("phrase", "Zw\xC3\xB6lf Boxk\xC3\xA4mpfer\r\n");
+  folder.Write("empty", "");
+  const char* script =
+      "set -e\n"
+      "\"$1\" encrypt \"$2/in\" --phrase-file \"$2/phrase\" > \"$2/block\"\n"
+      "\"$1\" decrypt --phrase-file \"$2/phrase\" < \"$2/block\" > \"$2/from-file\"\n"
+      "cat \"$2/block\" | \"$1\" decrypt - --phrase-file \"$2/phrase\" > \"$2/from-pipe\"\n"
+      "printf Hello | \"$1\" encrypt --phrase-file \"$2/empty\" > \"$2/hello\"\n";
+  const TProcessResult run =
+      RunWithoutTerminal({"/bin/sh", "-c", script, "sh", ShsPath(), folder.Path("")}, "");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(ReadWholeFile(folder.Path("from-file")), text);
+  EXPECT_EQ(ReadWholeFile(folder.Path("from-pipe")), text);
+  EXPECT_EQ(ReadWholeFile(folder.Path("hello")), HelloBlock(2));
+  EXPECT_NE(
+      ReadWholeFile(folder.Path("block")).find("\r\nShS/0123/02/16/" + std::to_string(text.size()) + "\r\n"),
+      std::string::npos);
+}
+
+TEST(ShsProcess, ExitStatusesAndMessages) {
+  TScratchFolder folder;
+  const std::string empty = folder.Write("empty", "");
+  std::string damaged = HelloBlock(2);
+  damaged.replace(damaged.find("ShS/59576"), 9, "ShS/12345");
+  struct Row {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    std::string out;
+    std::string err;
+    int status;
+  };
+  const Row rows[] = {
+      {"version", {"--version"}, "", "shs 1.23\n", "", 0},
+      {"check, block", {"check"}, HelloBlock(1), "", "", 0},
+      {"check, plain text", {"check", "-"}, "Hello", "", "", 1},
+      {"decrypt", {"decrypt"}, HelloBlock(0), "Hello", "", 0},
+      {"decrypt, nothing", {"decrypt"}, "", "", Says(msg::kNoTextToDecrypt), 1},
+      {"decrypt, damaged", {"decrypt"}, damaged, "Hello", Says(msg::kCheckValueWrong), 3},
+      {"encrypt, too long",
+       {"encrypt", "--phrase-file", empty},
+       std::string(kMaxTextBytes + 1, 'x'),
+       "",
+       Says(msg::kTextTooLong),
+       1},
+      {"unknown option", {"check", "-x"}, "", "", Says("Unknown option -x.  Try \"shs --help\"."), 2},
+      {"phrase and text from the pipe",
+       {"encrypt", "--phrase-file", "/dev/stdin"},
+       "secret\nHello",
+       "",
+       Says("The phrase and the text cannot both be read from standard input.  Give one of them as a file."),
+       2},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::string> args = {ShsPath()};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    const TProcessResult run = RunWithoutTerminal(args, row.input);
+    EXPECT_EQ(run.out, row.out);
+    EXPECT_EQ(run.err, row.err);
+    EXPECT_EQ(run.status, row.status);
+  }
+}
+
+TEST(ShsProcess, WithoutATerminalThePhraseMustComeFromAFile) {
+  TScratchFolder folder;
+  const std::string secret = folder.Write("secret", "secret\n");
+  const TProcessResult written = RunWithoutTerminal({ShsPath(), "encrypt", "--phrase-file", secret}, "Hello");
+  ASSERT_EQ(written.status, 0) << written.err;
+  const std::string noTerminal =
+      Says("There is no terminal to ask for the phrase.  Give the phrase with --phrase-file PATH.");
+
+  struct Row {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    std::string out;
+    std::string err;
+    int status;
+  };
+  const Row rows[] = {
+      {"encrypt", {"encrypt"}, "Hello", "", noTerminal, 2},
+      {"decrypt, protected", {"decrypt"}, written.out, "", noTerminal, 2},
+      {"decrypt, not protected", {"decrypt"}, HelloBlock(2), "Hello", "", 0},
+      {"decrypt with the file", {"decrypt", "--phrase-file", secret}, written.out, "Hello", "", 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::string> args = {ShsPath()};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    const TProcessResult run = RunWithoutTerminal(args, row.input);
+    EXPECT_EQ(run.out, row.out);
+    EXPECT_EQ(run.err, row.err);
+    EXPECT_EQ(run.status, row.status);
+  }
+}
+
+// shs with a pseudo-terminal as its controlling terminal and standard error; standard input
+// is /dev/null and standard output a pipe.
+class TTerminalRun {
+ public:
+  explicit TTerminalRun(std::vector<std::string> args) {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
+      ADD_FAILURE() << "no pseudo-terminal";
+      return;
+    }
+    const std::string slaveName = ::ptsname(master_);
+    // Held open for the whole run, so the terminal's settings outlive shs and can be read.
+    slave_ = ::open(slaveName.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    int out[2];
+    if (slave_ < 0 || ::pipe2(out, O_CLOEXEC) != 0) {
+      ADD_FAILURE() << "cannot open " << slaveName;
+      return;
+    }
+    std::vector<char*> argv = ArgvOf(args);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::setsid();
+      const int terminal = ::open(slaveName.c_str(), O_RDWR);  // becomes the controlling terminal
+      ::ioctl(terminal, TIOCSCTTY, 0);
+      const int nothing = ::open("/dev/null", O_RDONLY);
+      ::dup2(nothing, 0);
+      ::dup2(out[1], 1);
+      ::dup2(terminal, 2);
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
+    ::close(out[1]);
+    outReader_ = std::thread([fd = out[0], this] {
+      ReadToEnd(fd, out_);
+      ::close(fd);
+    });
+  }
+
+  ~TTerminalRun() {
+    if (pid_ > 0 && !finished_) {
+      ::kill(pid_, SIGKILL);
+      Finish(pid_);
+    }
+    if (outReader_.joinable()) outReader_.join();
+    if (slave_ >= 0) ::close(slave_);
+    if (master_ >= 0) ::close(master_);
+  }
+
+  // Reads the terminal until `text` has appeared after what earlier waits consumed.
+  bool WaitFor(std::string_view text) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (;;) {
+      const std::size_t at = screen_.find(text, consumed_);
+      if (at != std::string::npos) {
+        consumed_ = at + text.size();
+        return true;
+      }
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      pollfd fd{master_, POLLIN, 0};
+      if (::poll(&fd, 1, 100) > 0 && (fd.revents & POLLIN) != 0) {
+        char buffer[1024];
+        const ssize_t got = ::read(master_, buffer, sizeof buffer);
+        if (got > 0) screen_.append(buffer, static_cast<std::size_t>(got));
+      }
+    }
+  }
+
+  void Type(std::string_view keys) {
+    if (::write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
+      ADD_FAILURE() << "type";
+  }
+
+  bool Echoes() const {
+    termios settings{};
+    if (::tcgetattr(slave_, &settings) != 0) ADD_FAILURE() << "tcgetattr";
+    return (settings.c_lflag & ECHO) != 0;
+  }
+
+  void Signal(int signal) const { ::kill(pid_, signal); }
+
+  TProcessResult Wait() {
+    TProcessResult result = Finish(pid_);
+    finished_ = true;
+    outReader_.join();
+    result.out = out_;
+    WaitFor("");  // take in what is still buffered
+    pollfd fd{master_, POLLIN, 0};
+    while (::poll(&fd, 1, 50) > 0 && (fd.revents & POLLIN) != 0) {
+      char buffer[1024];
+      const ssize_t got = ::read(master_, buffer, sizeof buffer);
+      if (got <= 0) break;
+      screen_.append(buffer, static_cast<std::size_t>(got));
+    }
+    result.err = screen_;
+    return result;
+  }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+  pid_t pid_ = -1;
+  bool finished_ = false;
+  std::thread outReader_;
+  std::string out_;
+  std::string screen_;
+  std::size_t consumed_ = 0;
+};
+
+TEST(ShsTerminal, AsksWithoutEchoAndGivesEchoBack) {
+  TScratchFolder folder;
+  const std::string hello = folder.Write("hello.txt", "Hello");
+  ASSERT_TRUE(TTerminalRun({ShsPath(), "--version"}).Wait().status == 0);
+
+  TTerminalRun encrypt({ShsPath(), "encrypt", hello});
+  ASSERT_TRUE(encrypt.WaitFor(msg::kPromptEncrypt));
+  EXPECT_FALSE(encrypt.Echoes());
+  encrypt.Type("Geheim\n");
+  ASSERT_TRUE(encrypt.WaitFor(msg::kPromptConfirm));
+  encrypt.Type("geheimnis\n");
+  ASSERT_TRUE(encrypt.WaitFor(msg::kPhrasesDoNotMatch));
+  ASSERT_TRUE(encrypt.WaitFor(msg::kPromptEncrypt));
+  encrypt.Type("Geheim\n");
+  ASSERT_TRUE(encrypt.WaitFor(msg::kPromptConfirm));
+  encrypt.Type("GEHEIM\n");
+  const TProcessResult written = encrypt.Wait();
+  EXPECT_EQ(written.status, 0);
+  EXPECT_TRUE(encrypt.Echoes());
+  for (const char* typed : {"Geheim", "GEHEIM", "geheimnis"})
+    EXPECT_EQ(written.err.find(typed), std::string::npos);
+  EXPECT_NE(written.out.find("\r\nShS/0123/02/6/5\r\n"), std::string::npos);
+
+  const std::string block = folder.Write("block", written.out);
+  TTerminalRun decrypt({ShsPath(), "decrypt", block});
+  ASSERT_TRUE(decrypt.WaitFor(msg::kPromptDecrypt));
+  decrypt.Type("falsch\n");
+  ASSERT_TRUE(decrypt.WaitFor(msg::kPhraseMismatch));
+  ASSERT_TRUE(decrypt.WaitFor(msg::kPromptDecrypt));
+  decrypt.Type("geheim\n");
+  const TProcessResult read = decrypt.Wait();
+  EXPECT_EQ(read.status, 0);
+  EXPECT_EQ(read.out, "Hello");
+  EXPECT_EQ(read.err.find("falsch"), std::string::npos);
+}
+
+TEST(ShsTerminal, EchoComesBackWhenASignalEndsThePrompt) {
+  TScratchFolder folder;
+  const std::string hello = folder.Write("hello.txt", "Hello");
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(::strsignal(signal));
+    TTerminalRun encrypt({ShsPath(), "encrypt", hello});
+    ASSERT_TRUE(encrypt.WaitFor(msg::kPromptEncrypt));
+    ASSERT_FALSE(encrypt.Echoes());
+    encrypt.Signal(signal);
+    const TProcessResult ended = encrypt.Wait();
+    EXPECT_EQ(ended.signal, signal);
+    EXPECT_EQ(ended.out, "");
+    EXPECT_TRUE(encrypt.Echoes());
+  }
+}
+
+}  // namespace
+}  // namespace shs::cli

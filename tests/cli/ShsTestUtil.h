@@ -1,0 +1,72 @@
+// Helpers shared by the shs tests: block fixtures and a scratch folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Block.h"
+
+namespace shs::cli::testing {
+
+// Joins lines with CR LF after each, as a block is written.
+inline std::string CrLfLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// "Hello" without a phrase, as the format's worked example gives it for methods 2, 1 and 0.
+inline std::string HelloBlock(int method) {
+  const std::string header(kHeaderLine);
+  const std::string footer(kFooterLine);
+  switch (method) {
+    case 0:
+      return CrLfLines({header, "ShS/0123/00/0/5", "CkEtGiqh^", "ShS/1510", footer});
+    case 1:
+      return CrLfLines({header, "ShS/0123/01/0/5", "CWD1EVZup", "ShS/1510", footer});
+    default:
+      return CrLfLines({header, "ShS/0123/02/0/5", "CWD1EVZup", "ShS/59576", footer});
+  }
+}
+
+// A fresh folder under the test temporary folder, removed at the end of the test.
+class TScratchFolder {
+ public:
+  TScratchFolder() {
+    std::string pattern = (std::filesystem::path(::testing::TempDir()) / "shs-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot create a folder from " << pattern;
+    path_ = pattern;
+  }
+  ~TScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TScratchFolder(const TScratchFolder&) = delete;
+  TScratchFolder& operator=(const TScratchFolder&) = delete;
+
+  // Writes the bytes into the folder's file `name` and gives its path.
+  std::string Write(const std::string& name, std::string_view bytes) const {
+    const std::string path = Path(name);
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!file) ADD_FAILURE() << "cannot write " << path;
+    return path;
+  }
+  std::string Path(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline std::string ReadWholeFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+}  // namespace shs::cli::testing
