@@ -1,0 +1,318 @@
+#include "ui/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace shs::ui {
+namespace {
+
+std::string ReadAll(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return "<missing>";
+  return file.readAll().toStdString();
+}
+
+void WriteAll(const QString& path, std::string_view bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+constexpr const char* kUnchangedRun =
+    "[Shroudscript]\n"
+    "FontName=Fixedsys\n"
+    "FontSize=10\n"
+    "FontColor=0\n"
+    "FontBold=0\n"
+    "FontItalic=0\n"
+    "WordWrap=0\n"
+    "BackColor=-2147483643\n";
+
+TEST(SettingsValues, StoredIntegerForms) {
+  struct Row {
+    const char* text;
+    std::optional<std::int32_t> value;
+  };
+  const Row rows[] = {
+      {"12", 12},
+      {"+12", 12},
+      {"-6", -6},
+      {"0", 0},
+      {"-2147483643", -2147483643},
+      {"-2147483648", INT32_MIN},
+      {"2147483647", INT32_MAX},
+      {"0x0C", 12},
+      {"0X1f", 31},
+      {"$0C", 12},
+      {"$ff", 255},
+      {"0x80000005", -2147483643},
+      {"0xFFFFFFFF", -1},
+      {"0x000000000C", 12},  // leading zeros do not overflow
+      // Not converting whole, or too large for 32 bits: no value.
+      {"", std::nullopt},
+      {"twelve", std::nullopt},
+      {"12abc", std::nullopt},
+      {"0x", std::nullopt},
+      {"$", std::nullopt},
+      {"0x0G", std::nullopt},
+      {"-", std::nullopt},
+      {"1 2", std::nullopt},
+      {"-0x5", std::nullopt},
+      {"0x100000000", std::nullopt},
+      {"2147483648", std::nullopt},
+      {"-2147483649", std::nullopt},
+      {"yes", std::nullopt},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(ParseStoredInteger(row.text), row.value) << '"' << row.text << '"';
+  }
+}
+
+TEST(SettingsValues, StoredColoursShowAsDesktopColours) {
+  QPalette palette;
+  palette.setColor(QPalette::Base, QColor(1, 2, 3));
+  palette.setColor(QPalette::Text, QColor(4, 5, 6));
+  palette.setColor(QPalette::Button, QColor(7, 8, 9));
+  palette.setColor(QPalette::Highlight, QColor(10, 11, 12));
+  struct Row {
+    TColor stored;
+    QColor shown;
+  };
+  const Row rows[] = {
+      {0, QColor(0, 0, 0)},
+      {255, QColor(255, 0, 0)},
+      {0x00FF00, QColor(0, 255, 0)},
+      {0xFF0000, QColor(0, 0, 255)},
+      {0x00563412, QColor(0x12, 0x34, 0x56)},
+      {clWindow, QColor(1, 2, 3)},
+      {clWindowText, QColor(4, 5, 6)},
+      {clBtnFace, QColor(7, 8, 9)},
+      {static_cast<TColor>(0x8000000D), QColor(10, 11, 12)},
+      // System colour indices that name nothing: no colour.
+      {static_cast<TColor>(0x80000063), QColor()},
+      {kBackColorUnchanged, QColor()},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(ColorToQColor(row.stored, palette), row.shown) << row.stored;
+  }
+}
+
+TEST(SettingsValues, ChosenColoursStoreAsRgb) {
+  EXPECT_EQ(QColorToColor(QColor(255, 0, 0)), 255);
+  EXPECT_EQ(QColorToColor(QColor(0x12, 0x34, 0x56)), 0x563412);
+  EXPECT_EQ(QColorToColor(QColor::fromHsv(240, 255, 255)), 0xFF0000);
+  for (TColor value : {0, 255, 0x808080, 0xFFFFFF, 0x123456}) {
+    EXPECT_EQ(QColorToColor(ColorToQColor(value, QPalette())), value);
+  }
+}
+
+class SettingsFileTest : public ::testing::Test {
+ protected:
+  QString IniPath() const { return dir.filePath("Shroudscript/SHS.INI"); }
+
+  TEditorSettings ReadFrom(std::string_view contents, const TEditorSettings& current = {}) {
+    QDir().mkpath(dir.filePath("Shroudscript"));
+    WriteAll(IniPath(), contents);
+    TSettingsFile file(IniPath());
+    file.Load();
+    return file.ReadEditorSettings(current);
+  }
+
+  QTemporaryDir dir;
+};
+
+TEST_F(SettingsFileTest, MissingFileGivesTheEditorsValues) {
+  TEditorSettings current;
+  current.fontName = "Courier";
+  current.fontSize = 14;
+  current.fontColor = 255;
+  current.backColor = 0x00FF00;
+  TSettingsFile file(IniPath());
+  file.Load();
+  EXPECT_EQ(file.ReadEditorSettings(current), current);
+  EXPECT_EQ(file.ReadEditorSettings(TEditorSettings{}), TEditorSettings{});
+}
+
+TEST_F(SettingsFileTest, ValuesReadFromTheSection) {
+  struct Row {
+    const char* contents;
+    TEditorSettings expected;
+  };
+  const auto with = [](auto change) {
+    TEditorSettings s;
+    change(s);
+    return s;
+  };
+  const std::string longName(1100, 'n');
+  const Row rows[] = {
+      {"[Shroudscript]\nFontSize=0x0C\n", with([](auto& s) { s.fontSize = 12; })},
+      {"[Shroudscript]\nFontSize=$0C\n", with([](auto& s) { s.fontSize = 12; })},
+      {"[Shroudscript]\nFontSize=twelve\n", with([](auto&) {})},
+      {"[Shroudscript]\nFontSize=\n", with([](auto&) {})},
+      {"[Shroudscript]\nFontSize=12abc\n", with([](auto&) {})},
+      {"[Shroudscript]\nFontBold=2\nFontItalic=-1\n", with([](auto& s) { s.fontBold = s.fontItalic = true; })},
+      {"[Shroudscript]\nFontBold=yes\nWordWrap=1\n", with([](auto& s) { s.wordWrap = true; })},
+      {"[Shroudscript]\nBackColor=-6\n", with([](auto& s) { s.backColor = kBackColorUnchanged; })},
+      {"[Shroudscript]\nBackColor=255\nFontColor=0x80000008\n", with([](auto& s) {
+         s.backColor = 255;
+         s.fontColor = clWindowText;
+       })},
+      {"[Shroudscript]\nFontName=Courier New\n", with([](auto& s) { s.fontName = "Courier New"; })},
+      {"[Shroudscript]\nFontName=\"Courier New\"\n", with([](auto& s) { s.fontName = "Courier New"; })},
+      // Keys and section names ignore case; blanks around the equals sign do not count.
+      {"[shroudscript]\nfontsize = 14\nFONTNAME=Mono\n", with([](auto& s) {
+         s.fontSize = 14;
+         s.fontName = "Mono";
+       })},
+      // Another section's keys are not ours.
+      {"[Other]\nFontSize=20\n[Shroudscript]\nFontBold=1\n", with([](auto& s) { s.fontBold = true; })},
+      // A name in Windows-1252 bytes reads as its characters.
+      {"[Shroudscript]\nFontName=Caf\xE9\n", with([](auto& s) { s.fontName = QStringLiteral("Caf\u00e9"); })},
+      {"[Shroudscript]\r\nFontSize=16\r\nWordWrap=1\r\n", with([](auto& s) {
+         s.fontSize = 16;
+         s.wordWrap = true;
+       })},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(ReadFrom(row.contents), row.expected) << row.contents;
+  }
+  const TEditorSettings cut = ReadFrom("[Shroudscript]\nFontName=" + longName + "\n");
+  EXPECT_EQ(cut.fontName, QString(1023, 'n'));
+}
+
+TEST_F(SettingsFileTest, DefaultsFollowTheEditorButStylesDefaultToOff) {
+  TEditorSettings current;
+  current.fontSize = 18;
+  current.fontBold = true;  // the style is only ever added, never read as a default
+  current.wordWrap = true;
+  const TEditorSettings read = ReadFrom("[Shroudscript]\nFontSize=bad\n", current);
+  EXPECT_EQ(read.fontSize, 18);
+  EXPECT_FALSE(read.fontBold);
+  EXPECT_FALSE(read.wordWrap);
+}
+
+TEST_F(SettingsFileTest, FirstWriteCreatesFolderAndFile) {
+  ASSERT_FALSE(QFileInfo::exists(dir.filePath("Shroudscript")));
+  TSettingsFile file(IniPath());
+  file.Load();
+  file.Write(file.ReadEditorSettings(TEditorSettings{}));
+  EXPECT_EQ(ReadAll(IniPath()), kUnchangedRun);
+}
+
+TEST_F(SettingsFileTest, WriteKeepsWhatElseTheFileHolds) {
+  QDir().mkpath(dir.filePath("Shroudscript"));
+  WriteAll(IniPath(),
+           "; kept comment\n"
+           "[Before]\n"
+           "Key=1\n"
+           "\n"
+           "[Shroudscript]\n"
+           "WordWrap=1\n"
+           "Extra=keep me\n"
+           "FontSize=0x0C\n"
+           "; closing comment\n");
+  TSettingsFile file(IniPath());
+  file.Load();
+  TEditorSettings settings = file.ReadEditorSettings(TEditorSettings{});
+  EXPECT_EQ(settings.fontSize, 12);
+  settings.fontName = "DejaVu Sans Mono";
+  settings.fontBold = true;
+  settings.backColor = 0x0000FF;
+  file.Write(settings);
+  EXPECT_EQ(ReadAll(IniPath()),
+            "; kept comment\n"
+            "\n"
+            "\n"
+            "[Before]\n"
+            "Key=1\n"
+            "\n"
+            "\n"
+            "[Shroudscript]\n"
+            "WordWrap=1\n"
+            "Extra=keep me\n"
+            "FontSize=12\n"
+            "FontName=DejaVu Sans Mono\n"
+            "FontColor=0\n"
+            "FontBold=1\n"
+            "FontItalic=0\n"
+            "BackColor=255\n"
+            "; closing comment\n");
+}
+
+TEST_F(SettingsFileTest, CommentsSurviveEveryRun) {
+  const std::string files[] = {
+      "; only a comment\n",
+      "; one\n\n# two\n",
+      "[A]\r\nk=v\r\n# after the last key\r\n\r\n; and another",
+      "[Shroudscript]\n; about the size\nFontSize=12\n; last\n",
+  };
+  for (const std::string& original : files) {
+    std::string text = original;
+    std::string previous;
+    for (int run = 0; run < 3; ++run) {
+      previous = text;
+      text = RenderSettings(text, TEditorSettings{});
+    }
+    EXPECT_EQ(text, previous) << "a rewrite that changes nothing leaves the file alone";
+    for (const char* comment : {"; only a comment", "; one", "# two", "# after the last key", "; and another",
+                                "; about the size", "; last"}) {
+      if (original.find(comment) != std::string::npos)
+        EXPECT_NE(text.find(comment), std::string::npos) << comment << " lost from\n" << text;
+    }
+    EXPECT_NE(text.find("[Shroudscript]\n"), std::string::npos);
+  }
+}
+
+TEST_F(SettingsFileTest, WriteRereadsTheFileOnDisk) {
+  TSettingsFile file(IniPath());
+  file.Load();
+  // Another program adds a section while we run.
+  QDir().mkpath(dir.filePath("Shroudscript"));
+  WriteAll(IniPath(), "[Other]\nA=b\n");
+  file.Write(TEditorSettings{});
+  EXPECT_EQ(ReadAll(IniPath()), std::string("[Other]\nA=b\n\n\n") + kUnchangedRun);
+}
+
+TEST_F(SettingsFileTest, RoundTrip) {
+  TEditorSettings settings;
+  settings.fontName = QStringLiteral("Caf\u00e9 Mono");
+  settings.fontSize = 32;
+  settings.fontColor = 0x123456;
+  settings.fontBold = true;
+  settings.fontItalic = true;
+  settings.wordWrap = true;
+  settings.backColor = static_cast<TColor>(0x8000000F);
+  TSettingsFile file(IniPath());
+  file.Write(settings);
+  TSettingsFile again(IniPath());
+  again.Load();
+  EXPECT_EQ(again.ReadEditorSettings(TEditorSettings{}), settings);
+}
+
+TEST_F(SettingsFileTest, RefusedWriteThrowsAndKeepsWhatIsThere) {
+  // A folder where the file should be, and a regular file where the folder should be.
+  QDir().mkpath(dir.filePath("Shroudscript/SHS.INI"));
+  WriteAll(dir.filePath("blocker"), "x");
+  for (const QString& path : {IniPath(), dir.filePath("blocker/SHS.INI")}) {
+    TSettingsFile file(path);
+    file.Load();
+    try {
+      file.Write(TEditorSettings{});
+      ADD_FAILURE() << "no error for " << path.toStdString();
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "Unable to write to SHS.INI");
+    }
+  }
+  EXPECT_TRUE(QFileInfo(IniPath()).isDir());
+  EXPECT_EQ(ReadAll(dir.filePath("blocker")), "x");
+}
+
+}  // namespace
+}  // namespace shs::ui

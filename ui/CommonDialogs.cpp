@@ -1,0 +1,342 @@
+#include "ui/CommonDialogs.h"
+
+#include <QButtonGroup>
+#include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace shs::ui {
+
+namespace {
+
+// The folder that the file dialogs show next; empty until one was confirmed.
+QString& LastFolder() {
+  static QString folder;
+  return folder;
+}
+
+const QStringList& StyleNames() {
+  static const QStringList names = {QStringLiteral("Regular"), QStringLiteral("Italic"), QStringLiteral("Bold"),
+                                    QStringLiteral("Bold Italic")};
+  return names;
+}
+
+int StyleIndex(bool bold, bool italic) { return (bold ? 2 : 0) + (italic ? 1 : 0); }
+
+const QList<int>& ListedSizes() {
+  static const QList<int> sizes = {6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 32};
+  return sizes;
+}
+
+constexpr int kBasicColorCount = 48;
+constexpr int kBasicColorColumns = 8;
+
+}  // namespace
+
+QStringList FileDialogNameFilters(const QStringList& filters) {
+  // The patterns stand in the last pair of parentheses, separated by blanks or ";".
+  static const QRegularExpression patterns(QStringLiteral("\\(([^()]*)\\)\\s*$"));
+  QStringList shown;
+  for (const QString& filter : filters) {
+    const QRegularExpressionMatch match = patterns.match(filter);
+    if (!match.hasMatch()) {
+      shown << filter;
+      continue;
+    }
+    QStringList parts = match.captured(1).split(QRegularExpression(QStringLiteral("[\\s;]+")), Qt::SkipEmptyParts);
+    for (QString& part : parts) {
+      if (part == QLatin1String("*.*")) part = QStringLiteral("*");
+    }
+    parts.removeDuplicates();
+    shown << filter.left(match.capturedStart(0)) + QLatin1Char('(') + parts.join(QLatin1Char(' ')) + QLatin1Char(')');
+  }
+  return shown;
+}
+
+void ConfigureFileDialog(QFileDialog& dialog, const TFileDialogRequest& request) {
+  const bool open = request.mode == TFileDialogRequest::TMode::Open;
+  // Qt's own dialog on every desktop, so the filters, the suffix and the overwrite
+  // question behave the same everywhere.
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setWindowTitle(request.title);
+  dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+  const QStringList filters = FileDialogNameFilters(request.filters);
+  dialog.setNameFilters(filters);
+  if (request.filterIndex >= 0 && request.filterIndex < filters.size())
+    dialog.selectNameFilter(filters[request.filterIndex]);
+  dialog.setDefaultSuffix(request.defaultSuffix);
+  if (!LastFolder().isEmpty()) dialog.setDirectory(LastFolder());
+  dialog.selectFile(QString());
+}
+
+TFileDialogResult ExecCommonFileDialog(QWidget* parent, const TFileDialogRequest& request) {
+  QFileDialog dialog(parent);
+  ConfigureFileDialog(dialog, request);
+  TFileDialogResult result;
+  result.filterIndex = request.filterIndex;
+  if (dialog.exec() != QDialog::Accepted) return result;
+  const QStringList files = dialog.selectedFiles();
+  if (files.isEmpty() || files.front().isEmpty()) return result;
+  result.accepted = true;
+  result.fileName = files.front();
+  const int chosen = dialog.nameFilters().indexOf(dialog.selectedNameFilter());
+  if (chosen >= 0) result.filterIndex = chosen;
+  LastFolder() = dialog.directory().absolutePath();
+  return result;
+}
+
+// ---------------------------------------------------------------------------------------
+// Font dialog
+
+TFontDialog::TFontDialog(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("FontDialog"));
+  setWindowTitle(tr("Font"));
+
+  auto* grid = new QGridLayout;
+  const auto addColumn = [&](int column, const QString& caption, const QString& name, QLineEdit*& edit,
+                             QListWidget*& list) {
+    auto* label = new QLabel(caption, this);
+    edit = new QLineEdit(this);
+    edit->setObjectName(name + QStringLiteral("Edit"));
+    list = new QListWidget(this);
+    list->setObjectName(name + QStringLiteral("List"));
+    label->setBuddy(edit);
+    grid->addWidget(label, 0, column);
+    grid->addWidget(edit, 1, column);
+    grid->addWidget(list, 2, column);
+  };
+  addColumn(0, tr("&Font:"), QStringLiteral("face"), m_faceEdit, m_faceList);
+  addColumn(1, tr("Font st&yle:"), QStringLiteral("style"), m_styleEdit, m_styleList);
+  addColumn(2, tr("&Size:"), QStringLiteral("size"), m_sizeEdit, m_sizeList);
+  grid->setColumnStretch(0, 3);
+  grid->setColumnStretch(1, 2);
+  grid->setColumnStretch(2, 1);
+  m_styleEdit->setReadOnly(true);
+
+  for (const QString& family : QFontDatabase::families()) {
+    if (!QFontDatabase::isPrivateFamily(family)) m_faceList->addItem(family);
+  }
+  m_styleList->addItems(StyleNames());
+  for (int size : ListedSizes()) m_sizeList->addItem(QString::number(size));
+
+  auto* sampleBox = new QGroupBox(tr("Sample"), this);
+  m_sample = new QLabel(QStringLiteral("AaBbYyZz"), sampleBox);
+  m_sample->setObjectName(QStringLiteral("sample"));
+  m_sample->setAlignment(Qt::AlignCenter);
+  m_sample->setMinimumHeight(48);
+  auto* sampleLayout = new QVBoxLayout(sampleBox);
+  sampleLayout->addWidget(m_sample);
+
+  m_note = new QLabel(this);
+  m_note->setObjectName(QStringLiteral("note"));
+  m_note->setWordWrap(true);
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(buttons, &QDialogButtonBox::accepted, this, &TFontDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &TFontDialog::reject);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(grid);
+  layout->addWidget(sampleBox);
+  layout->addWidget(m_note);
+  layout->addWidget(buttons);
+
+  connect(m_faceList, &QListWidget::currentTextChanged, this, [this](const QString& face) {
+    if (m_syncing || face.isEmpty()) return;
+    m_faceEdit->setText(face);
+  });
+  connect(m_faceEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
+    // Typing moves the list to the first face that begins with the text.
+    const auto found = m_faceList->findItems(text, Qt::MatchStartsWith);
+    m_syncing = true;
+    if (!found.isEmpty()) m_faceList->setCurrentItem(found.front());
+    m_syncing = false;
+    UpdateSample();
+  });
+  connect(m_faceEdit, &QLineEdit::textChanged, this, [this] { UpdateSample(); });
+  connect(m_styleList, &QListWidget::currentTextChanged, this, [this](const QString& style) {
+    m_styleEdit->setText(style);
+    UpdateSample();
+  });
+  connect(m_sizeList, &QListWidget::currentTextChanged, this, [this](const QString& size) {
+    if (m_syncing || size.isEmpty()) return;
+    m_sizeEdit->setText(size);
+  });
+  connect(m_sizeEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
+    const auto found = m_sizeList->findItems(text.trimmed(), Qt::MatchExactly);
+    m_syncing = true;
+    m_sizeList->setCurrentItem(found.isEmpty() ? nullptr : found.front());
+    m_syncing = false;
+    UpdateSample();
+  });
+
+  SetDialogFont(font());
+}
+
+bool TFontDialog::FaceListed(const QString& face, QString* listedName) const {
+  const auto found = m_faceList->findItems(face, Qt::MatchFixedString);  // ignores case
+  if (found.isEmpty()) return false;
+  if (listedName) *listedName = found.front()->text();
+  return true;
+}
+
+void TFontDialog::SelectFace(const QString& face) {
+  m_faceEdit->setText(face);
+  const auto found = m_faceList->findItems(face, Qt::MatchFixedString);
+  m_syncing = true;
+  m_faceList->setCurrentItem(found.isEmpty() ? nullptr : found.front());
+  m_syncing = false;
+  if (m_faceList->currentItem()) m_faceList->scrollToItem(m_faceList->currentItem());
+}
+
+void TFontDialog::SelectSize(int size) { m_sizeEdit->setText(QString::number(size)); }
+
+void TFontDialog::SetDialogFont(const QFont& font) {
+  m_font = font;
+  // A generic name such as "monospace" shows as the face it resolves to.
+  QString face = font.family();
+  if (!FaceListed(face, &face)) {
+    const QString resolved = QFontInfo(font).family();
+    if (FaceListed(resolved, &face) || face.isEmpty()) face = resolved;
+  }
+  SelectFace(face);
+  m_styleList->setCurrentRow(StyleIndex(font.bold(), font.italic()));
+  int size = font.pointSize();
+  if (size <= 0) size = QFontInfo(font).pointSize();
+  SelectSize(size);
+  m_note->clear();
+  UpdateSample();
+}
+
+QFont TFontDialog::DialogFont() const { return m_font; }
+
+void TFontDialog::UpdateSample() {
+  QFont sample(m_faceEdit->text().trimmed());
+  bool ok = false;
+  const int size = m_sizeEdit->text().trimmed().toInt(&ok);
+  if (ok && size >= kMinFontSize && size <= kMaxFontSize) sample.setPointSize(size);
+  const int style = std::max(0, m_styleList->currentRow());
+  sample.setBold(style >= 2);
+  sample.setItalic(style % 2 == 1);
+  m_sample->setFont(sample);
+}
+
+void TFontDialog::accept() {
+  QString face;
+  if (!FaceListed(m_faceEdit->text().trimmed(), &face)) {
+    m_note->setText(tr("There is no font with that name.  Choose a font from the list of fonts."));
+    m_faceEdit->setFocus();
+    m_faceEdit->selectAll();
+    return;
+  }
+  bool ok = false;
+  const int size = m_sizeEdit->text().trimmed().toInt(&ok);
+  if (!ok || size < kMinFontSize || size > kMaxFontSize) {
+    m_note->setText(tr("Size must be between %1 and %2 points.").arg(kMinFontSize).arg(kMaxFontSize));
+    m_sizeEdit->setFocus();
+    m_sizeEdit->selectAll();
+    return;
+  }
+  const int style = std::max(0, m_styleList->currentRow());
+  QFont chosen(face);
+  chosen.setPointSize(size);
+  chosen.setBold(style >= 2);
+  chosen.setItalic(style % 2 == 1);
+  chosen.setUnderline(false);
+  chosen.setStrikeOut(false);
+  m_font = chosen;
+  m_note->clear();
+  QDialog::accept();
+}
+
+bool ExecCommonFontDialog(QWidget* parent, QFont& font) {
+  TFontDialog dialog(parent);
+  dialog.SetDialogFont(font);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  font = dialog.DialogFont();
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Colour dialog
+
+TColorDialog::TColorDialog(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("ColorDialog"));
+  setWindowTitle(tr("Color"));
+
+  auto* group = new QButtonGroup(this);
+  group->setExclusive(false);
+  const auto makeGrid = [&](const QString& caption, int count, auto colourAt, QVBoxLayout* into) {
+    auto* label = new QLabel(caption, this);
+    auto* grid = new QGridLayout;
+    grid->setSpacing(4);
+    for (int i = 0; i < count; ++i) {
+      const QColor colour = colourAt(i);
+      auto* swatch = new QToolButton(this);
+      swatch->setObjectName(QStringLiteral("swatch%1").arg(m_swatches.size()));
+      swatch->setCheckable(true);
+      swatch->setFixedSize(24, 20);
+      swatch->setIconSize(QSize(16, 12));
+      QPixmap pixmap(16, 12);
+      pixmap.fill(colour);
+      swatch->setIcon(QIcon(pixmap));
+      swatch->setToolTip(colour.name());
+      swatch->setProperty("swatchColor", colour);
+      group->addButton(swatch);
+      connect(swatch, &QToolButton::clicked, this, [this, swatch, colour] { Pick(swatch, colour); });
+      grid->addWidget(swatch, i / kBasicColorColumns, i % kBasicColorColumns);
+      m_swatches << swatch;
+    }
+    if (!m_swatches.isEmpty()) label->setBuddy(m_swatches.back());
+    into->addWidget(label);
+    into->addLayout(grid);
+  };
+
+  auto* layout = new QVBoxLayout(this);
+  makeGrid(tr("&Basic colors:"), kBasicColorCount, [](int i) { return QColorDialog::standardColor(i); }, layout);
+  makeGrid(tr("&Custom colors:"), QColorDialog::customCount(), [](int i) { return QColorDialog::customColor(i); },
+           layout);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(buttons, &QDialogButtonBox::accepted, this, &TColorDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &TColorDialog::reject);
+  layout->addWidget(buttons);
+}
+
+void TColorDialog::Pick(QToolButton* swatch, const QColor& colour) {
+  for (QToolButton* other : m_swatches) other->setChecked(other == swatch);
+  m_colour = colour;
+}
+
+void TColorDialog::SetColor(const QColor& colour) {
+  m_colour = colour;
+  QToolButton* match = nullptr;
+  for (QToolButton* swatch : m_swatches) {
+    if (!match && swatch->property("swatchColor").value<QColor>().rgb() == colour.rgb()) match = swatch;
+  }
+  for (QToolButton* swatch : m_swatches) swatch->setChecked(swatch == match);
+}
+
+bool ExecCommonColorDialog(QWidget* parent, QColor& colour) {
+  TColorDialog dialog(parent);
+  dialog.SetColor(colour);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  colour = dialog.Color();
+  return true;
+}
+
+}  // namespace shs::ui

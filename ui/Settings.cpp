@@ -1,0 +1,289 @@
+#include "ui/Settings.h"
+
+// The only file that includes SimpleIni, so its implementation is compiled here.
+#define SI_NO_CONVERSION
+#define SI_IMPLEMENTATION
+#include <SimpleIni.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <stdexcept>
+
+#include "engine/TextBytes.h"
+
+namespace shs::ui {
+
+namespace {
+
+// What the profile reader returns of a text value at most.
+constexpr qsizetype kMaxTextValue = 1023;
+// A settings file larger than this is not ours to read or rewrite.
+constexpr qint64 kMaxSettingsFileSize = 1 << 20;
+
+std::optional<QColor> PaletteColor(const QPalette& palette, QPalette::ColorRole role,
+                                   QPalette::ColorGroup group = QPalette::Active) {
+  return palette.color(group, role);
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::optional<std::int32_t> ParseHex(std::string_view digits) {
+  if (digits.empty()) return std::nullopt;
+  std::uint64_t value = 0;
+  for (char c : digits) {
+    const int d = HexDigit(c);
+    if (d < 0) return std::nullopt;
+    value = value * 16 + static_cast<unsigned>(d);
+    if (value > 0xFFFFFFFFu) return std::nullopt;
+  }
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+}
+
+std::optional<std::int32_t> ParseDecimal(std::string_view text) {
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty()) return std::nullopt;
+  std::int64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+    if (value > std::int64_t{INT32_MAX} + 1) return std::nullopt;
+  }
+  if (negative) value = -value;
+  if (value > INT32_MAX) return std::nullopt;
+  return static_cast<std::int32_t>(value);
+}
+
+// The value as the profile reader gives it: one pair of enclosing quotes removed.
+std::string_view Unquoted(std::string_view value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+    return value.substr(1, value.size() - 2);
+  return value;
+}
+
+void LoadIni(CSimpleIniA& ini, std::string_view contents) {
+  ini.SetUnicode(false);
+  ini.SetMultiKey(false);
+  ini.SetMultiLine(false);
+  ini.SetSpaces(false);
+  ini.LoadData(contents.data(), contents.size());
+}
+
+// The file's bytes, or nullopt when it exists but cannot be read whole. A missing file
+// reads as empty.
+std::optional<std::string> ReadSettingsBytes(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.exists()) return std::string();
+  QFile file(path);
+  if (info.isDir() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QByteArray bytes = file.read(kMaxSettingsFileSize + 1);
+  if (bytes.size() > kMaxSettingsFileSize || file.error() != QFileDevice::NoError) return std::nullopt;
+  return bytes.toStdString();
+}
+
+std::string StoredText(const QString& text) { return text.toStdString(); }
+
+}  // namespace
+
+std::optional<QColor> SystemColor(int index, const QPalette& palette) {
+  using R = QPalette::ColorRole;
+  switch (index) {
+    case 0:  // scroll bar
+    case 15:  // button face
+      return PaletteColor(palette, R::Button);
+    case 1:   // desktop
+    case 4:   // menu
+    case 10:  // active border
+    case 11:  // inactive border
+    case 30:  // menu bar
+      return PaletteColor(palette, R::Window);
+    case 2:   // active caption
+    case 13:  // highlight
+    case 27:  // gradient of the active caption
+    case 29:  // highlighted menu item
+      return PaletteColor(palette, R::Highlight);
+    case 3:   // inactive caption
+    case 28:  // gradient of the inactive caption
+      return PaletteColor(palette, R::Highlight, QPalette::Inactive);
+    case 5:  // window
+      return PaletteColor(palette, R::Base);
+    case 6:   // window frame
+    case 21:  // dark 3-D shadow
+      return PaletteColor(palette, R::Shadow);
+    case 7:  // menu text
+      return PaletteColor(palette, R::WindowText);
+    case 8:  // window text
+      return PaletteColor(palette, R::Text);
+    case 9:   // caption text
+    case 14:  // highlighted text
+      return PaletteColor(palette, R::HighlightedText);
+    case 19:  // inactive caption text
+      return PaletteColor(palette, R::HighlightedText, QPalette::Inactive);
+    case 12:  // application workspace
+    case 16:  // button shadow
+      return PaletteColor(palette, R::Dark);
+    case 17:  // grey text
+      return PaletteColor(palette, R::Text, QPalette::Disabled);
+    case 18:  // button text
+      return PaletteColor(palette, R::ButtonText);
+    case 20:  // button highlight
+      return PaletteColor(palette, R::Light);
+    case 22:  // 3-D light
+      return PaletteColor(palette, R::Midlight);
+    case 23:  // tooltip text
+      return PaletteColor(palette, R::ToolTipText);
+    case 24:  // tooltip background
+      return PaletteColor(palette, R::ToolTipBase);
+    case 26:  // hot-tracked item
+      return PaletteColor(palette, R::Link);
+    default:
+      return std::nullopt;
+  }
+}
+
+QColor ColorToQColor(TColor value, const QPalette& palette) {
+  if (IsSystemColor(value)) {
+    const auto colour = SystemColor(value & ~kSystemColorFlag, palette);
+    return colour ? *colour : QColor();
+  }
+  const auto bits = static_cast<std::uint32_t>(value);
+  return QColor(bits & 0xFF, (bits >> 8) & 0xFF, (bits >> 16) & 0xFF);
+}
+
+TColor QColorToColor(const QColor& colour) {
+  const QColor rgb = colour.toRgb();
+  return rgb.red() | (rgb.green() << 8) | (rgb.blue() << 16);
+}
+
+QString DefaultSettingsPath() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Shroudscript/") +
+         QLatin1String(kSettingsFileName);
+}
+
+std::optional<std::int32_t> ParseStoredInteger(std::string_view text) {
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) return ParseHex(text.substr(2));
+  if (!text.empty() && text[0] == '$') return ParseHex(text.substr(1));
+  return ParseDecimal(text);
+}
+
+TSettingsFile::TSettingsFile(QString path) : m_path(std::move(path)) {}
+
+void TSettingsFile::Load() { m_contents = ReadSettingsBytes(m_path).value_or(std::string()); }
+
+std::optional<std::string> TSettingsFile::RawValue(const char* key) const {
+  CSimpleIniA ini;
+  LoadIni(ini, m_contents);
+  const char* value = ini.GetValue(kSettingsSection, key, nullptr);
+  if (!value) return std::nullopt;
+  return std::string(Unquoted(value));
+}
+
+QString TSettingsFile::ReadString(const char* key, const QString& defaultValue) const {
+  const auto raw = RawValue(key);
+  if (!raw) return defaultValue;
+  return QString::fromStdString(DecodeTextBytes(*raw)).left(kMaxTextValue);
+}
+
+std::int32_t TSettingsFile::ReadInteger(const char* key, std::int32_t defaultValue) const {
+  const auto raw = RawValue(key);
+  if (!raw) return defaultValue;
+  return ParseStoredInteger(*raw).value_or(defaultValue);
+}
+
+bool TSettingsFile::ReadBool(const char* key, bool defaultValue) const {
+  return ReadInteger(key, defaultValue ? 1 : 0) != 0;
+}
+
+TEditorSettings TSettingsFile::ReadEditorSettings(const TEditorSettings& current) const {
+  TEditorSettings read;
+  read.fontName = ReadString("FontName", current.fontName);
+  read.fontSize = ReadInteger("FontSize", current.fontSize);
+  read.fontColor = ReadInteger("FontColor", current.fontColor);
+  read.fontBold = ReadBool("FontBold", false);
+  read.fontItalic = ReadBool("FontItalic", false);
+  read.wordWrap = ReadBool("WordWrap", false);
+  read.backColor = ReadInteger("BackColor", current.backColor);
+  return read;
+}
+
+namespace {
+
+// Splits the file after its last section or key line. The parser keeps the comments
+// that stand before a section or key, but drops those after the last one.
+std::pair<std::string_view, std::string> SplitTrailingComments(std::string_view text) {
+  std::size_t end = 0;  // just past the last line that holds a section or key
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t next = text.find('\n', pos);
+    next = next == std::string_view::npos ? text.size() : next + 1;
+    const std::string_view line = text.substr(pos, next - pos);
+    const std::size_t first = line.find_first_not_of(" \t\r\n");
+    if (first != std::string_view::npos && line[first] != ';' && line[first] != '#') end = next;
+    pos = next;
+  }
+  std::string tail;
+  for (char c : text.substr(end)) {
+    if (c != '\r') tail += c;
+  }
+  if (!tail.empty() && tail.back() != '\n') tail += '\n';
+  return {text.substr(0, end), tail};
+}
+
+}  // namespace
+
+std::string RenderSettings(std::string_view existing, const TEditorSettings& settings) {
+  const auto [head, tail] = SplitTrailingComments(existing);
+  CSimpleIniA ini;
+  LoadIni(ini, head);
+  const std::string values[] = {
+      StoredText(settings.fontName),
+      std::to_string(settings.fontSize),
+      std::to_string(settings.fontColor),
+      settings.fontBold ? "1" : "0",
+      settings.fontItalic ? "1" : "0",
+      settings.wordWrap ? "1" : "0",
+      std::to_string(settings.backColor),
+  };
+  static_assert(std::size(values) == kSettingKeys.size());
+  for (std::size_t i = 0; i < kSettingKeys.size(); ++i) {
+    ini.SetValue(kSettingsSection, kSettingKeys[i].name, values[i].c_str());
+  }
+  std::string out;
+  ini.Save(out);
+  // Comments after the last key stay at the end; a file of nothing but comments keeps
+  // them above the section.
+  if (tail.empty()) return out;
+  return head.empty() ? tail + "\n" + out : out + tail;
+}
+
+void TSettingsFile::Write(const TEditorSettings& settings) {
+  const auto fail = [] { throw std::runtime_error(std::string("Unable to write to ") + kSettingsFileName); };
+  // The file as it is now, so that what others wrote to it since the start survives.
+  const auto existing = ReadSettingsBytes(m_path);
+  if (!existing) fail();
+  const std::string rendered = RenderSettings(*existing, settings);
+
+  if (!QDir().mkpath(QFileInfo(m_path).absolutePath())) fail();
+  QSaveFile file(m_path);
+  if (!file.open(QIODevice::WriteOnly)) fail();
+  if (file.write(rendered.data(), static_cast<qint64>(rendered.size())) != static_cast<qint64>(rendered.size())) {
+    file.cancelWriting();
+    fail();
+  }
+  if (!file.commit()) fail();
+  m_contents = rendered;
+}
+
+}  // namespace shs::ui

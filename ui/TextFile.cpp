@@ -1,0 +1,91 @@
+#include "ui/TextFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <stdexcept>
+
+#include "engine/TextBytes.h"
+
+namespace shs::ui {
+
+namespace {
+
+constexpr qint64 kReadChunk = qint64{1} << 20;
+
+[[noreturn]] void Fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
+
+[[noreturn]] void FailCapacity() { throw std::runtime_error("Text exceeds memo capacity"); }
+
+class TAtomicSaveTarget final : public TSaveTarget {
+ public:
+  explicit TAtomicSaveTarget(const QString& fileName) : m_file(fileName) {}
+
+  bool Open() override {
+    // A directory of that name cannot be replaced by a file.
+    if (QFileInfo(m_file.fileName()).isDir()) return false;
+    return m_file.open(QIODevice::WriteOnly);
+  }
+  qint64 Write(const char* data, qint64 size) override { return m_file.write(data, size); }
+  bool Commit() override { return m_file.commit(); }
+
+ private:
+  QSaveFile m_file;
+};
+
+}  // namespace
+
+std::string ReadFileBytes(const QString& fileName, qint64 capacity) {
+  const auto cannotOpen = [&] { Fail(QStringLiteral("Cannot open file %1").arg(fileName)); };
+  if (QFileInfo(fileName).isDir()) cannotOpen();
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) cannotOpen();
+
+  std::string bytes;
+  // A regular file says its size; a device or a pipe says 0 and is read until it ends.
+  const qint64 announced = file.size();
+  if (announced > capacity) FailCapacity();
+  bytes.reserve(static_cast<std::size_t>(announced));
+  for (;;) {
+    const qint64 room = capacity + 1 - static_cast<qint64>(bytes.size());
+    const qint64 want = std::min(kReadChunk, room);
+    const std::size_t at = bytes.size();
+    bytes.resize(at + static_cast<std::size_t>(want));
+    const qint64 got = file.read(bytes.data() + at, want);
+    if (got < 0) cannotOpen();
+    bytes.resize(at + static_cast<std::size_t>(got));
+    if (static_cast<qint64>(bytes.size()) > capacity) FailCapacity();
+    if (got == 0) break;
+  }
+  return bytes;
+}
+
+std::string LoadTextFile(const QString& fileName, qint64 capacity) {
+  std::string text = EditorTextFromBytes(ReadFileBytes(fileName, capacity));
+  if (static_cast<qint64>(text.size()) > capacity) FailCapacity();
+  return text;
+}
+
+std::unique_ptr<TSaveTarget> MakeAtomicSaveTarget(const QString& fileName) {
+  return std::make_unique<TAtomicSaveTarget>(fileName);
+}
+
+TSaveTargetFactory& SaveTargetFactory() {
+  static TSaveTargetFactory factory = MakeAtomicSaveTarget;
+  return factory;
+}
+
+void SaveTextFile(const QString& fileName, std::string_view bytes) {
+  SaveTextFile(fileName, bytes, SaveTargetFactory());
+}
+
+void SaveTextFile(const QString& fileName, std::string_view bytes, const TSaveTargetFactory& factory) {
+  const std::unique_ptr<TSaveTarget> target = factory(fileName);
+  if (!target || !target->Open()) Fail(QStringLiteral("Cannot create file %1").arg(fileName));
+  const auto size = static_cast<qint64>(bytes.size());
+  if (size > 0 && target->Write(bytes.data(), size) != size) Fail(QStringLiteral("Stream write error"));
+  if (!target->Commit()) Fail(QStringLiteral("Stream write error"));
+}
+
+}  // namespace shs::ui
