@@ -1,0 +1,88 @@
+// A user exchange for tests: records every exchange in order (kind, sound code, text,
+// message kind, buttons, whether the busy cursor was on) and answers as told. A message
+// box, modal dialog or file dialog that the test did not script fails the test with its
+// text and is answered as its escape button would answer, so nothing waits for a user.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "ui/UserExchange.h"
+
+namespace shs::ui::test {
+
+struct TExchangeRecord {
+  enum class TKind { Beep, Message, GeneralError, Modal, FileDialog, FontDialog, ColorDialog, Help, Clipboard, Busy };
+  TKind kind = TKind::Beep;
+  int code = 0;            // sound code; help command; busy state (1 on, 0 off)
+  QString text;            // message text, general-error message, dialog's objectName or title, help data
+  TMsgKind msgKind = TMsgKind::Error;
+  unsigned buttons = 0;
+  int answer = 0;          // what the exchange answered
+  bool busy = false;       // whether the busy cursor was on at that moment
+};
+
+class TScriptedUserExchange : public TUserExchange {
+ public:
+  // Becomes the target of the application's general error box for its lifetime.
+  TScriptedUserExchange();
+  ~TScriptedUserExchange() override;
+
+  // ---- Scripting ----------------------------------------------------------------------
+  // Answers for the next message boxes, in order (mrYes, mrNo, mrOk, mrCancel, mrRetry).
+  void AnswerMessages(std::initializer_list<int> answers);
+  // Called with each modal dialog; returns the dialog's result.
+  std::function<int(QDialog&)> onModal;
+  // Answers for the next file dialogs, in order.
+  std::deque<TFileDialogResult> fileAnswers;
+  // Font and colour dialogs: change the value and return true for OK (unset: Cancel).
+  std::function<bool(QFont&)> onFont;
+  std::function<bool(QColor&)> onColor;
+  // What the help engine answers.
+  bool helpAnswer = true;
+  // Whether the clipboard offers text (unset: the real clipboard is asked).
+  std::optional<bool> clipboardHasText;
+
+  // ---- Reading ------------------------------------------------------------------------
+  const std::vector<TExchangeRecord>& Records() const { return fRecords; }
+  std::vector<TFileDialogRequest> fileRequests;
+  // One line per exchange, for comparing whole sequences:
+  //   "beep 16", "Error [OK] text", "Confirm [Yes No] text", "general text", "modal name",
+  //   "file Open File", "font", "color", "help 3 data", "busy on", "busy off"
+  // (the clipboard query is left out; see Records).
+  QStringList Trace() const;
+  bool BusyNow() const { return fBusy; }
+  std::size_t PendingMessageAnswers() const { return fMessageAnswers.size(); }
+  void Clear();
+
+  // ---- The exchange -------------------------------------------------------------------
+  void MessageBeep(int code) override;
+  int MessageDlg(const QString& text, TMsgKind kind, unsigned buttons) override;
+  void ShowGeneralError(const QString& message) override;
+  int ExecModal(QDialog& dialog) override;
+  TFileDialogResult ExecFileDialog(QWidget* parent, const TFileDialogRequest& request) override;
+  bool ExecFontDialog(QWidget* parent, QFont& font) override;
+  bool ExecColorDialog(QWidget* parent, QColor& colour) override;
+  bool WinHelp(QWidget* owner, const QString& helpFile, unsigned command, const QString& data) override;
+  bool ClipboardHasText() override;
+  void SetBusyCursor(bool busy) override;
+
+ private:
+  TExchangeRecord& Add(TExchangeRecord::TKind kind);
+
+  std::vector<TExchangeRecord> fRecords;
+  std::deque<int> fMessageAnswers;
+  bool fBusy = false;
+};
+
+// "Yes No", "OK", "Cancel Retry": the buttons of a set, in their order.
+QString ButtonNames(unsigned buttons);
+
+}  // namespace shs::ui::test

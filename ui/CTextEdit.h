@@ -1,0 +1,47 @@
+// The editor control of the main window: a plain-text edit that lets the window's menu
+// shortcuts act before its own key handling, has no redo, inserts an ordinary line break
+// for Enter with or without Shift, and reports key releases and every mouse movement.
+#pragma once
+
+#include <QList>
+#include <QKeySequence>
+#include <QPlainTextEdit>
+
+#include <functional>
+
+namespace shs::ui {
+
+class TCTextEdit : public QPlainTextEdit {
+  Q_OBJECT
+
+ public:
+  explicit TCTextEdit(QWidget* parent = nullptr);
+
+  // The key sequences that the window's menu carries; the editor leaves these to the menu.
+  void SetMenuShortcuts(QList<QKeySequence> shortcuts) { fMenuShortcuts = std::move(shortcuts); }
+  bool IsMenuShortcut(const QKeyEvent& event) const;
+
+  // The items of the editor's context menu and what they run (the window's commands).
+  struct TContextCommands {
+    std::function<void()> undo, cut, copy, paste, del, selectAll;
+    std::function<bool()> canUndo;
+  };
+  void SetContextCommands(TContextCommands commands) { fContext = std::move(commands); }
+
+ signals:
+  void keyReleased();
+  void mouseMoved();
+
+ protected:
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  QList<QKeySequence> fMenuShortcuts;
+  TContextCommands fContext;
+};
+
+}  // namespace shs::ui

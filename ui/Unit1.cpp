@@ -1,0 +1,537 @@
+// The main window: construction, start and end, status, editor bytes, appearance state.
+#include "ui/Unit1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPalette>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <array>
+
+#include "ui/Application.h"
+#include "ui/ButtonPictures.h"
+#include "ui/CTextEdit.h"
+#include "ui/TextStats.h"
+
+namespace shs::ui {
+
+Tfrm_CText* frm_CText = nullptr;
+
+namespace {
+
+const QString kMarkerTextEncrypted = QStringLiteral(" Encrypted Text");
+const QString kMarkerTextNormal = QStringLiteral(" Normal Text");
+const QString kFileDoesNotExist = QStringLiteral("The following file does not exist.\r\r");
+
+// The window's stored size: client width 560; below the menu bar 352 (toolbar 33, editor
+// frame 301, status bar 18).
+constexpr int kClientWidth = 560;
+constexpr int kClientHeightBelowMenu = 352;
+constexpr int kToolbarHeight = 33;
+constexpr int kStatusHeight = 18;
+constexpr int kTextTypeWidth = 88;
+constexpr int kButtonTop = 4;
+constexpr int kButtonHeight = 25;
+
+// System-colour indices and the palette roles that show them here.
+QPalette::ColorRole RoleForSystemColor(int index) {
+  static constexpr std::array<QPalette::ColorRole, 31> kRoles = {
+      QPalette::Button,           // 0 scroll bar
+      QPalette::Window,           // 1 desktop
+      QPalette::Highlight,        // 2 active caption
+      QPalette::Mid,              // 3 inactive caption
+      QPalette::Window,           // 4 menu
+      QPalette::Base,             // 5 window
+      QPalette::Shadow,           // 6 window frame
+      QPalette::WindowText,       // 7 menu text
+      QPalette::Text,             // 8 window text
+      QPalette::HighlightedText,  // 9 caption text
+      QPalette::Window,           // 10 active border
+      QPalette::Window,           // 11 inactive border
+      QPalette::Mid,              // 12 application workspace
+      QPalette::Highlight,        // 13 highlight
+      QPalette::HighlightedText,  // 14 highlight text
+      QPalette::Button,           // 15 button face
+      QPalette::Dark,             // 16 button shadow
+      QPalette::PlaceholderText,  // 17 grey text
+      QPalette::ButtonText,       // 18 button text
+      QPalette::WindowText,       // 19 inactive caption text
+      QPalette::Light,            // 20 button highlight
+      QPalette::Shadow,           // 21 3-D dark shadow
+      QPalette::Midlight,         // 22 3-D light
+      QPalette::ToolTipText,      // 23 info text
+      QPalette::ToolTipBase,      // 24 info background
+      QPalette::Window,           // 25 (unused)
+      QPalette::Link,             // 26 hot light
+      QPalette::Highlight,        // 27 gradient active caption
+      QPalette::Mid,              // 28 gradient inactive caption
+      QPalette::Highlight,        // 29 menu highlight
+      QPalette::Window,           // 30 menu bar
+  };
+  return index >= 0 && index < static_cast<int>(kRoles.size()) ? kRoles[static_cast<std::size_t>(index)]
+                                                              : QPalette::Base;
+}
+
+}  // namespace
+
+QColor ColorFromStored(std::int32_t stored) {
+  const auto bits = static_cast<std::uint32_t>(stored);
+  if ((bits & 0x80000000u) != 0) {
+    return QApplication::palette().color(QPalette::Active, RoleForSystemColor(static_cast<int>(bits & 0xFFu)));
+  }
+  return QColor(static_cast<int>(bits & 0xFFu), static_cast<int>((bits >> 8) & 0xFFu),
+                static_cast<int>((bits >> 16) & 0xFFu));
+}
+
+std::int32_t StoredFromRgb(const QColor& colour) {
+  const QColor rgb = colour.toRgb();
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(rgb.red()) |
+                                   (static_cast<std::uint32_t>(rgb.green()) << 8) |
+                                   (static_cast<std::uint32_t>(rgb.blue()) << 16));
+}
+
+QFont DesignFont(const QString& face, int points) {
+  QFont font;
+  if (face.compare(QLatin1String("Fixedsys"), Qt::CaseInsensitive) == 0) {
+    font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setStyleHint(QFont::TypeWriter);
+  } else if (face.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0) {
+    font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  } else {
+    font.setFamilies({face});
+  }
+  if (points > 0) font.setPointSize(points);
+  font.setBold(false);
+  font.setItalic(false);
+  font.setUnderline(false);
+  font.setStrikeOut(false);
+  return font;
+}
+
+// ---- Construction -----------------------------------------------------------------------
+
+Tfrm_CText::Tfrm_CText(TUserExchange& exchange, QWidget* parent) : QMainWindow(parent), fExchange(exchange) {
+  if (frm_CText == nullptr) frm_CText = this;
+  setObjectName(QStringLiteral("frm_CText"));
+  setWindowTitle(QStringLiteral("Shroudscript"));
+  setWindowIcon(ProgramIcon());
+  setFont(DesignFont(QStringLiteral("MS Sans Serif"), 8));
+
+  auto* central = new QWidget(this);
+  central->setObjectName(QStringLiteral("ClientArea"));
+  auto* column = new QVBoxLayout(central);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  setCentralWidget(central);
+
+  CreateMenus();
+  CreateToolbar();
+  CreateEditor();
+  CreateStatusBar();
+  column->addWidget(pan_Toolbar);
+  column->addWidget(pan_CText, 1);
+  column->addWidget(pan_Status);
+
+  resize(kClientWidth, kClientHeightBelowMenu + menuBar()->sizeHint().height());
+  txt_CText->setFocus();
+}
+
+Tfrm_CText::~Tfrm_CText() {
+  FormDestroy();
+  if (frm_CText == this) frm_CText = nullptr;
+}
+
+void Tfrm_CText::CreateMenus() {
+  QMenuBar* bar = menuBar();
+  bar->setObjectName(QStringLiteral("MainMenu1"));
+  auto menu = [&](const char* name, const QString& caption) {
+    QMenu* created = bar->addMenu(caption);
+    created->setObjectName(QString::fromLatin1(name));
+    return created;
+  };
+  auto item = [&](QMenu* parentMenu, const char* name, const QString& caption, const QKeySequence& shortcut) {
+    QAction* action = parentMenu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(shortcut);
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);  // the shortcut belongs to the window, whatever has the focus
+    return action;
+  };
+  auto separator = [&](QMenu* parentMenu, const char* name) { parentMenu->addSeparator()->setObjectName(QString::fromLatin1(name)); };
+
+  Action1 = menu("Action1", QStringLiteral("&Action"));
+  New1 = item(Action1, "New1", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N));
+  OpenFile1 = item(Action1, "OpenFile1", QStringLiteral("&Open File..."), QKeySequence(Qt::CTRL | Qt::Key_O));
+  SaveFileAs1 = item(Action1, "SaveFileAs1", QStringLiteral("&Save File As..."), QKeySequence(Qt::CTRL | Qt::Key_S));
+  separator(Action1, "N5");
+  Encrypt1 = item(Action1, "Encrypt1", QStringLiteral("&Encrypt"), QKeySequence(Qt::CTRL | Qt::Key_E));
+  Decrypt1 = item(Action1, "Decrypt1", QStringLiteral("&Decrypt"), QKeySequence(Qt::CTRL | Qt::Key_D));
+  separator(Action1, "N1");
+  Exit1 = item(Action1, "Exit1", QStringLiteral("E&xit"), QKeySequence());
+
+  Edit1 = menu("Edit1", QStringLiteral("&Edit"));
+  Undo1 = item(Edit1, "Undo1", QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+  Cut1 = item(Edit1, "Cut1", QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X));
+  Copy1 = item(Edit1, "Copy1", QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
+  Paste1 = item(Edit1, "Paste1", QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V));
+  Delete1 = item(Edit1, "Delete1", QStringLiteral("&Delete"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
+  SelectAll1 = item(Edit1, "SelectAll1", QStringLiteral("Se&lect All"), QKeySequence());
+
+  Options1 = menu("Options1", QStringLiteral("&Options"));
+  Font1 = item(Options1, "Font1", QStringLiteral("&Font..."), QKeySequence());
+  TextColor1 = item(Options1, "TextColor1", QStringLiteral("&Text Color..."), QKeySequence());
+  BackgroundColor1 = item(Options1, "BackgroundColor1", QStringLiteral("&Background Color..."), QKeySequence());
+  WordWrap1 = item(Options1, "WordWrap1", QStringLiteral("Word Wrap"), QKeySequence());
+  WordWrap1->setCheckable(true);
+  WordWrap1->setChecked(false);
+
+  Help1 = menu("Help1", QStringLiteral("&Help"));
+  Contents1 = item(Help1, "Contents1", QStringLiteral("&Contents"), QKeySequence(Qt::Key_F1));
+  SearchforHelpOn1 = item(Help1, "SearchforHelpOn1", QStringLiteral("&Search for Help On..."), QKeySequence());
+  HowtoUseHelp1 = item(Help1, "HowtoUseHelp1", QStringLiteral("&How to Use Help"), QKeySequence());
+  separator(Help1, "N4");
+  About2 = item(Help1, "About2", QStringLiteral("&About..."), QKeySequence());
+}
+
+void Tfrm_CText::CreateToolbar() {
+  auto* toolbar = new QFrame(this);
+  toolbar->setObjectName(QStringLiteral("pan_Toolbar"));
+  toolbar->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  toolbar->setLineWidth(1);
+  toolbar->setFixedHeight(kToolbarHeight);
+  pan_Toolbar = toolbar;
+
+  struct TButtonSpec {
+    QPushButton** field;
+    const char* name;
+    int left;
+    int width;
+    const char* hint;
+    const char* caption;
+    bool enabled;
+    const char* picture;
+  };
+  const TButtonSpec specs[] = {
+      {&btn_New, "btn_New", 4, 25, "New", nullptr, true, "new"},
+      {&btn_Open, "btn_Open", 29, 25, "Open", nullptr, true, "open"},
+      {&btn_Save, "btn_Save", 54, 25, "Save", nullptr, false, "save"},
+      {&btn_Cut, "btn_Cut", 92, 25, "Cut", nullptr, false, "cut"},
+      {&btn_Copy, "btn_Copy", 117, 25, "Copy", nullptr, false, "copy"},
+      {&btn_Paste, "btn_Paste", 142, 25, "Paste", nullptr, true, "paste"},
+      {&btn_SelectAll, "btn_SelectAll", 167, 25, "Select All", nullptr, false, "selectall"},
+      {&btn_Delete, "btn_Delete", 192, 25, "Delete", nullptr, false, "delete"},
+      {&btn_Undo, "btn_Undo", 230, 25, "Undo", nullptr, false, "undo"},
+      {&btn_Encrypt, "btn_Encrypt", 268, 69, "Encrypt", "Encrypt", false, "encrypt"},
+      {&btn_Decrypt, "btn_Decrypt", 337, 69, "Decrypt", "Decrypt", false, "decrypt"},
+  };
+  for (const TButtonSpec& spec : specs) {
+    auto* button = new QPushButton(toolbar);
+    button->setObjectName(QString::fromLatin1(spec.name));
+    button->setGeometry(spec.left, kButtonTop, spec.width, kButtonHeight);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoDefault(false);
+    button->setEnabled(spec.enabled);
+    // The hint shows as a tooltip on the picture-only buttons; Encrypt and Decrypt carry
+    // their caption instead.
+    button->setProperty("hint", QString::fromLatin1(spec.hint));
+    if (spec.caption != nullptr) {
+      button->setText(QString::fromLatin1(spec.caption));
+      button->setIconSize(QSize(16, 16));
+      button->setIcon(ButtonPicture(QString::fromLatin1(spec.picture), QSize(16, 16)));
+    } else {
+      button->setToolTip(QString::fromLatin1(spec.hint));
+      button->setIconSize(QSize(19, 17));
+      button->setIcon(ButtonPicture(QString::fromLatin1(spec.picture), QSize(19, 17)));
+    }
+    *spec.field = button;
+  }
+
+  Bind(New1, btn_New, &Tfrm_CText::btn_NewClick);
+  Bind(OpenFile1, btn_Open, &Tfrm_CText::btn_OpenClick);
+  Bind(SaveFileAs1, btn_Save, &Tfrm_CText::btn_SaveClick);
+  Bind(Encrypt1, btn_Encrypt, &Tfrm_CText::btn_EncryptClick);
+  Bind(Decrypt1, btn_Decrypt, &Tfrm_CText::btn_DecryptClick);
+  Bind(Exit1, nullptr, &Tfrm_CText::Exit1Click);
+  Bind(Undo1, btn_Undo, &Tfrm_CText::btn_UndoClick);
+  Bind(Cut1, btn_Cut, &Tfrm_CText::btn_CutClick);
+  Bind(Copy1, btn_Copy, &Tfrm_CText::btn_CopyClick);
+  Bind(Paste1, btn_Paste, &Tfrm_CText::btn_PasteClick);
+  Bind(Delete1, btn_Delete, &Tfrm_CText::btn_DeleteClick);
+  Bind(SelectAll1, btn_SelectAll, &Tfrm_CText::btn_SelectAllClick);
+  Bind(Font1, nullptr, &Tfrm_CText::Font1Click);
+  Bind(TextColor1, nullptr, &Tfrm_CText::TextColor1Click);
+  Bind(BackgroundColor1, nullptr, &Tfrm_CText::BackgroundColor1Click);
+  Bind(Contents1, nullptr, &Tfrm_CText::Contents1Click);
+  Bind(SearchforHelpOn1, nullptr, &Tfrm_CText::SearchforHelpOn1Click);
+  Bind(HowtoUseHelp1, nullptr, &Tfrm_CText::HowtoUseHelp1Click);
+  Bind(About2, nullptr, &Tfrm_CText::About2Click);
+  // A checkable item flips its own mark before it reports the click; the handler flips it,
+  // so the mark is first put back as it was.
+  connect(WordWrap1, &QAction::triggered, this, [this](bool checked) {
+    WordWrap1->setChecked(!checked);
+    RunHandler(&Tfrm_CText::WordWrap1Click);
+  });
+}
+
+void Tfrm_CText::CreateEditor() {
+  auto* frame = new QFrame(this);
+  frame->setObjectName(QStringLiteral("pan_CText"));
+  frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  frame->setLineWidth(1);
+  auto* layout = new QVBoxLayout(frame);
+  layout->setContentsMargins(0, 0, 0, 0);
+  pan_CText = frame;
+
+  txt_CText = new TCTextEdit(frame);
+  txt_CText->setObjectName(QStringLiteral("txt_CText"));
+  txt_CText->setFrameShape(QFrame::NoFrame);
+  txt_CText->setLineWrapMode(QPlainTextEdit::NoWrap);
+  txt_CText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  txt_CText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  txt_CText->setTabChangesFocus(false);
+  layout->addWidget(txt_CText);
+
+  // The selection stays visible while the editor does not have the focus.
+  QPalette palette = txt_CText->palette();
+  palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
+  palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                   palette.color(QPalette::Active, QPalette::HighlightedText));
+  txt_CText->setPalette(palette);
+  SetEditorFont(fEditorFont);
+  SetBackColor(fBackColor);
+
+  fStats = std::make_unique<TTextStats>(*txt_CText->document());
+  connect(txt_CText->document(), &QTextDocument::contentsChange, this, [this](int, int, int) {
+    if (!fInOwnUndo) fLastCommandWasUndo = false;
+  });
+
+  QList<QKeySequence> shortcuts;
+  for (QAction* action : actions()) {
+    if (!action->shortcut().isEmpty()) shortcuts.append(action->shortcut());
+  }
+  txt_CText->SetMenuShortcuts(shortcuts);
+  auto run = [this](void (Tfrm_CText::*handler)()) { return [this, handler] { RunHandler(handler); }; };
+  txt_CText->SetContextCommands({run(&Tfrm_CText::btn_UndoClick), run(&Tfrm_CText::btn_CutClick),
+                                 run(&Tfrm_CText::btn_CopyClick), run(&Tfrm_CText::btn_PasteClick),
+                                 run(&Tfrm_CText::btn_DeleteClick), run(&Tfrm_CText::btn_SelectAllClick),
+                                 [this] { return CanUndo(); }});
+
+  connect(txt_CText, &QPlainTextEdit::textChanged, this, [this] { RunHandler(&Tfrm_CText::txt_CTextChange); });
+  connect(txt_CText, &TCTextEdit::keyReleased, this, [this] { RunHandler(&Tfrm_CText::txt_CTextKeyUp); });
+  connect(txt_CText, &TCTextEdit::mouseMoved, this, [this] { RunHandler(&Tfrm_CText::txt_CTextMouseMove); });
+}
+
+void Tfrm_CText::CreateStatusBar() {
+  auto* status = new QWidget(this);
+  status->setObjectName(QStringLiteral("pan_Status"));
+  status->setFixedHeight(kStatusHeight);
+  QFont statusFont = DesignFont(QStringLiteral("MS Sans Serif"), 8);
+  status->setFont(statusFont);
+  QPalette palette = status->palette();
+  palette.setColor(QPalette::WindowText, Qt::black);
+  status->setPalette(palette);
+  auto* row = new QHBoxLayout(status);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  auto panel = [&](const char* name, const QString& caption) {
+    auto* label = new QLabel(caption, status);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setLineWidth(1);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setTextFormat(Qt::PlainText);
+    label->setMinimumWidth(1);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return label;
+  };
+  pan_Bytes = panel("pan_Bytes", QStringLiteral(" 0 bytes"));
+  pan_TextType = panel("pan_TextType", kMarkerTextNormal);
+  pan_TextType->setFixedWidth(kTextTypeWidth);
+  row->addWidget(pan_Bytes, 1);
+  row->addWidget(pan_TextType, 0);
+  pan_Status = status;
+}
+
+void Tfrm_CText::Bind(QAction* item, QPushButton* button, void (Tfrm_CText::*handler)()) {
+  connect(item, &QAction::triggered, this, [this, handler] { RunHandler(handler); });
+  if (button != nullptr) connect(button, &QPushButton::clicked, this, [this, handler] { RunHandler(handler); });
+}
+
+void Tfrm_CText::RunHandler(void (Tfrm_CText::*handler)()) {
+  try {
+    (this->*handler)();
+  } catch (...) {
+    ShowException(std::current_exception(), &fExchange);
+  }
+}
+
+void Tfrm_CText::Refuse(const QString& message) {
+  fExchange.MessageBeep(beepStop);
+  fExchange.MessageDlg(message, TMsgKind::Error, mbOK);
+}
+
+// ---- Start and end ------------------------------------------------------------------------
+
+void Tfrm_CText::FormCreate(const QStringList& arguments) {
+  try {
+    ReadSettings();
+    // On screen and painted before a message about the command-line file can appear.
+    show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    repaint();
+    if (arguments.isEmpty()) return;
+    const QString name = arguments.join(u' ');
+    const QFileInfo file(name);
+    if (file.exists() && !file.isDir()) {
+      LoadFileIntoEditor(name);
+    } else {
+      fExchange.MessageBeep(beepStop);
+      fExchange.MessageDlg(kFileDoesNotExist + name, TMsgKind::Error, mbOK);
+    }
+  } catch (...) {
+    ShowException(std::current_exception(), &fExchange);
+  }
+}
+
+void Tfrm_CText::FormDestroy() {
+  if (fFormDestroyed) return;
+  fFormDestroyed = true;
+  try {
+    WriteSettings();
+  } catch (...) {
+    ShowException(std::current_exception(), &fExchange);
+  }
+}
+
+void Tfrm_CText::closeEvent(QCloseEvent* event) {
+  event->accept();
+  // Other windows of ours (the help window) must not keep the program running.
+  QCoreApplication::quit();
+}
+
+// ---- Editor events and status -------------------------------------------------------------
+
+void Tfrm_CText::txt_CTextChange() { RefreshStatus(); }
+void Tfrm_CText::txt_CTextKeyUp() { RefreshStatus(); }
+void Tfrm_CText::txt_CTextMouseMove() { RefreshStatus(); }
+
+bool Tfrm_CText::IsEncryptedText() const { return fStats->HoldsBlock(WordWrapApplied()); }
+
+std::int64_t Tfrm_CText::EditorByteCount() const { return fStats->TotalBytes(); }
+
+std::int64_t Tfrm_CText::SelectionByteCount() const {
+  const QTextCursor cursor = txt_CText->textCursor();
+  if (!cursor.hasSelection()) return 0;
+  return fStats->BytesBetween(cursor.selectionStart(), cursor.selectionEnd());
+}
+
+bool Tfrm_CText::CanUndo() const {
+  const QTextDocument* document = txt_CText->document();
+  return document->isUndoAvailable() || (fLastCommandWasUndo && document->isRedoAvailable());
+}
+
+void Tfrm_CText::RefreshStatus() {
+  const bool undoPossible = CanUndo();
+  const std::int64_t length = EditorByteCount();
+  const std::int64_t selected = SelectionByteCount();
+  const bool hasText = length > 0;
+  const bool hasSelection = selected > 0;
+
+  btn_Encrypt->setEnabled(hasText);
+  btn_Decrypt->setEnabled(hasText);
+  btn_Save->setEnabled(hasText);
+  btn_Cut->setEnabled(hasSelection);
+  btn_Copy->setEnabled(hasSelection);
+  btn_Delete->setEnabled(hasSelection);
+  btn_SelectAll->setEnabled(hasText);
+  btn_Undo->setEnabled(undoPossible);
+
+  QString bytes = QStringLiteral(" %1 byte").arg(length);
+  if (length != 1) bytes += u's';
+  if (hasSelection) {
+    bytes += QStringLiteral(", %1 byte").arg(selected);
+    if (selected != 1) bytes += u's';
+    bytes += QStringLiteral(" selected");
+  }
+  if (pan_Bytes->text() != bytes) pan_Bytes->setText(bytes);
+
+  const QString& type = IsEncryptedText() ? kMarkerTextEncrypted : kMarkerTextNormal;
+  if (pan_TextType->text() != type) pan_TextType->setText(type);
+}
+
+// ---- Editor bytes -------------------------------------------------------------------------
+
+std::string Tfrm_CText::EditorBytes() const {
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(EditorByteCount()));
+  const QTextDocument* document = txt_CText->document();
+  for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+    if (block != document->begin()) bytes += "\r\n";
+    bytes += block.text().toStdString();
+  }
+  return bytes;
+}
+
+void Tfrm_CText::SetEditorBytes(std::string_view utf8CrLf) {
+  // CR LF, a lone CR and a lone LF each end a paragraph of the document.
+  txt_CText->setPlainText(QString::fromUtf8(utf8CrLf.data(), static_cast<qsizetype>(utf8CrLf.size())));
+  QTextCursor start(txt_CText->document());
+  txt_CText->setTextCursor(start);
+  fLastCommandWasUndo = false;
+}
+
+// ---- Word Wrap ----------------------------------------------------------------------------
+
+bool Tfrm_CText::WordWrapChecked() const { return WordWrap1->isChecked(); }
+
+void Tfrm_CText::SetWordWrapChecked(bool checked) { WordWrap1->setChecked(checked); }
+
+bool Tfrm_CText::WordWrapApplied() const { return txt_CText->lineWrapMode() != QPlainTextEdit::NoWrap; }
+
+void Tfrm_CText::ApplyWordWrap(bool on) {
+  txt_CText->setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+  txt_CText->setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+  txt_CText->ensureCursorVisible();
+}
+
+// ---- Appearance ---------------------------------------------------------------------------
+
+QFont Tfrm_CText::EditorDisplayFont() const {
+  QFont font = DesignFont(fEditorFont.name, fEditorFont.size);
+  font.setBold(fEditorFont.bold);
+  font.setItalic(fEditorFont.italic);
+  return font;
+}
+
+void Tfrm_CText::SetEditorFont(const TEditorFont& font) {
+  fEditorFont = font;
+  const QFont shown = EditorDisplayFont();
+  txt_CText->setFont(shown);
+  txt_CText->setTabStopDistance(8 * QFontMetricsF(shown).horizontalAdvance(u' '));
+  QPalette palette = txt_CText->palette();
+  const QColor colour = ColorFromStored(font.color);
+  for (const auto group : {QPalette::Active, QPalette::Inactive}) palette.setColor(group, QPalette::Text, colour);
+  txt_CText->setPalette(palette);
+}
+
+void Tfrm_CText::SetBackColor(std::int32_t stored) {
+  fBackColor = stored;
+  QPalette palette = txt_CText->palette();
+  const QColor colour = ColorFromStored(stored);
+  for (const auto group : {QPalette::Active, QPalette::Inactive}) palette.setColor(group, QPalette::Base, colour);
+  txt_CText->setPalette(palette);
+}
+
+}  // namespace shs::ui

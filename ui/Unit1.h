@@ -1,0 +1,227 @@
+// The main window: menu bar, toolbar, the editor txt_CText and the two status panels,
+// with every command of the program as a handler of the window. The handlers live in
+// several source files of this one class:
+//   Unit1.cpp          construction, start and end, status, editor bytes, appearance state
+//   Unit1_Edit.cpp     Undo, Cut, Copy, Paste, Delete, Select All
+//   Unit1_Files.cpp    New, Open File, Save File As, Exit, loading a file
+//   Unit1_Options.cpp  Font, Text Color, Background Color, Word Wrap, the settings file
+//   Unit1_Crypt.cpp    Encrypt, Decrypt
+//   Unit1_Help.cpp     Contents, Search for Help On, How to Use Help, About
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "ui/UserExchange.h"
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QWidget;
+
+namespace shs::ui {
+
+class TCTextEdit;
+class TTextStats;
+
+// The editor's font as the settings file stores it. `name` is the face as given: the design
+// names "Fixedsys" and "MS Sans Serif" stay as they are and are shown with the desktop's
+// fixed-width and general fonts (DesignFont). `color` uses the stored colour encoding.
+struct TEditorFont {
+  QString name = QStringLiteral("Fixedsys");
+  int size = 10;  // points
+  std::int32_t color = 0;
+  bool bold = false;
+  bool italic = false;
+
+  friend bool operator==(const TEditorFont&, const TEditorFont&) = default;
+};
+
+// Stored colours: a value whose top bit is clear is RGB as 0x00BBGGRR (255 is red); one with
+// the top bit set is 0x80000000 + a system-colour index and follows the desktop's palette.
+inline constexpr std::int32_t kSystemColorWindow = static_cast<std::int32_t>(0x80000005u);
+inline constexpr std::int32_t kSystemColorWindowText = static_cast<std::int32_t>(0x80000008u);
+inline constexpr std::int32_t kSystemColorBtnFace = static_cast<std::int32_t>(0x8000000Fu);
+
+// The colour that a stored value shows now.
+QColor ColorFromStored(std::int32_t stored);
+// The stored value of an RGB colour (top bit clear).
+std::int32_t StoredFromRgb(const QColor& colour);
+
+// The font that a face name of the design stands for: "Fixedsys" the desktop's fixed-width
+// font, "MS Sans Serif" its general font, any other name that face.
+QFont DesignFont(const QString& face, int points);
+
+class Tfrm_CText : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit Tfrm_CText(TUserExchange& exchange, QWidget* parent = nullptr);
+  ~Tfrm_CText() override;
+
+  TUserExchange& Exchange() const { return fExchange; }
+
+  // ---- Components, named as their objectName ------------------------------------------
+  QWidget* pan_Toolbar = nullptr;
+  QFrame* pan_CText = nullptr;
+  TCTextEdit* txt_CText = nullptr;
+  QWidget* pan_Status = nullptr;
+  QLabel* pan_Bytes = nullptr;
+  QLabel* pan_TextType = nullptr;
+
+  QPushButton* btn_New = nullptr;
+  QPushButton* btn_Open = nullptr;
+  QPushButton* btn_Save = nullptr;
+  QPushButton* btn_Cut = nullptr;
+  QPushButton* btn_Copy = nullptr;
+  QPushButton* btn_Paste = nullptr;
+  QPushButton* btn_SelectAll = nullptr;
+  QPushButton* btn_Delete = nullptr;
+  QPushButton* btn_Undo = nullptr;
+  QPushButton* btn_Encrypt = nullptr;
+  QPushButton* btn_Decrypt = nullptr;
+
+  QMenu* Action1 = nullptr;
+  QAction* New1 = nullptr;
+  QAction* OpenFile1 = nullptr;
+  QAction* SaveFileAs1 = nullptr;
+  QAction* Encrypt1 = nullptr;
+  QAction* Decrypt1 = nullptr;
+  QAction* Exit1 = nullptr;
+  QMenu* Edit1 = nullptr;
+  QAction* Undo1 = nullptr;
+  QAction* Cut1 = nullptr;
+  QAction* Copy1 = nullptr;
+  QAction* Paste1 = nullptr;
+  QAction* Delete1 = nullptr;
+  QAction* SelectAll1 = nullptr;
+  QMenu* Options1 = nullptr;
+  QAction* Font1 = nullptr;
+  QAction* TextColor1 = nullptr;
+  QAction* BackgroundColor1 = nullptr;
+  QAction* WordWrap1 = nullptr;
+  QMenu* Help1 = nullptr;
+  QAction* Contents1 = nullptr;
+  QAction* SearchforHelpOn1 = nullptr;
+  QAction* HowtoUseHelp1 = nullptr;
+  QAction* About2 = nullptr;
+
+  // ---- Handlers ---------------------------------------------------------------------
+  // Menu items and toolbar buttons call these; each tests its own precondition.
+  void btn_NewClick();
+  void btn_OpenClick();
+  void btn_SaveClick();
+  void btn_EncryptClick();
+  void btn_DecryptClick();
+  void Exit1Click();
+  void btn_UndoClick();
+  void btn_CutClick();
+  void btn_CopyClick();
+  void btn_PasteClick();
+  void btn_DeleteClick();
+  void btn_SelectAllClick();
+  void Font1Click();
+  void TextColor1Click();
+  void BackgroundColor1Click();
+  void WordWrap1Click();
+  void Contents1Click();
+  void SearchforHelpOn1Click();
+  void HowtoUseHelp1Click();
+  void About2Click();
+
+  // Editor events: each runs RefreshStatus.
+  void txt_CTextChange();
+  void txt_CTextKeyUp();
+  void txt_CTextMouseMove();
+
+  // Start-up after construction: settings, show and paint, the command-line file.
+  // `arguments` are the command-line arguments without the program name.
+  void FormCreate(const QStringList& arguments);
+  // Writes the settings; runs once, from the destructor at the latest.
+  void FormDestroy();
+
+  // ---- Shared routines ----------------------------------------------------------------
+  // Whether the editor holds an encrypted block: at least two of the editor's lines, as
+  // reported (display lines while Word Wrap is on), begin with "ShS/".
+  bool IsEncryptedText() const;
+
+  // Brings the byte panel, the text-type panel and the eight toolbar buttons up to date.
+  void RefreshStatus();
+
+  // The editor's text as bytes: UTF-8, each line break CR LF, every character as it stands.
+  std::string EditorBytes() const;
+  // The editor's text length in bytes (the status count), kept up to date as the text changes.
+  std::int64_t EditorByteCount() const;
+  // The selection's length in bytes, each line break counting 2.
+  std::int64_t SelectionByteCount() const;
+
+  // Replaces the whole text with UTF-8 bytes (line breaks CR LF; a lone CR or LF also breaks
+  // a line). Caret at the start, nothing selected, undo emptied; raises the change event.
+  void SetEditorBytes(std::string_view utf8CrLf);
+
+  // Whether the editor's undo can act now (an undo, or taking back our own Undo).
+  bool CanUndo() const;
+
+  // Loads a file as Open File loads a chosen one; failures are thrown.
+  void LoadFileIntoEditor(const QString& fileName);
+
+  // ---- Word Wrap ----------------------------------------------------------------------
+  // The check mark of WordWrap1, the only record of the state.
+  bool WordWrapChecked() const;
+  void SetWordWrapChecked(bool checked);
+  // Wrapped display with the vertical scroll bar only, or unwrapped with both; keeps the
+  // text, caret, selection and undo; raises no change event.
+  void ApplyWordWrap(bool on);
+  bool WordWrapApplied() const;
+
+  // ---- Appearance as stored values ----------------------------------------------------
+  const TEditorFont& EditorFont() const { return fEditorFont; }
+  void SetEditorFont(const TEditorFont& font);
+  std::int32_t BackColor() const { return fBackColor; }
+  void SetBackColor(std::int32_t stored);
+  // The font the editor shows (the design face mapped, size, bold, italic).
+  QFont EditorDisplayFont() const;
+
+  // ---- Settings file --------------------------------------------------------------------
+  void ReadSettings();
+  void WriteSettings();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void CreateMenus();
+  void CreateToolbar();
+  void CreateEditor();
+  void CreateStatusBar();
+  // Connects a menu item and its toolbar button (if any) to one handler; an exception that
+  // escapes the handler goes to the general error box.
+  void Bind(QAction* item, QPushButton* button, void (Tfrm_CText::*handler)());
+  void RunHandler(void (Tfrm_CText::*handler)());
+  void Refuse(const QString& message);
+
+  TUserExchange& fExchange;
+  std::unique_ptr<TTextStats> fStats;
+  TEditorFont fEditorFont;
+  std::int32_t fBackColor = kSystemColorWindow;
+  bool fLastCommandWasUndo = false;
+  bool fInOwnUndo = false;
+  bool fFormDestroyed = false;
+
+  // State of the file commands: the open dialog's filter last confirmed with OK (0-based).
+  int fOpenFilterIndex = 0;
+};
+
+// The one main window of the run (null while there is none).
+extern Tfrm_CText* frm_CText;
+
+}  // namespace shs::ui

@@ -1,0 +1,83 @@
+// The Edit menu: Undo, Cut, Copy, Paste, Delete, Select All. Each command that cannot act
+// beeps and says why; the toolbar buttons are disabled in those states anyway.
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "ui/CTextEdit.h"
+#include "ui/Unit1.h"
+
+namespace shs::ui {
+
+namespace {
+
+const QString kCannotUndo = QStringLiteral("No action can be undone at this time.");
+const QString kSelectToCut = QStringLiteral("You must select some text to cut to the clipboard.");
+const QString kSelectToCopy = QStringLiteral("You must select some text to copy to the clipboard.");
+const QString kSelectToDelete = QStringLiteral("You must select some text to delete.");
+const QString kNoTextToPaste = QStringLiteral("The clipboard contains no text that can be pasted.");
+
+}  // namespace
+
+void Tfrm_CText::btn_UndoClick() {
+  if (!CanUndo()) {
+    Refuse(kCannotUndo);
+    return;
+  }
+  // One step: Undo after our own Undo takes it back, so two Undos leave the text as it was.
+  const bool takeBack = fLastCommandWasUndo && txt_CText->document()->isRedoAvailable();
+  fInOwnUndo = true;
+  try {
+    if (takeBack) {
+      txt_CText->redo();
+    } else {
+      txt_CText->undo();
+    }
+  } catch (...) {
+    fInOwnUndo = false;
+    throw;
+  }
+  fInOwnUndo = false;
+  fLastCommandWasUndo = !takeBack;
+  RefreshStatus();
+}
+
+void Tfrm_CText::btn_CutClick() {
+  if (!txt_CText->textCursor().hasSelection()) {
+    Refuse(kSelectToCut);
+    return;
+  }
+  txt_CText->cut();
+}
+
+void Tfrm_CText::btn_CopyClick() {
+  if (!txt_CText->textCursor().hasSelection()) {
+    Refuse(kSelectToCopy);
+    return;
+  }
+  txt_CText->copy();
+}
+
+void Tfrm_CText::btn_PasteClick() {
+  if (!fExchange.ClipboardHasText()) {
+    Refuse(kNoTextToPaste);
+    return;
+  }
+  txt_CText->paste();
+}
+
+void Tfrm_CText::btn_DeleteClick() {
+  QTextCursor cursor = txt_CText->textCursor();
+  if (!cursor.hasSelection()) {
+    Refuse(kSelectToDelete);
+    return;
+  }
+  cursor.removeSelectedText();
+  txt_CText->setTextCursor(cursor);
+}
+
+void Tfrm_CText::btn_SelectAllClick() {
+  txt_CText->selectAll();
+  RefreshStatus();
+}
+
+}  // namespace shs::ui
