@@ -1,0 +1,156 @@
+#include "ui/About.h"
+
+#include <QFontDatabase>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QSvgRenderer>
+
+// Resources of a static library must be registered by name, outside any namespace.
+static void InitAboutResources() { Q_INIT_RESOURCE(about); }
+
+namespace shs::ui {
+
+Tfrm_About* frm_About = nullptr;
+
+namespace {
+
+const QColor kBlack(0, 0, 0);
+const QColor kWhite(255, 255, 255);
+const QColor kPurple(128, 0, 128);
+
+// "MS Sans Serif" and "Small Fonts" of the design are shown with the desktop's general font.
+QFont GeneralFont(int pixels, bool bold = false) {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  return font;
+}
+
+QFont TitleFont() {
+  QFont font(QStringLiteral("Times New Roman"));
+  font.setStyleHint(QFont::Serif);
+  font.setPixelSize(29);
+  font.setBold(true);
+  font.setItalic(true);
+  return font;
+}
+
+void SetTextColour(QLabel* label, const QColor& colour) {
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  label->setPalette(palette);
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& geometry, const QFont& font,
+                  const QColor& colour, Qt::Alignment alignment = Qt::AlignHCenter | Qt::AlignTop) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QLatin1String(name));
+  label->setGeometry(geometry);
+  label->setFont(font);
+  label->setAlignment(alignment);
+  label->setTextFormat(Qt::PlainText);
+  SetTextColour(label, colour);
+  return label;
+}
+
+QPixmap AboutPicture(const QSize& size) {
+  InitAboutResources();
+  QPixmap picture(size);
+  picture.fill(Qt::transparent);
+  QSvgRenderer renderer(QStringLiteral(":/about/About.svg"));
+  QPainter painter(&picture);
+  renderer.render(&painter);
+  return picture;
+}
+
+}  // namespace
+
+Tfrm_About::Tfrm_About(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+  setObjectName(QStringLiteral("frm_About"));
+  setWindowTitle(QStringLiteral("About"));
+  setFixedSize(474, 227);
+  QFont formFont(QStringLiteral("Arial"));
+  formFont.setStyleHint(QFont::SansSerif);
+  formFont.setPixelSize(13);
+  setFont(formFont);
+
+  // Created in drawing order: Label2 first, so that Label1 is drawn over it.
+  const QColor windowText = palette().color(QPalette::WindowText);
+  Label2 = MakeLabel(this, "Label2", QRect(253, 9, 210, 33), TitleFont(), kWhite);
+  Label2->setText(QStringLiteral("Shroudscript"));
+  Label1 = MakeLabel(this, "Label1", QRect(252, 8, 210, 33), TitleFont(), windowText);
+  Label1->setText(QStringLiteral("Shroudscript"));
+  Label3 = MakeLabel(this, "Label3", QRect(248, 48, 217, 17), GeneralFont(11), kBlack);
+  Label4 = MakeLabel(this, "Label4", QRect(248, 64, 217, 17), GeneralFont(11), kBlack);
+
+  Bevel1 = new QFrame(this);
+  Bevel1->setObjectName(QStringLiteral("Bevel1"));
+  Bevel1->setFrameShape(QFrame::HLine);
+  Bevel1->setFrameShadow(QFrame::Sunken);
+  Bevel1->setGeometry(248, 93, 217, 2);
+
+  Label5 = MakeLabel(this, "Label5", QRect(248, 112, 217, 17), GeneralFont(11), kBlack);
+  Label5->setText(QStringLiteral("Program and help by the Shroudscript team"));
+  Label6 = MakeLabel(this, "Label6", QRect(248, 128, 217, 17), GeneralFont(11), kBlack);
+  Label6->setText(QStringLiteral("Running on Qt "));
+  Label7 = MakeLabel(this, "Label7", QRect(248, 152, 217, 17), GeneralFont(11), kPurple);
+  Label12 = MakeLabel(this, "Label12", QRect(248, 168, 217, 17), GeneralFont(9), kPurple);
+
+  Label10 = MakeLabel(this, "Label10", QRect(344, 200, 79, 13), GeneralFont(11), kBlack, Qt::AlignLeft | Qt::AlignTop);
+  Label10->setText(QStringLiteral("Version Platform:"));
+  Label10->adjustSize();
+  Label11 = MakeLabel(this, "Label11", QRect(430, 200, 33, 13), GeneralFont(11, true), kBlack,
+                      Qt::AlignLeft | Qt::AlignTop);
+  Label11->setText(QStringLiteral("00-bit"));
+  Label11->adjustSize();
+
+  OKButton = new QPushButton(QStringLiteral("OK"), this);
+  OKButton->setObjectName(QStringLiteral("OKButton"));
+  OKButton->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+  OKButton->setGeometry(191, 194, 90, 27);
+  OKButton->setFont(GeneralFont(11));
+  OKButton->setDefault(true);
+  OKButton->setAutoDefault(true);
+  connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+
+  Panel1 = new QFrame(this);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  Panel1->setFrameShape(QFrame::Panel);
+  Panel1->setFrameShadow(QFrame::Sunken);
+  Panel1->setLineWidth(1);
+  Panel1->setGeometry(8, 8, 227, 177);
+  Image1 = new QLabel(Panel1);
+  Image1->setObjectName(QStringLiteral("Image1"));
+  Image1->setGeometry(1, 1, 225, 175);
+  Image1->setPixmap(AboutPicture(Image1->size()));
+
+  OKButton->setFocus(Qt::OtherFocusReason);
+}
+
+void Tfrm_About::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void Tfrm_About::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (const QScreen* screen = this->screen()) {
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+  }
+  OKButton->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace shs::ui
