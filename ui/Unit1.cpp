@@ -145,6 +145,7 @@ Tfrm_CText::Tfrm_CText(TUserExchange& exchange, QWidget* parent) : QMainWindow(p
   column->addWidget(pan_Status);
 
   resize(kClientWidth, kClientHeightBelowMenu + menuBar()->sizeHint().height());
+  InstallFileDrop();
   txt_CText->setFocus();
 }
 

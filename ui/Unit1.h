@@ -194,9 +194,14 @@ class Tfrm_CText : public QMainWindow {
   // ---- Settings file --------------------------------------------------------------------
   void ReadSettings();
   void WriteSettings();
+  // The settings file that both use: DefaultSettingsPath() unless another was set.
+  QString SettingsPath() const;
+  void SetSettingsPath(const QString& path) { fSettingsPath = path; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Takes files dropped on the window or the editor (installed by InstallFileDrop).
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void CreateMenus();
@@ -208,6 +213,9 @@ class Tfrm_CText : public QMainWindow {
   void Bind(QAction* item, QPushButton* button, void (Tfrm_CText::*handler)());
   void RunHandler(void (Tfrm_CText::*handler)());
   void Refuse(const QString& message);
+  // With text in the editor: beep 32 and the question; false on the answer No.
+  bool AskToReplaceText(const QString& question);
+  void InstallFileDrop();
 
   TUserExchange& fExchange;
   std::unique_ptr<TTextStats> fStats;
@@ -219,6 +227,7 @@ class Tfrm_CText : public QMainWindow {
 
   // State of the file commands: the open dialog's filter last confirmed with OK (0-based).
   int fOpenFilterIndex = 0;
+  QString fSettingsPath;
 };
 
 // The one main window of the run (null while there is none).

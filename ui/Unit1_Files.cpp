@@ -1,24 +1,134 @@
-// File commands: New, Open File, Save File As, Exit, and loading a file into the editor.
+// File commands: New, Open File, Save File As, Exit, loading a file into the editor, and
+// files dropped on the window.
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QSignalBlocker>
+#include <QUrl>
+
+#include "ui/Application.h"
+#include "ui/CTextEdit.h"
+#include "ui/TextFile.h"
 #include "ui/Unit1.h"
 
 namespace shs::ui {
 
+namespace {
+
+const QString kClearText = QStringLiteral("Clear text for new document?");
+const QString kReplaceText = QStringLiteral("Replace existing text with the contents of the selected file?");
+const QString kNoTextToSave = QStringLiteral("There is no text that can be saved.");
+const QString kOpenTitle = QStringLiteral("Open File");
+const QString kSaveTitle = QStringLiteral("Save File");
+const QStringList kFileFilters = {QStringLiteral("Shroudscript (*.shs)"), QStringLiteral("Text (*.txt)"),
+                                  QStringLiteral("All Files (*.*)")};
+const QString kDefaultExtension = QStringLiteral("shs");
+constexpr int kShroudscriptFilter = 0;
+constexpr int kTextFilter = 1;
+
+// The first local file that a drag carries, or an empty name.
+QString DraggedFile(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls()) return {};
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile() && !url.toLocalFile().isEmpty()) return url.toLocalFile();
+  }
+  return {};
+}
+
+}  // namespace
+
+bool Tfrm_CText::AskToReplaceText(const QString& question) {
+  if (EditorByteCount() == 0) return true;
+  fExchange.MessageBeep(beepQuestion);
+  return fExchange.MessageDlg(question, TMsgKind::Confirmation, mbYes | mbNo) != mrNo;
+}
+
 void Tfrm_CText::btn_NewClick() {
-  // implemented in the file commands
+  if (!AskToReplaceText(kClearText)) return;
+  {
+    // Emptying the editor raises no change event; the status is refreshed below.
+    const QSignalBlocker quiet(txt_CText);
+    SetEditorBytes({});
+  }
+  RefreshStatus();
 }
 
 void Tfrm_CText::btn_OpenClick() {
-  // implemented in the file commands
+  TFileDialogRequest request;
+  request.mode = TFileDialogRequest::TMode::Open;
+  request.title = kOpenTitle;
+  request.filters = kFileFilters;
+  request.filterIndex = fOpenFilterIndex;
+  request.defaultSuffix = kDefaultExtension;
+  const TFileDialogResult chosen = fExchange.ExecFileDialog(this, request);
+  if (!chosen.accepted || chosen.fileName.isEmpty()) return;
+  fOpenFilterIndex = chosen.filterIndex;
+  if (!AskToReplaceText(kReplaceText)) return;
+  LoadFileIntoEditor(chosen.fileName);
 }
 
 void Tfrm_CText::btn_SaveClick() {
-  // implemented in the file commands
+  if (EditorByteCount() == 0) {
+    Refuse(kNoTextToSave);
+    return;
+  }
+  TFileDialogRequest request;
+  request.mode = TFileDialogRequest::TMode::Save;
+  request.title = kSaveTitle;
+  request.filters = kFileFilters;
+  request.filterIndex = IsEncryptedText() ? kShroudscriptFilter : kTextFilter;
+  request.defaultSuffix = kDefaultExtension;
+  const TFileDialogResult chosen = fExchange.ExecFileDialog(this, request);
+  if (!chosen.accepted || chosen.fileName.isEmpty()) return;
+  SaveTextFile(chosen.fileName, EditorBytes());
 }
 
 void Tfrm_CText::Exit1Click() { close(); }
 
-void Tfrm_CText::LoadFileIntoEditor(const QString& /*fileName*/) {
-  // implemented in the file commands
+void Tfrm_CText::LoadFileIntoEditor(const QString& fileName) {
+  // Read and converted whole before the editor is touched, so a failure keeps the text.
+  const std::string text = LoadTextFile(fileName);
+  if (text.size() == static_cast<std::size_t>(EditorByteCount()) && text == EditorBytes()) return;
+  SetEditorBytes(text);
+}
+
+// ---- Files dropped on the window ----------------------------------------------------------
+
+void Tfrm_CText::InstallFileDrop() {
+  // The editor would take a dropped file's name as text; the window takes the file.
+  setAcceptDrops(true);
+  installEventFilter(this);
+  txt_CText->viewport()->installEventFilter(this);
+}
+
+bool Tfrm_CText::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == this || watched == txt_CText->viewport()) {
+    switch (event->type()) {
+      case QEvent::DragEnter:
+      case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (DraggedFile(drag->mimeData()).isEmpty()) break;
+        drag->acceptProposedAction();
+        return true;
+      }
+      case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QString fileName = DraggedFile(drop->mimeData());
+        if (fileName.isEmpty()) break;
+        drop->acceptProposedAction();
+        try {
+          if (AskToReplaceText(kReplaceText)) LoadFileIntoEditor(fileName);
+        } catch (...) {
+          ShowException(std::current_exception(), &fExchange);
+        }
+        return true;
+      }
+      default:
+        break;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 }  // namespace shs::ui
