@@ -1,0 +1,286 @@
+// The real phrase dialog: what typing and pasting leave in the field, what is shown, how it
+// closes, when it empties itself and which help topic it asks for.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/Unit2.h"
+#include "tests/support/ScriptedUserExchange.h"
+#include "ui/UserExchange.h"
+
+namespace shs::ui {
+namespace {
+
+class PhraseDialogTest : public testing::Test {
+ protected:
+  test::TScriptedUserExchange exchange;
+  QWidget owner;
+  Tfrm_PWord dialog{exchange, &owner};
+
+  // Shows the dialog modally; `whileShown` runs once it is up (typing, keys, checks).
+  int ExecWith(std::function<void()> whileShown) {
+    QTimer::singleShot(0, &dialog, [&] {
+      whileShown();
+      if (dialog.isVisible()) dialog.done(mrNone);
+    });
+    return dialog.exec();
+  }
+
+  void Paste(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    dialog.txt_PWord->paste();
+  }
+};
+
+QString Repeat(const QString& piece, int times) { return piece.repeated(times); }
+
+// Types each character as a key press carrying its text, as a keyboard layout does;
+// QTest::keyClicks knows only ASCII keys.
+void Type(QWidget* widget, const QString& text) {
+  for (const uint c : text.toUcs4()) {
+    const char32_t ch = c;
+    const QString one = QString::fromUcs4(&ch, 1);
+    QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, one, Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, one, Qt::NoModifier);
+  }
+}
+
+TEST_F(PhraseDialogTest, TypedLettersBecomePhraseCapitalsOneCharacterAtATime) {
+  struct Row {
+    QString typed;
+    QString field;
+  };
+  const std::vector<Row> rows = {
+      {"secret", "SECRET"},
+      {"straße", "STRAßE"},        // no one-character capital: kept
+      {"µ-mail", "µ-MAIL"},        // its capital is not Windows-1252: kept
+      {"café ÿ", "CAFÉ Ÿ"},        // both capitals are Windows-1252
+      {"привет", "ПРИВЕТ"},
+      {"MiXeD 12!", "MIXED 12!"},
+  };
+  dialog.show();
+  for (const Row& row : rows) {
+    dialog.txt_PWord->clear();
+    Type(dialog.txt_PWord, row.typed);
+    EXPECT_EQ(dialog.txt_PWord->text(), row.field) << row.typed.toStdString();
+    EXPECT_EQ(dialog.Phrase(), row.field.toStdString());
+  }
+}
+
+TEST_F(PhraseDialogTest, EveryCharacterIsShownAsAnAsterisk) {
+  dialog.show();
+  Type(dialog.txt_PWord, "abcdeß");
+  EXPECT_EQ(dialog.txt_PWord->displayText(), "******");
+  EXPECT_EQ(dialog.txt_PWord->text(), "ABCDEß");
+}
+
+TEST_F(PhraseDialogTest, FieldKeepsWithinThePhraseLimitsForTypedAndPastedText) {
+  struct Row {
+    const char* what;
+    QString typed;
+    QString pasted;
+    QString field;
+  };
+  const QString a45 = Repeat("A", 45);
+  const QString cyr22 = Repeat("Ж", 22);
+  const std::vector<Row> rows = {
+      {"46th letter typed", Repeat("a", 46), "", a45},
+      {"long paste", "", Repeat("x", 80), Repeat("X", 45)},
+      {"paste after typing", "abc", Repeat("d", 60), "ABC" + Repeat("D", 42)},
+      // Not Windows-1252: UTF-8 bytes count, two per letter, so the 23rd is refused.
+      {"23 Cyrillic letters typed", Repeat("ж", 23), "", cyr22},
+      {"Cyrillic paste", "", Repeat("ж", 30), cyr22},
+      // "€" is three UTF-8 bytes but one Windows-1252 byte: 45 of them fit.
+      {"45 euro signs", Repeat("€", 46), "", Repeat("€", 45)},
+      {"Western text then one Cyrillic letter", Repeat("é", 44), "Ж", Repeat("É", 44)},
+  };
+  dialog.show();
+  for (const Row& row : rows) {
+    dialog.txt_PWord->clear();
+    Type(dialog.txt_PWord, row.typed);
+    if (!row.pasted.isEmpty()) Paste(row.pasted);
+    EXPECT_EQ(dialog.txt_PWord->text(), row.field) << row.what;
+  }
+}
+
+TEST_F(PhraseDialogTest, InsertionInsideTheFieldIsCutWithoutLosingTheRest) {
+  dialog.show();
+  Type(dialog.txt_PWord, Repeat("a", 40));
+  dialog.txt_PWord->setCursorPosition(10);
+  Paste("0123456789");
+  EXPECT_EQ(dialog.txt_PWord->text(), Repeat("A", 10) + "01234" + Repeat("A", 30));
+  EXPECT_EQ(dialog.txt_PWord->cursorPosition(), 15);
+
+  // A full field refuses a character typed anywhere; nothing moves.
+  dialog.txt_PWord->setCursorPosition(0);
+  Type(dialog.txt_PWord, "z");
+  EXPECT_EQ(dialog.txt_PWord->text(), Repeat("A", 10) + "01234" + Repeat("A", 30));
+
+  // A letter typed before the same letter lands where it was typed.
+  dialog.txt_PWord->clear();
+  Type(dialog.txt_PWord, "aa");
+  dialog.txt_PWord->setCursorPosition(0);
+  Type(dialog.txt_PWord, "ab");
+  EXPECT_EQ(dialog.txt_PWord->text(), "ABAA");
+  EXPECT_EQ(dialog.txt_PWord->cursorPosition(), 2);
+}
+
+TEST_F(PhraseDialogTest, EnterAnswersOkAndEscapeCancel) {
+  struct Row {
+    QString typed;
+    int key;
+    int result;
+    std::string phrase;
+  };
+  const std::vector<Row> rows = {
+      {"", Qt::Key_Return, mrOk, ""},
+      {"pass word", Qt::Key_Return, mrOk, "PASS WORD"},
+      {"pass word", Qt::Key_Enter, mrOk, "PASS WORD"},
+      {"pass word", Qt::Key_Escape, mrCancel, ""},
+      {"", Qt::Key_Escape, mrCancel, ""},
+  };
+  for (const Row& row : rows) {
+    const int result = ExecWith([&] {
+      Type(dialog.txt_PWord, row.typed);
+      QTest::keyClick(dialog.focusWidget(), static_cast<Qt::Key>(row.key));
+    });
+    EXPECT_EQ(result, row.result) << row.typed.toStdString() << " key " << row.key;
+    if (result == mrOk) {
+      EXPECT_EQ(dialog.Phrase(), row.phrase);
+    }
+  }
+}
+
+TEST_F(PhraseDialogTest, ButtonsCloseWithTheirResultsButHelpDoesNot) {
+  EXPECT_EQ(ExecWith([&] { dialog.cmd_OK->click(); }), mrOk);
+  EXPECT_EQ(ExecWith([&] { dialog.cmd_Cancel->click(); }), mrCancel);
+  bool stillShownAfterHelp = false;
+  EXPECT_EQ(ExecWith([&] {
+              Type(dialog.txt_PWord, "kept");
+              dialog.HelpBtn->click();
+              stillShownAfterHelp = dialog.isVisible() && dialog.txt_PWord->text() == "KEPT";
+              dialog.cmd_Cancel->click();
+            }),
+            mrCancel);
+  EXPECT_TRUE(stillShownAfterHelp);
+}
+
+TEST_F(PhraseDialogTest, FieldIsEmptyAndFocusedAtEveryShowingOfTheSameInstance) {
+  EXPECT_EQ(ExecWith([&] {
+              Type(dialog.txt_PWord, "first");
+              dialog.cmd_OK->click();
+            }),
+            mrOk);
+  EXPECT_EQ(dialog.Phrase(), "FIRST");
+
+  dialog.lab_PWord->setText("Re-enter phrase to confirm:");
+  QString shownText = "not checked";
+  QWidget* shownFocus = nullptr;
+  ExecWith([&] {
+    shownText = dialog.txt_PWord->text();
+    shownFocus = dialog.focusWidget();
+    dialog.cmd_Cancel->click();
+  });
+  EXPECT_EQ(shownText, "");
+  EXPECT_EQ(shownFocus, dialog.txt_PWord);
+}
+
+TEST_F(PhraseDialogTest, ComingBackFromAnotherWindowKeepsWhatWasTyped) {
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  Type(dialog.txt_PWord, "typed");
+
+  QWidget helpWindow;  // parentless, like the help window
+  helpWindow.show();
+  helpWindow.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&helpWindow));
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+
+  EXPECT_EQ(dialog.txt_PWord->text(), "TYPED");
+}
+
+TEST_F(PhraseDialogTest, HelpAsksForTheTopicOfThePrompt) {
+  struct Row {
+    QString prompt;
+    QString topic;
+  };
+  const std::vector<Row> rows = {
+      {"Enter a phrase to password-protect (if desired):", "Help_Password1"},
+      {"Re-enter phrase to confirm:", "Help_Password3"},
+      {"This text is password-protected.  Enter phrase:", "Help_Password2"},
+      {"", "Help_Password1"},
+      {"Re-enter This text", "Help_Password2"},  // the first test wins
+      {"this text, re-enter", "Help_Password1"},  // case-sensitive
+  };
+  for (const Row& row : rows) {
+    exchange.Clear();
+    dialog.lab_PWord->setText(row.prompt);
+    dialog.HelpBtn->click();
+    const QStringList expected = {
+        QStringLiteral("help %1 ").arg(HELP_CONTENTS),
+        QStringLiteral("help %1 JumpID(\"\",\"%2\")").arg(HELP_COMMAND).arg(row.topic),
+    };
+    EXPECT_EQ(exchange.Trace(), expected) << row.prompt.toStdString();
+    EXPECT_EQ(dialog.lab_PWord->text(), row.prompt);
+  }
+}
+
+TEST_F(PhraseDialogTest, LooksAsDrawn) {
+  EXPECT_EQ(dialog.windowTitle(), "Password Protection");
+  const Qt::WindowFlags flags = dialog.windowFlags();
+  EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+  EXPECT_FALSE(flags & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint |
+                        Qt::WindowContextHelpButtonHint));
+  EXPECT_EQ(dialog.windowModality(), Qt::WindowModal);
+  EXPECT_EQ(dialog.size(), QSize(300, 118));
+  EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+  EXPECT_TRUE(dialog.font().bold());
+  EXPECT_FALSE(dialog.lab_PWord->font().bold());
+  EXPECT_EQ(dialog.txt_PWord->echoMode(), QLineEdit::Password);
+  EXPECT_TRUE(dialog.cmd_OK->isDefault());
+  EXPECT_FALSE(dialog.cmd_Cancel->isDefault());
+  EXPECT_EQ(dialog.HelpBtn->text(), "&Help");
+  EXPECT_EQ(dialog.txt_PWord->geometry(), QRect(24, 40, 249, 20));
+  EXPECT_EQ(dialog.cmd_OK->geometry(), QRect(222, 84, 70, 27));
+  EXPECT_EQ(dialog.cmd_Cancel->geometry(), QRect(146, 84, 70, 27));
+  EXPECT_EQ(dialog.HelpBtn->geometry(), QRect(8, 84, 70, 27));
+
+  // Tab order: field, OK, Cancel, Help, and round again.
+  dialog.show();
+  std::vector<QWidget*> order;
+  for (int i = 0; i < 5; ++i) {
+    order.push_back(dialog.focusWidget());
+    QTest::keyClick(order.back(), Qt::Key_Tab);
+  }
+  const std::vector<QWidget*> expected = {dialog.txt_PWord, dialog.cmd_OK, dialog.cmd_Cancel, dialog.HelpBtn,
+                                          dialog.txt_PWord};
+  EXPECT_EQ(order, expected);
+
+  // Centred on the screen.
+  const QRect screen = dialog.screen()->geometry();
+  EXPECT_LE(std::abs(dialog.geometry().center().x() - screen.center().x()), 1);
+  EXPECT_LE(std::abs(dialog.geometry().center().y() - screen.center().y()), 1);
+
+  // Every prompt stands whole inside the frame.
+  for (const char* prompt : {"Enter a phrase to password-protect (if desired):", "Re-enter phrase to confirm:",
+                             "This text is password-protected.  Enter phrase:"}) {
+    dialog.hide();
+    dialog.lab_PWord->setText(prompt);
+    dialog.show();
+    EXPECT_EQ(dialog.lab_PWord->text(), prompt);
+    EXPECT_TRUE(dialog.Bevel1->geometry().contains(dialog.lab_PWord->geometry())) << prompt;
+    EXPECT_GE(dialog.lab_PWord->width(), dialog.lab_PWord->sizeHint().width()) << prompt;
+  }
+}
+
+}  // namespace
+}  // namespace shs::ui

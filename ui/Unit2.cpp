@@ -1,0 +1,203 @@
+#include "ui/Unit2.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStyle>
+#include <QValidator>
+
+#include "engine/Phrase.h"
+#include "ui/Help.h"
+#include "ui/UserExchange.h"
+
+namespace shs::ui {
+
+Tfrm_PWord* frm_PWord = nullptr;
+
+namespace {
+
+std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
+
+bool Fits(const QString& phrase) { return PhraseFits(Utf8(phrase)); }
+
+QString Capitals(const QString& text) {
+  QList<uint> chars = text.toUcs4();
+  for (uint& c : chars) c = static_cast<uint>(PhraseCapital(static_cast<char32_t>(c)));
+  return QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), chars.size());
+}
+
+// The UTF-16 lengths of the common start and the common end of `before` and `after`,
+// never splitting a surrogate pair and never overlapping. The end stops at `cursor`, where
+// an insertion ends, so that typing a letter next to the same letter is placed right.
+std::pair<qsizetype, qsizetype> CommonEnds(const QString& before, const QString& after, qsizetype cursor) {
+  const qsizetype shorter = std::min(before.size(), after.size());
+  const qsizetype endLimit = std::min(shorter, after.size() - std::clamp<qsizetype>(cursor, 0, after.size()));
+  qsizetype end = 0;
+  while (end < endLimit && before[before.size() - 1 - end] == after[after.size() - 1 - end]) ++end;
+  if (end > 0 && end < after.size() && after[after.size() - end].isLowSurrogate()) --end;
+  qsizetype start = 0;
+  while (start < shorter - end && before[start] == after[start]) ++start;
+  if (start > 0 && start < after.size() && after[start].isLowSurrogate()) --start;
+  return {start, end};
+}
+
+// Judges every change of the phrase field, typed, pasted, dropped or set.
+class TPhraseValidator : public QValidator {
+ public:
+  explicit TPhraseValidator(TPhraseEdit& edit) : QValidator(&edit), edit_(edit) {}
+
+  State validate(QString& input, int& pos) const override {
+    input = FitPhraseEdit(edit_.AcceptedText(), input, pos);
+    return Acceptable;
+  }
+
+ private:
+  TPhraseEdit& edit_;
+};
+
+}  // namespace
+
+QString FitPhraseEdit(const QString& before, const QString& after, int& cursor) {
+  if (after == before) return after;
+  const auto [startLength, endLength] = CommonEnds(before, after, cursor);
+  const QString start = Capitals(after.left(startLength));
+  const QString end = Capitals(after.right(endLength));
+  // A piece that does not fit alone cannot fit between others, so the cut starts there.
+  const QString inserted = Capitals(QString::fromStdString(
+      TruncatePhraseToFit(Utf8(after.mid(startLength, after.size() - startLength - endLength)))));
+
+  QString kept;
+  const QList<uint> insertedChars = inserted.toUcs4();
+  for (uint c : insertedChars) {
+    const char32_t ch = static_cast<char32_t>(c);
+    const QString next = kept + QString::fromUcs4(&ch, 1);
+    if (!Fits(start + next + end)) break;
+    kept = next;
+  }
+  cursor = static_cast<int>(start.size() + kept.size());
+  return start + kept + end;
+}
+
+TPhraseEdit::TPhraseEdit(QWidget* parent) : QLineEdit(parent) {
+  setEchoMode(QLineEdit::Password);
+  setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+  setValidator(new TPhraseValidator(*this));
+  connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { accepted_ = text; });
+}
+
+Tfrm_PWord::Tfrm_PWord(TUserExchange& exchange, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), exchange_(exchange) {
+  setObjectName(QStringLiteral("frm_PWord"));
+  setWindowTitle(QStringLiteral("Password Protection"));
+  setWindowModality(Qt::WindowModal);
+  setFixedSize(300, 118);
+
+  // The design's 8-point dialog font: 11 pixels high, bold; the prompt is regular.
+  QFont dialogFont = font();
+  dialogFont.setPixelSize(11);
+  dialogFont.setBold(true);
+  setFont(dialogFont);
+  QFont promptFont = dialogFont;
+  promptFont.setBold(false);
+
+  lab_PWord = new QLabel(this);
+  lab_PWord->setObjectName(QStringLiteral("lab_PWord"));
+  lab_PWord->setFont(promptFont);
+  lab_PWord->setTextFormat(Qt::PlainText);
+  lab_PWord->move(24, 24);
+
+  txt_PWord = new TPhraseEdit(this);
+  txt_PWord->setObjectName(QStringLiteral("txt_PWord"));
+  txt_PWord->setGeometry(24, 40, 249, 20);
+
+  cmd_OK = new QPushButton(QStringLiteral("OK"), this);
+  cmd_OK->setObjectName(QStringLiteral("cmd_OK"));
+  cmd_OK->setGeometry(222, 84, 70, 27);
+  cmd_OK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+  cmd_OK->setDefault(true);
+
+  cmd_Cancel = new QPushButton(QStringLiteral("Cancel"), this);
+  cmd_Cancel->setObjectName(QStringLiteral("cmd_Cancel"));
+  cmd_Cancel->setGeometry(146, 84, 70, 27);
+  cmd_Cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+
+  Bevel1 = new QFrame(this);
+  Bevel1->setObjectName(QStringLiteral("Bevel1"));
+  Bevel1->setFrameShape(QFrame::Panel);
+  Bevel1->setFrameShadow(QFrame::Sunken);
+  Bevel1->setGeometry(8, 8, 284, 65);
+  Bevel1->lower();
+
+  HelpBtn = new QPushButton(QStringLiteral("&Help"), this);
+  HelpBtn->setObjectName(QStringLiteral("HelpBtn"));
+  HelpBtn->setGeometry(8, 84, 70, 27);
+  HelpBtn->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+
+  setTabOrder(txt_PWord, cmd_OK);
+  setTabOrder(cmd_OK, cmd_Cancel);
+  setTabOrder(cmd_Cancel, HelpBtn);
+
+  connect(cmd_OK, &QPushButton::clicked, this, [this] { done(mrOk); });
+  connect(cmd_Cancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
+  connect(HelpBtn, &QPushButton::clicked, this, &Tfrm_PWord::HelpBtnClick);
+}
+
+std::string Tfrm_PWord::Phrase() const { return Utf8(txt_PWord->text()); }
+
+QString Tfrm_PWord::HelpTopicForPrompt(const QString& prompt) {
+  if (prompt.contains(QStringLiteral("This text"), Qt::CaseSensitive)) return QStringLiteral("Help_Password2");
+  if (prompt.contains(QStringLiteral("Re-enter"), Qt::CaseSensitive)) return QStringLiteral("Help_Password3");
+  return QStringLiteral("Help_Password1");
+}
+
+// Escape, and any other way of closing that is not OK, answers Cancel.
+void Tfrm_PWord::reject() { done(mrCancel); }
+
+// Runs at every showing of the dialog, also of an instance shown before. Coming back from
+// the help window does not show the dialog again, so what was typed stays.
+void Tfrm_PWord::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (event->spontaneous()) return;
+  FitPrompt();
+  CentreOnScreen();
+  FormActivate();
+}
+
+// The label is sized to its prompt; a desktop font wider than the design's is made smaller
+// until the prompt stays inside the frame.
+void Tfrm_PWord::FitPrompt() {
+  QFont promptFont = font();
+  promptFont.setBold(false);
+  lab_PWord->setFont(promptFont);
+  lab_PWord->adjustSize();
+  const int right = Bevel1->geometry().right() - 4;
+  while (lab_PWord->geometry().right() > right && promptFont.pixelSize() > 8) {
+    promptFont.setPixelSize(promptFont.pixelSize() - 1);
+    lab_PWord->setFont(promptFont);
+    lab_PWord->adjustSize();
+  }
+}
+
+void Tfrm_PWord::FormActivate() {
+  txt_PWord->clear();
+  txt_PWord->setFocus(Qt::OtherFocusReason);
+}
+
+void Tfrm_PWord::HelpBtnClick() {
+  ShowHelpTopic(exchange_, parentWidget(), HelpTopicForPrompt(lab_PWord->text()));
+}
+
+void Tfrm_PWord::CentreOnScreen() {
+  const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->geometry();
+  move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+}  // namespace shs::ui

@@ -1,0 +1,80 @@
+// The phrase dialog: one prompt, one masked field for the phrase, OK, Cancel and Help.
+//
+// The caller creates it owned by the main window, sets the prompt in lab_PWord, shows it
+// through the user exchange and, on mrOk, reads the phrase from txt_PWord. The same
+// instance may be shown again; the field is empty at every showing.
+#pragma once
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QString>
+
+#include <string>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QShowEvent;
+
+namespace shs::ui {
+
+class TUserExchange;
+
+// The phrase an edit leaves in the field: `before` is the field's text until now (already
+// within the phrase rules), `after` the text the edit would give. Every character becomes
+// its phrase capital, and what the edit inserted is cut to the longest start that keeps the
+// whole phrase within the limits, so a 46th character is refused and a long paste is cut.
+// `cursor` (UTF-16 position in `after`) is moved to the end of the kept insertion.
+QString FitPhraseEdit(const QString& before, const QString& after, int& cursor);
+
+// One-line field for a phrase: capitals as they are entered, the phrase limits, every
+// character shown as "*".
+class TPhraseEdit : public QLineEdit {
+  Q_OBJECT
+ public:
+  explicit TPhraseEdit(QWidget* parent = nullptr);
+
+  // The text before the edit that the validator is judging.
+  const QString& AcceptedText() const { return accepted_; }
+
+ private:
+  QString accepted_;
+};
+
+class Tfrm_PWord : public QDialog {
+  Q_OBJECT
+ public:
+  Tfrm_PWord(TUserExchange& exchange, QWidget* owner);
+
+  QLabel* lab_PWord = nullptr;
+  TPhraseEdit* txt_PWord = nullptr;
+  QPushButton* cmd_OK = nullptr;
+  QPushButton* cmd_Cancel = nullptr;
+  QFrame* Bevel1 = nullptr;
+  QPushButton* HelpBtn = nullptr;
+
+  // The field's text as UTF-8: the phrase.
+  std::string Phrase() const;
+
+  // The help topic for a prompt: "This text" -> Help_Password2, else "Re-enter" ->
+  // Help_Password3, else Help_Password1 (case-sensitive, in that order).
+  static QString HelpTopicForPrompt(const QString& prompt);
+
+  void reject() override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void FormActivate();
+  void HelpBtnClick();
+  void CentreOnScreen();
+  void FitPrompt();
+
+  TUserExchange& exchange_;
+};
+
+// The dialog that a command has created and not yet freed, or nullptr.
+extern Tfrm_PWord* frm_PWord;
+
+}  // namespace shs::ui
