@@ -2,7 +2,10 @@
 // contents-then-jump order of ShowHelpTopic.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QHelpContentModel>
@@ -14,13 +17,17 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <deque>
 #include <vector>
 
 #include "ui/Help.h"
+#include "ui/CTextEdit.h"
 #include "ui/HelpWindow.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
 
 namespace shs::ui {
 namespace {
@@ -270,6 +277,95 @@ TEST_F(HelpEngineTest, RequestsThatCannotBeServedAnswerFalseAndComplainInTheHelp
   // After a missing file, a request for the real one opens it.
   EXPECT_TRUE(Request(HELP_CONTENTS));
   EXPECT_EQ(Shown(Window()), QStringLiteral("Shroudscript Help"));
+}
+
+TEST(HelpMenu, EachCommandAsksForTheApplicationsHelpFileOwnedByTheMainWindow) {
+  THelpExchange exchange;
+  Tfrm_CText window(exchange);
+  struct TCase {
+    QAction* item;
+    unsigned command;
+  };
+  const TCase cases[] = {
+      {window.Contents1, HELP_CONTENTS},
+      {window.SearchforHelpOn1, HELP_PARTIALKEY},
+      {window.HowtoUseHelp1, HELP_HELPONHELP},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.item->objectName().toStdString());
+    exchange.requests.clear();
+    exchange.answers = {false};  // a refused request shows nothing of ours
+    c.item->trigger();
+    ASSERT_EQ(exchange.requests.size(), 1u);
+    EXPECT_EQ(exchange.requests[0].owner, &window);
+    EXPECT_EQ(exchange.requests[0].helpFile, QStringLiteral("SHS.HLP"));
+    EXPECT_EQ(exchange.requests[0].command, c.command);
+    EXPECT_EQ(exchange.requests[0].data, QString());
+  }
+}
+
+TEST_F(HelpEngineTest, F1InTheEditorOpensTheContents) {
+  THelpExchange exchange;
+  exchange.forwardToEngine = true;
+  Tfrm_CText window(exchange);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QTest::keyClick(window.txt_CText, Qt::Key_F1);
+  ASSERT_EQ(exchange.requests.size(), 1u);
+  EXPECT_EQ(exchange.requests[0].command, unsigned{HELP_CONTENTS});
+  EXPECT_EQ(Shown(Window()), QStringLiteral("Shroudscript Help"));
+}
+
+// Follows whether a window is blocked by a modal dialog.
+class TBlockWatch : public QObject {
+ public:
+  bool blocked = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowBlocked) blocked = true;
+    if (event->type() == QEvent::WindowUnblocked) blocked = false;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+TEST_F(HelpEngineTest, ThePhraseDialogsHelpButtonShowsTheTopicOfItsPromptAndTheDialogStaysAsItWas) {
+  struct TCase {
+    const char* prompt;
+    const char* title;
+  };
+  const TCase cases[] = {
+      {"Enter a phrase to password-protect (if desired):", "Giving a phrase"},
+      {"This text is password-protected.  Enter phrase:", "Entering the phrase of a protected text"},
+      {"Re-enter phrase to confirm:", "Confirming the phrase"},
+  };
+  THelpExchange exchange;
+  exchange.forwardToEngine = true;
+  Tfrm_CText window(exchange);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(Request(HELP_CONTENTS));
+  TBlockWatch watch;
+  Window().installEventFilter(&watch);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.prompt);
+    Tfrm_PWord dialog(exchange, &window);
+    dialog.lab_PWord->setText(QLatin1String(c.prompt));
+    dialog.open();  // modal to the main window only, as the commands show it
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTest::keyClicks(dialog.txt_PWord, QStringLiteral("abc"));
+
+    QTest::mouseClick(dialog.HelpBtn, Qt::LeftButton);
+    THelpWindow& help = Window();
+    ASSERT_TRUE(WaitForModels(help));
+    EXPECT_EQ(Shown(help), QLatin1String(c.title));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.txt_PWord->text(), QStringLiteral("ABC"));
+    EXPECT_EQ(dialog.lab_PWord->text(), QLatin1String(c.prompt));
+    EXPECT_FALSE(watch.blocked) << "the help window stays usable while the dialog is up";
+    dialog.reject();
+  }
 }
 
 TEST(ShowHelpTopic, SendsTheJumpOnlyWhenTheContentsRequestIsAccepted) {

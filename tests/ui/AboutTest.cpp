@@ -1,0 +1,182 @@
+// The About box: what About2Click fills in at each opening, its keys, and ComplementText.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include <string>
+
+#include "tests/support/ScriptedUserExchange.h"
+#include "ui/About.h"
+#include "ui/Unit1.h"
+#include "ui/Unit1_Help.h"
+
+namespace shs::ui {
+namespace {
+
+using test::TScriptedUserExchange;
+
+TEST(ComplementText, ReplacesEachByteByItsComplementAndTwiceGivesTheTextBack) {
+  struct TCase {
+    std::string text;
+    std::string complemented;
+  };
+  const TCase cases[] = {
+      {"", ""},
+      {"A", "\xBE"},
+      {std::string("\x00\xFF\x7F\x80", 4), std::string("\xFF\x00\x80\x7F", 4)},
+      {"e-mail", "\x9A\xD2\x92\x9E\x96\x93"},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(ComplementText(c.text), c.complemented);
+    EXPECT_EQ(ComplementText(c.complemented), c.text);
+  }
+
+  std::string every;
+  for (int code = 0; code < 256; ++code) every.push_back(static_cast<char>(code));
+  const std::string once = ComplementText(every);
+  ASSERT_EQ(once.size(), every.size());
+  for (std::size_t i = 0; i < every.size(); ++i) EXPECT_NE(once[i], every[i]) << i;
+  EXPECT_EQ(ComplementText(once), every);
+}
+
+// What the box showed while it was open.
+struct TAboutSeen {
+  QString title;
+  QSize clientSize;
+  QWidget* parent = nullptr;
+  bool heldInUnitVariable = false;
+  std::map<QString, QString> texts;     // label objectName -> caption
+  std::map<QString, QString> toolTips;  // every label's tooltip, empty ones included
+  QPoint titleOffset;                   // Label2's position relative to Label1
+  bool titleEngraved = false;           // Label2 lies beneath Label1
+};
+
+TAboutSeen Inspect(QDialog& dialog) {
+  auto& box = dynamic_cast<Tfrm_About&>(dialog);
+  TAboutSeen seen;
+  seen.title = box.windowTitle();
+  seen.clientSize = box.size();
+  seen.parent = box.parentWidget();
+  seen.heldInUnitVariable = frm_About == &box;
+  for (QLabel* label : box.findChildren<QLabel*>()) {
+    if (label == box.Image1) continue;
+    seen.texts[label->objectName()] = label->text();
+    seen.toolTips[label->objectName()] = label->toolTip();
+  }
+  seen.titleOffset = box.Label2->pos() - box.Label1->pos();
+  const QObjectList& children = box.children();
+  seen.titleEngraved = children.indexOf(box.Label2) < children.indexOf(box.Label1);
+  return seen;
+}
+
+TEST(About2Click, FillsInAFreshBoxAtEveryOpening) {
+  TScriptedUserExchange exchange;
+  Tfrm_CText window(exchange);
+  std::vector<TAboutSeen> openings;
+  std::vector<QPointer<QDialog>> boxes;
+  exchange.onModal = [&](QDialog& dialog) {
+    openings.push_back(Inspect(dialog));
+    boxes.emplace_back(&dialog);
+    return int{mrOk};
+  };
+
+  window.About2Click();
+  window.About2Click();
+
+  ASSERT_EQ(openings.size(), 2u);
+  const QString qtVersion = QString::fromLatin1(qVersion());
+  const std::map<QString, QString> expectedTexts{
+      {QStringLiteral("Label1"), QStringLiteral("Shroudscript")},
+      {QStringLiteral("Label2"), QStringLiteral("Shroudscript")},
+      {QStringLiteral("Label3"), QStringLiteral("Version 1.23 - Mar 8, 1997")},
+      {QStringLiteral("Label4"), QStringLiteral("A privacy screen, not a safe: see Help.")},
+      {QStringLiteral("Label5"), QStringLiteral("Program and help by the Shroudscript team")},
+      // the version number is appended once per opening, to a fresh box
+      {QStringLiteral("Label6"), QStringLiteral("Running on Qt ") + qtVersion},
+      {QStringLiteral("Label7"), QStringLiteral("shroudscript@example.org")},
+      {QStringLiteral("Label12"), QStringLiteral("http://www.example.org/shroudscript/")},
+      {QStringLiteral("Label10"), QStringLiteral("Version Platform:")},
+      {QStringLiteral("Label11"), QStringLiteral("32-bit")},
+  };
+  std::map<QString, QString> expectedToolTips;
+  for (const auto& [name, text] : expectedTexts) expectedToolTips[name] = QString();
+  expectedToolTips[QStringLiteral("Label7")] = QStringLiteral("e-mail: shroudscript@example.org");
+  expectedToolTips[QStringLiteral("Label12")] = QStringLiteral("world-wide-web: http://www.example.org/shroudscript/");
+
+  for (const TAboutSeen& seen : openings) {
+    EXPECT_EQ(seen.title, QStringLiteral("About"));
+    EXPECT_EQ(seen.clientSize, QSize(474, 227));
+    EXPECT_EQ(seen.parent, &window);
+    EXPECT_TRUE(seen.heldInUnitVariable);
+    EXPECT_EQ(seen.texts, expectedTexts);
+    EXPECT_EQ(seen.toolTips, expectedToolTips);
+    EXPECT_EQ(seen.titleOffset, QPoint(1, 1));
+    EXPECT_TRUE(seen.titleEngraved);
+  }
+  for (const QPointer<QDialog>& box : boxes) EXPECT_EQ(box, nullptr) << "each box is freed after it closes";
+  EXPECT_EQ(frm_About, nullptr);
+  EXPECT_EQ(exchange.Trace(), QStringList({QStringLiteral("modal frm_About"), QStringLiteral("modal frm_About")}));
+}
+
+TEST(AboutBox, EnterAndTheCloseBoxCloseItEscapeDoesNot) {
+  enum class TWay { Escape, Enter, Return, OkClick, CloseBox };
+  struct TCase {
+    const char* what;
+    TWay way;
+    bool closes;
+  };
+  const TCase cases[] = {
+      {"Escape", TWay::Escape, false},
+      {"Enter", TWay::Enter, true},
+      {"Return", TWay::Return, true},
+      {"OK button", TWay::OkClick, true},
+      {"close box", TWay::CloseBox, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Tfrm_About box;
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    EXPECT_EQ(box.focusWidget(), box.OKButton);
+    switch (c.way) {
+      case TWay::Escape:
+        QTest::keyClick(&box, Qt::Key_Escape);
+        break;
+      case TWay::Enter:
+        QTest::keyClick(&box, Qt::Key_Enter);
+        break;
+      case TWay::Return:
+        QTest::keyClick(&box, Qt::Key_Return);
+        break;
+      case TWay::OkClick:
+        QTest::mouseClick(box.OKButton, Qt::LeftButton);
+        break;
+      case TWay::CloseBox:
+        box.close();
+        break;
+    }
+    EXPECT_EQ(box.isVisible(), !c.closes);
+    if (c.way != TWay::CloseBox && c.closes) EXPECT_EQ(box.result(), QDialog::Accepted);
+  }
+}
+
+TEST(AboutBox, IsCentredOnTheScreenWithItsPictureAndPlatformLabel) {
+  Tfrm_About box;
+  box.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+  const QRect screen = box.screen()->availableGeometry();
+  EXPECT_LE((box.frameGeometry().center() - screen.center()).manhattanLength(), 2);
+  EXPECT_EQ(box.Image1->pixmap().size(), QSize(225, 175));
+  EXPECT_FALSE(box.Image1->pixmap().toImage().isNull());
+  EXPECT_EQ(box.Panel1->geometry(), QRect(8, 8, 227, 177));
+  EXPECT_EQ(box.Label11->text(), QStringLiteral("00-bit")) << "the form's own caption, replaced by About2Click";
+  EXPECT_TRUE(box.OKButton->isDefault());
+  EXPECT_EQ(box.OKButton->geometry(), QRect(191, 194, 90, 27));
+}
+
+}  // namespace
+}  // namespace shs::ui
