@@ -1,12 +1,30 @@
 #include "engine/Arithmetic.h"
 
+#include <array>
+
 namespace shs {
 
-std::int32_t CheckedAdd(std::int32_t a, std::int32_t b) {
-  std::int32_t sum;
-  if (__builtin_add_overflow(a, b, &sum)) throw EngineError("Integer overflow");
-  return sum;
+namespace detail {
+namespace {
+// The register after feeding one byte into a register of 0, bit by bit.
+constexpr std::uint16_t Crc16OfByte(unsigned byte) {
+  std::uint32_t reg = byte << 8;
+  for (int bit = 0; bit < 8; ++bit) reg = ((reg & 0x8000u) ? ((reg << 1) ^ 0x1021u) : (reg << 1)) & 0xFFFFu;
+  return static_cast<std::uint16_t>(reg);
 }
+
+constexpr std::array<std::uint16_t, 256> MakeCrc16Table() {
+  std::array<std::uint16_t, 256> table{};
+  for (unsigned i = 0; i < 256; ++i) table[i] = Crc16OfByte(i);
+  return table;
+}
+}  // namespace
+
+constexpr std::array<std::uint16_t, 256> kCrc16Table = MakeCrc16Table();
+static_assert(kCrc16Table[1] == 0x1021);
+}  // namespace detail
+
+void ThrowOverflow() { throw EngineError("Integer overflow"); }
 
 std::int32_t WeightedSum(std::string_view bytes) {
   std::int32_t sum = 0;
@@ -23,30 +41,13 @@ std::int32_t WeightedSum(std::string_view bytes) {
 }
 
 std::uint16_t ComputeCrc16(std::string_view bytes, std::uint16_t start) {
-  std::uint32_t reg = start;
-  for (unsigned char byte : bytes) {
-    reg ^= static_cast<std::uint32_t>(byte) << 8;
-    for (int bit = 0; bit < 8; ++bit) {
-      reg = (reg & 0x8000u) ? ((reg << 1) ^ 0x1021u) : (reg << 1);
-      reg &= 0xFFFFu;
-    }
-  }
-  return static_cast<std::uint16_t>(reg);
+  std::uint16_t reg = start;
+  for (unsigned char byte : bytes) reg = Crc16Step(reg, byte);
+  return reg;
 }
 
 void TKeystream::SeedFromPhrase(std::string_view phraseBytes) {
   Seed(static_cast<std::uint32_t>(WeightedSum(phraseBytes)));
-}
-
-void TCheckValue::AddGroup(int method, std::uint8_t c1, std::uint8_t c2, std::uint8_t c3) {
-  if (method < 2) {
-    const char group[3] = {static_cast<char>(c1), static_cast<char>(c2), static_cast<char>(c3)};
-    value_ = CheckedAdd(value_, WeightedSum(std::string_view(group, 3)));
-  } else {
-    const char crcInput[3] = {0, static_cast<char>(c1), static_cast<char>(c2)};
-    // The running value of a method 2 block is always a 16-bit CRC.
-    value_ = ComputeCrc16(std::string_view(crcInput, 3), static_cast<std::uint16_t>(value_));
-  }
 }
 
 }  // namespace shs

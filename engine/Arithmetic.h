@@ -2,6 +2,7 @@
 // block's check value. Pure integer code; no locale, no allocation.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -17,8 +18,14 @@ class EngineError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+[[noreturn]] void ThrowOverflow();
+
 // a + b as a 32-bit signed integer; throws EngineError("Integer overflow") on overflow.
-std::int32_t CheckedAdd(std::int32_t a, std::int32_t b);
+inline std::int32_t CheckedAdd(std::int32_t a, std::int32_t b) {
+  std::int32_t sum;
+  if (__builtin_add_overflow(a, b, &sum)) ThrowOverflow();
+  return sum;
+}
 
 // 1*b1 + 2*b2 + ... + n*bn over the bytes (0..255 each); 0 for an empty string.
 // Throws EngineError when the sum leaves the 32-bit signed range.
@@ -28,6 +35,16 @@ std::int32_t WeightedSum(std::string_view bytes);
 // no reflection, no final XOR (CRC-16/XMODEM when start is 0). Chain by passing a result
 // as the next start.
 std::uint16_t ComputeCrc16(std::string_view bytes, std::uint16_t start);
+
+namespace detail {
+// kCrc16Table[i] is the register after feeding the byte i into a register of 0.
+extern const std::array<std::uint16_t, 256> kCrc16Table;
+}  // namespace detail
+
+// One byte of ComputeCrc16.
+inline std::uint16_t Crc16Step(std::uint16_t reg, std::uint8_t byte) {
+  return static_cast<std::uint16_t>((reg << 8) ^ detail::kCrc16Table[((reg >> 8) ^ byte) & 0xFFu]);
+}
 
 // The keystream: a 32-bit linear congruential generator. Seed it with the phrase's
 // WeightedSum; each NextByte advances state = state * 134775813 + 1 (mod 2^32) and
@@ -53,7 +70,18 @@ class TKeystream {
 class TCheckValue {
  public:
   void Begin() { value_ = 0; }
-  void AddGroup(int method, std::uint8_t c1, std::uint8_t c2, std::uint8_t c3);
+  void AddGroup(int method, std::uint8_t c1, std::uint8_t c2, std::uint8_t c3) {
+    if (method < 2) {
+      // c1 + 2 c2 + 3 c3 is at most 1530; only the running sum can overflow.
+      value_ = CheckedAdd(value_, c1 + 2 * c2 + 3 * c3);
+    } else {
+      // The running value of a method 2 block is always a 16-bit CRC.
+      std::uint16_t reg = static_cast<std::uint16_t>(value_);
+      reg = Crc16Step(reg, 0);
+      reg = Crc16Step(reg, c1);
+      value_ = Crc16Step(reg, c2);
+    }
+  }
   std::int32_t Value() const { return value_; }
 
  private:

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 
 #include "engine/Arithmetic.h"
 #include "engine/Block.h"
@@ -38,15 +39,25 @@ bool HoldsGroupAt(std::string_view line, std::int64_t column) {
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
   std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c != '\r' && c != '\n') continue;
-    lines.push_back(text.substr(start, i - start));
-    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
+  lines.reserve(text.size() / 64 + 1);
+  const char* const end = text.data() + text.size();
+  // The next CR and the next LF at or after `from`, found with memchr and kept until passed.
+  const auto next = [end](const char* from, char c) {
+    const void* found = std::memchr(from, c, static_cast<std::size_t>(end - from));
+    return found ? static_cast<const char*>(found) : end;
+  };
+  const char* start = text.data();
+  const char* cr = next(start, '\r');
+  const char* lf = next(start, '\n');
+  while (start < end) {
+    if (cr < start) cr = next(start, '\r');
+    if (lf < start) lf = next(start, '\n');
+    const char* lineEnd = std::min(cr, lf);
+    lines.emplace_back(start, static_cast<std::size_t>(lineEnd - start));
+    if (lineEnd == end) break;
+    start = lineEnd + 1;
+    if (*lineEnd == '\r' && start < end && *start == '\n') ++start;
   }
-  if (start < text.size()) lines.push_back(text.substr(start));
   return lines;
 }
 

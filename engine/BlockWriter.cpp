@@ -1,3 +1,4 @@
+#include <cstring>
 #include <string>
 
 #include "engine/Arithmetic.h"
@@ -24,13 +25,10 @@ std::optional<std::string_view> CheckTextForEncrypt(std::string_view text) {
 }
 
 std::string WriteBlock(std::string_view text, std::string_view phraseBytes, int method) {
-  const std::size_t phraseGroups = (phraseBytes.size() + 2) / 3;
-  const std::size_t textGroups = (text.size() + 2) / 3;
-  const std::size_t groups = phraseGroups + textGroups;
+  const std::size_t groups = (phraseBytes.size() + 2) / 3 + (text.size() + 2) / 3;
 
   std::string block;
-  block.reserve(2 * (kHeaderLine.size() + 2) + 64 + groups * 4 + (groups / kGroupsPerLine + 1) * 3);
-
+  block.reserve(2 * (kHeaderLine.size() + 2) + 64 + groups * 4 + (groups / kGroupsPerLine + 2) * 3);
   AppendLine(block, kHeaderLine);
   block.append("ShS/0123/");
   if (method >= 0 && method < 10) block.push_back('0');
@@ -41,44 +39,70 @@ std::string WriteBlock(std::string_view text, std::string_view phraseBytes, int 
   AppendDecimal(block, static_cast<long long>(text.size()));
   block.append(kCrLf);
 
+  // The data lines are written straight into the block; this is room for every group plus
+  // "C" and CR LF for each line.
+  const std::size_t dataStart = block.size();
+  block.resize(dataStart + groups * 4 + (groups / kGroupsPerLine + 2) * 3);
+  char* out = block.data() + dataStart;
+  char* lineStart = out;
+  *out++ = 'C';
+  const auto endLine = [&] {
+    *out++ = '\r';
+    *out++ = '\n';
+  };
+  const auto putGroup = [&](const Group& group) {
+    const GroupChars chars = EncodeGroup(group, method);
+    std::memcpy(out, chars.data(), chars.size());
+    out += chars.size();
+  };
+
   TKeystream keystream;
   keystream.SeedFromPhrase(phraseBytes);
 
-  std::string line = "C";
-  line.reserve(kDataLineLength);
-  auto appendGroup = [&](const Group& group) {
-    const GroupChars chars = EncodeGroup(group, method);
-    line.append(chars.data(), chars.size());
-  };
-
-  // Phrase groups: padding positions stay unencrypted spaces and draw no keystream byte.
+  // Phrase groups, all on the first line: padding positions stay unencrypted spaces and draw
+  // no keystream byte.
   for (std::size_t i = 0; i < phraseBytes.size(); i += 3) {
     Group group{' ', ' ', ' '};
     for (std::size_t j = 0; j < 3 && i + j < phraseBytes.size(); ++j) {
       group[j] = static_cast<std::uint8_t>(phraseBytes[i + j]) ^ keystream.NextByte();
     }
-    appendGroup(group);
+    putGroup(group);
   }
 
-  // Text groups: the text and its terminating zero byte, from a keystream started over.
+  // Text groups: the text and its terminating zero byte, from a keystream started over. A
+  // line that is full is ended only when another group follows.
   keystream.SeedFromPhrase(phraseBytes);
   TCheckValue check;
   check.Begin();
-  const std::size_t withTerminator = text.size() + 1;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
   for (std::size_t i = 0; i < text.size(); i += 3) {
     Group group{' ', ' ', ' '};
-    for (std::size_t j = 0; j < 3 && i + j < withTerminator; ++j) {
-      const std::uint8_t plain = i + j < text.size() ? static_cast<std::uint8_t>(text[i + j]) : 0;
-      group[j] = plain ^ keystream.NextByte();
+    if (i + 3 <= text.size()) {
+      group[0] = bytes[i] ^ keystream.NextByte();
+      group[1] = bytes[i + 1] ^ keystream.NextByte();
+      group[2] = bytes[i + 2] ^ keystream.NextByte();
+    } else {
+      // The last group: the remaining bytes, then the zero byte; a third position left over
+      // is padding.
+      for (std::size_t j = 0; j < 3 && i + j <= text.size(); ++j) {
+        const std::uint8_t plain = i + j < text.size() ? bytes[i + j] : 0;
+        group[j] = plain ^ keystream.NextByte();
+      }
     }
-    if (line.size() == static_cast<std::size_t>(kDataLineLength)) {
-      AppendLine(block, line);
-      line.resize(1);  // back to the leading "C"
+    if (out - lineStart == kDataLineLength) {
+      endLine();
+      lineStart = out;
+      *out++ = 'C';
     }
-    appendGroup(group);
+    putGroup(group);
     check.AddGroup(method, group[0], group[1], group[2]);
   }
-  if (line != "C") AppendLine(block, line);
+  if (out - lineStart > 1) {
+    endLine();
+  } else {
+    out = lineStart;  // a line of just "C" is not written
+  }
+  block.resize(static_cast<std::size_t>(out - block.data()));
 
   block.append("ShS/");
   AppendDecimal(block, check.Value());
