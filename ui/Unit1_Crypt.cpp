@@ -1,14 +1,177 @@
-// Encrypt and Decrypt in the window.
+// Encrypt and Decrypt: the editor's text into an encrypted block and back.
+#include <QLabel>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Block.h"
+#include "engine/Messages.h"
+#include "engine/Phrase.h"
+#include "engine/TextBytes.h"
 #include "ui/Unit1.h"
+#include "ui/Unit2.h"
 
 namespace shs::ui {
+namespace {
+
+QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+
+// The busy cursor from construction until Restore or the end of the scope, whichever
+// comes first, so that no way out (an exception included) leaves it on.
+class TBusyCursor {
+ public:
+  explicit TBusyCursor(TUserExchange& exchange) : fExchange(exchange) { fExchange.SetBusyCursor(true); }
+  ~TBusyCursor() { Restore(); }
+  TBusyCursor(const TBusyCursor&) = delete;
+  TBusyCursor& operator=(const TBusyCursor&) = delete;
+
+  void Restore() {
+    if (!fOn) return;
+    fOn = false;
+    fExchange.SetBusyCursor(false);
+  }
+
+ private:
+  TUserExchange& fExchange;
+  bool fOn = true;
+};
+
+// A phrase dialog owned by the main window, held in frm_PWord while it lives and freed on
+// every way out of the exchange.
+class TPhraseDialog {
+ public:
+  TPhraseDialog(TUserExchange& exchange, QWidget* owner)
+      : fExchange(exchange), fDialog(std::make_unique<Tfrm_PWord>(exchange, owner)) {
+    frm_PWord = fDialog.get();
+  }
+  ~TPhraseDialog() {
+    if (frm_PWord == fDialog.get()) frm_PWord = nullptr;
+  }
+  TPhraseDialog(const TPhraseDialog&) = delete;
+  TPhraseDialog& operator=(const TPhraseDialog&) = delete;
+
+  // Shows the dialog with `prompt`: the phrase typed (UTF-8) on OK, nullopt otherwise.
+  std::optional<std::string> Ask(std::string_view prompt) {
+    fDialog->lab_PWord->setText(Text(prompt));
+    if (fExchange.ExecModal(*fDialog) != mrOk) return std::nullopt;
+    return fDialog->Phrase();
+  }
+
+ private:
+  TUserExchange& fExchange;
+  std::unique_ptr<Tfrm_PWord> fDialog;
+};
+
+void ShowError(TUserExchange& exchange, std::string_view text) {
+  exchange.MessageBeep(beepStop);
+  exchange.MessageDlg(Text(text), TMsgKind::Error, mbOK);
+}
+
+void ShowWarning(TUserExchange& exchange, std::string_view text) {
+  exchange.MessageBeep(beepExclamation);
+  exchange.MessageDlg(Text(text), TMsgKind::Warning, mbOK);
+}
+
+// Beep and the Cancel / Retry box; true when the user chose Retry.
+bool AskRetry(TUserExchange& exchange, std::string_view text) {
+  exchange.MessageBeep(beepStop);
+  return exchange.MessageDlg(Text(text), TMsgKind::Error, mbCancel | mbRetry) == mrRetry;
+}
+
+}  // namespace
 
 void Tfrm_CText::btn_EncryptClick() {
-  // implemented with the phrase dialog
+  TUserExchange& exchange = Exchange();
+  const std::string text = EditorBytes();
+  if (const auto refusal = CheckTextForEncrypt(text)) {
+    ShowError(exchange, *refusal);
+    return;
+  }
+  if (IsEncryptedText()) {
+    exchange.MessageBeep(beepQuestion);
+    if (exchange.MessageDlg(Text(msg::kAlreadyEncrypted), TMsgKind::Confirmation, mbYes | mbNo) == mrNo) return;
+  }
+
+  std::string phrase;
+  {
+    TPhraseDialog dialog(exchange, this);
+    for (;;) {
+      const auto first = dialog.Ask(msg::kPromptEncrypt);
+      if (!first) return;
+      phrase = *first;
+      if (phrase.empty()) break;
+      const auto confirmation = dialog.Ask(msg::kPromptConfirm);
+      if (!confirmation) return;
+      if (*confirmation == phrase) break;
+      if (!AskRetry(exchange, msg::kPhrasesDoNotMatch)) return;
+    }
+  }
+
+  // The block goes from the engine straight into the editor: no file is written.
+  TBusyCursor busy(exchange);
+  SetEditorBytes(WriteBlock(text, PhraseBlockBytes(phrase)));
 }
 
 void Tfrm_CText::btn_DecryptClick() {
-  // implemented with the phrase dialog
+  TUserExchange& exchange = Exchange();
+  // The text's own lines, whatever the wrap shows; the editor is only read until the
+  // decrypted text replaces it, so every earlier way out leaves it as it was.
+  const std::string text = EditorBytes();
+  if (text.empty()) {
+    ShowError(exchange, msg::kNoTextToDecrypt);
+    return;
+  }
+  const std::vector<std::string_view> lines = SplitLines(text);
+  const auto location = FindBlock(lines);
+  if (!location) {
+    ShowError(exchange, msg::kNoBlock);
+    return;
+  }
+  const auto params = ParseParameterLine(lines[location->parameterLine], lines[location->checkLine]);
+  if (!params) {
+    ShowError(exchange, msg::kParameterLineNotValid);
+    return;
+  }
+  if (!MethodSupported(params->method)) {
+    ShowError(exchange, msg::MethodTooHigh(params->version));
+    return;
+  }
+
+  std::string phraseBytes;
+  if (params->phraseLength > 0) {
+    // The phrase groups stand on the line right after the parameter line.
+    const std::string_view phraseLine = lines[location->parameterLine + 1];
+    for (;;) {
+      std::optional<std::string> typed;
+      {
+        TPhraseDialog dialog(exchange, this);
+        typed = dialog.Ask(msg::kPromptDecrypt);
+      }
+      if (!typed) return;
+      if (auto matched = VerifyPhrase(*params, phraseLine, PhraseReadForms(*typed))) {
+        phraseBytes = std::move(*matched);
+        break;
+      }
+      if (!AskRetry(exchange, msg::kPhraseMismatch)) return;
+    }
+  }
+
+  TBusyCursor busy(exchange);
+  const DecodedText decoded = DecodeText(lines, *location, *params, phraseBytes);
+  SetEditorBytes(EditorTextFromBytes(decoded.bytes));
+  busy.Restore();
+
+  if (decoded.outcome == DecodeOutcome::Truncated) {
+    ShowWarning(exchange, msg::kTerminatedUnexpectedly);
+  } else if (decoded.check == CheckJudgement::Missing) {
+    ShowWarning(exchange, msg::kCheckValueMissing);
+  } else if (decoded.check == CheckJudgement::Wrong) {
+    ShowWarning(exchange, msg::kCheckValueWrong);
+  }
 }
 
 }  // namespace shs::ui

@@ -1,0 +1,653 @@
+// Encrypt and Decrypt in the real window, answered through the scripted user exchange:
+// the blocks they write and read, every message with its sound, buttons and outcome, the
+// phrase dialog's prompts, the busy cursor, and an editor left as it was on every stop.
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTextCursor>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/Block.h"
+#include "tests/support/ScriptedUserExchange.h"
+#include "ui/CTextEdit.h"
+#include "ui/Settings.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+
+namespace shs::ui {
+namespace {
+
+using test::TScriptedUserExchange;
+
+// The worked example: "Hello", no phrase, method 2.
+const std::string kHelloBlock =
+    "********************** START  Shroudscript **********************\r\n"
+    "ShS/0123/02/0/5\r\n"
+    "CWD1EVZup\r\n"
+    "ShS/59576\r\n"
+    "**********************  END   Shroudscript **********************\r\n";
+
+const QString kFirstPrompt = QStringLiteral("Enter a phrase to password-protect (if desired):");
+const QString kConfirmPrompt = QStringLiteral("Re-enter phrase to confirm:");
+const QString kDecryptPrompt = QStringLiteral("This text is password-protected.  Enter phrase:");
+
+const QString kModal = QStringLiteral("modal frm_PWord");
+const QString kBusyOn = QStringLiteral("busy on");
+const QString kBusyOff = QStringLiteral("busy off");
+const QString kBeepStop = QStringLiteral("beep 16");
+const QString kBeepQuestion = QStringLiteral("beep 32");
+const QString kBeepWarning = QStringLiteral("beep 48");
+
+const QString kNoTextToEncrypt = QStringLiteral("Error [OK] There is no text to encrypt.");
+const QString kTooLong = QStringLiteral("Error [OK] The amount of text to encrypt cannot exceed 22,528 bytes.");
+const QString kAlready = QStringLiteral(
+    "Confirm [Yes No] This text is already encrypted.  Are you sure you want to encrypt it again?");
+const QString kNoMatch = QStringLiteral("Error [Cancel Retry] The phrases entered do not match.");
+const QString kNoTextToDecrypt = QStringLiteral("Error [OK] There is no text to decrypt.");
+const QString kNoBlock = QStringLiteral(
+    "Error [OK] The header and footer lines are not present.  This text does not appear to be encrypted.");
+const QString kNotValid = QStringLiteral("Error [OK] The header line is not valid.  Unable to decrypt this text.");
+const QString kWrongPhrase = QStringLiteral(
+    "Error [Cancel Retry] The phrase given does not match the phrase used to password-protect the text.");
+const QString kTerminated = QStringLiteral(
+    "Warning [OK] The encrypted text has terminated unexpectedly.  The decrypted text is incomplete and "
+    "possibly contains errors.");
+const QString kCrcMissing = QStringLiteral(
+    "Warning [OK] CRC information was not present in the encrypted text.  Unable to verify that the encrypted "
+    "text was error-free.");
+const QString kCrcWrong = QStringLiteral("Warning [OK] CRC error.  Errors were present in the encrypted text.");
+
+// How the user answers one showing of the phrase dialog.
+struct TPhraseAnswer {
+  QString typed;
+  int result = mrOk;
+};
+
+// What one showing of the phrase dialog looked like.
+struct TPhraseShowing {
+  QString prompt;
+  QString fieldAtShow;
+  int instance = 0;  // the same number for the same dialog object
+  bool heldInUnitVariable = false;
+};
+
+// Types each character as a key press carrying its text.
+void Type(QWidget* widget, const QString& text) {
+  for (const uint c : text.toUcs4()) {
+    const char32_t ch = c;
+    const QString one = QString::fromUcs4(&ch, 1);
+    QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, one, Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, one, Qt::NoModifier);
+  }
+}
+
+std::string CrLf(std::initializer_list<std::string_view> lines) {
+  std::string text;
+  for (std::string_view line : lines) (text += line) += "\r\n";
+  return text;
+}
+
+// The editor as a stop must leave it.
+struct TEditorState {
+  std::string bytes;
+  int anchor = 0;
+  int position = 0;
+  bool canUndo = false;
+  bool wrapChecked = false;
+  bool wrapApplied = false;
+  bool operator==(const TEditorState&) const = default;
+};
+
+void PrintTo(const TEditorState& s, std::ostream* os) {
+  *os << "{" << testing::PrintToString(s.bytes) << ", sel " << s.anchor << "-" << s.position << ", undo "
+      << s.canUndo << ", wrap " << s.wrapChecked << "/" << s.wrapApplied << "}";
+}
+
+class CryptWindowTest : public testing::Test {
+ public:
+  CryptWindowTest() {
+    QFile::remove(DefaultSettingsPath());
+    window = std::make_unique<Tfrm_CText>(exchange);
+    exchange.onModal = [this](QDialog& dialog) { return AnswerPhraseDialog(dialog); };
+  }
+
+  ~CryptWindowTest() override {
+    EXPECT_TRUE(phraseAnswers.empty()) << phraseAnswers.size() << " phrase answers were not used";
+    EXPECT_EQ(frm_PWord, nullptr) << "the phrase dialog outlived its command";
+  }
+
+  Tfrm_CText& W() { return *window; }
+
+  // Places `bytes` with its last character typed, then selects two characters, so that a
+  // stop can be seen to keep text, caret, selection and undo.
+  void PrepareEditor(const std::string& bytes) {
+    if (bytes.empty()) {
+      W().SetEditorBytes(bytes);
+      return;
+    }
+    QTextCursor cursor(W().txt_CText->document());
+    if (bytes.ends_with("\r\n")) {
+      W().SetEditorBytes(bytes.substr(0, bytes.size() - 2));
+      cursor.movePosition(QTextCursor::End);
+      W().txt_CText->setTextCursor(cursor);
+      QTest::keyClick(W().txt_CText, Qt::Key_Return);
+    } else {
+      const QString text = QString::fromStdString(bytes);
+      const qsizetype last = text.size() - (text.back().isLowSurrogate() ? 2 : 1);
+      W().SetEditorBytes(text.left(last).toStdString());
+      cursor.movePosition(QTextCursor::End);
+      W().txt_CText->setTextCursor(cursor);
+      Type(W().txt_CText, text.mid(last));
+    }
+    ASSERT_EQ(W().EditorBytes(), bytes);
+    ASSERT_TRUE(W().CanUndo());
+    cursor = W().txt_CText->textCursor();
+    cursor.setPosition(1);
+    cursor.setPosition(3, QTextCursor::KeepAnchor);
+    W().txt_CText->setTextCursor(cursor);
+  }
+
+  TEditorState State() {
+    const QTextCursor cursor = W().txt_CText->textCursor();
+    return {W().EditorBytes(), cursor.anchor(),        cursor.position(),
+            W().CanUndo(),     W().WordWrapChecked(), W().WordWrapApplied()};
+  }
+
+  void AnswerPhrases(std::initializer_list<TPhraseAnswer> answers) {
+    phraseAnswers.insert(phraseAnswers.end(), answers.begin(), answers.end());
+  }
+
+  QStringList Trace() const { return exchange.Trace(); }
+
+  // Answers the message boxes that `trace` expects: OK for a box with only OK, else the
+  // next of `choices`.
+  void ScriptMessages(const QStringList& trace, const std::vector<int>& choices) {
+    auto choice = choices.begin();
+    for (const QString& line : trace) {
+      if (line.contains(QStringLiteral(" [OK] "))) {
+        exchange.AnswerMessages({mrOk});
+      } else if (line.contains(QStringLiteral(" ["))) {
+        ASSERT_NE(choice, choices.end()) << line.toStdString();
+        exchange.AnswerMessages({*choice++});
+      }
+    }
+    ASSERT_EQ(choice, choices.end());
+  }
+
+  // Every message box and sound came while the busy cursor was off.
+  void ExpectNoMessageWhileBusy() const {
+    for (const test::TExchangeRecord& record : exchange.Records()) {
+      if (record.kind == test::TExchangeRecord::TKind::Message || record.kind == test::TExchangeRecord::TKind::Beep ||
+          record.kind == test::TExchangeRecord::TKind::Modal) {
+        EXPECT_FALSE(record.busy) << record.text.toStdString();
+      }
+    }
+    EXPECT_FALSE(exchange.BusyNow());
+  }
+
+  // Encrypts the editor's text with `phrase`, given at both prompts.
+  void EncryptWith(const QString& phrase) {
+    if (phrase.isEmpty()) {
+      AnswerPhrases({{""}});
+    } else {
+      AnswerPhrases({{phrase}, {phrase}});
+    }
+    W().btn_EncryptClick();
+  }
+
+  TScriptedUserExchange exchange;
+  std::unique_ptr<Tfrm_CText> window;
+  std::deque<TPhraseAnswer> phraseAnswers;
+  std::vector<TPhraseShowing> showings;
+  int dialogsSeen = 0;
+
+ private:
+  // Shows the real dialog modally, types the scripted answer and closes it as scripted.
+  int AnswerPhraseDialog(QDialog& dialog) {
+    auto* phraseDialog = dynamic_cast<Tfrm_PWord*>(&dialog);
+    if (phraseDialog == nullptr || phraseAnswers.empty()) {
+      ADD_FAILURE() << "unexpected dialog " << dialog.objectName().toStdString();
+      return mrCancel;
+    }
+    const TPhraseAnswer answer = phraseAnswers.front();
+    phraseAnswers.pop_front();
+    if (!phraseDialog->property("testNumber").isValid()) phraseDialog->setProperty("testNumber", ++dialogsSeen);
+    QTimer::singleShot(0, phraseDialog, [this, phraseDialog, answer] {
+      showings.push_back({phraseDialog->lab_PWord->text(), phraseDialog->txt_PWord->text(),
+                          phraseDialog->property("testNumber").toInt(), frm_PWord == phraseDialog});
+      Type(phraseDialog->txt_PWord, answer.typed);
+      (answer.result == mrOk ? phraseDialog->cmd_OK : phraseDialog->cmd_Cancel)->click();
+    });
+    return phraseDialog->exec();
+  }
+};
+
+// ---- Encrypt ------------------------------------------------------------------------------
+
+TEST_F(CryptWindowTest, HelloTypedAndEncryptedWithoutAPhraseGivesTheWorkedBlock) {
+  W().show();
+  QTest::keyClicks(W().txt_CText, "Hello");
+  ASSERT_EQ(W().EditorBytes(), "Hello");
+  AnswerPhrases({{""}});
+  W().btn_EncryptClick();
+
+  EXPECT_EQ(W().EditorBytes(), kHelloBlock);
+  EXPECT_EQ(Trace(), QStringList({kModal, kBusyOn, kBusyOff}));
+  ASSERT_EQ(showings.size(), 1u);
+  EXPECT_EQ(showings[0].prompt, kFirstPrompt);
+  EXPECT_TRUE(showings[0].heldInUnitVariable);
+  EXPECT_EQ(W().pan_TextType->text(), " Encrypted Text");
+  EXPECT_EQ(W().pan_Bytes->text(), QStringLiteral(" %1 bytes").arg(kHelloBlock.size()));
+  EXPECT_FALSE(W().CanUndo());
+  EXPECT_EQ(W().txt_CText->textCursor().position(), 0);
+}
+
+TEST_F(CryptWindowTest, TextAndPhraseComeBackThroughEncryptAndDecrypt) {
+  struct Row {
+    std::string text;
+    QString phraseAtEncrypt;
+    QString phraseAtDecrypt;
+    std::string parameterLine;
+  };
+  const std::vector<Row> rows = {
+      {"Secret text\r\nsecond line", "open sesame", "OPEN sesame", "ShS/0123/02/11/24"},
+      {"Grüße, мир € \u00a0\r\n", "straße", "STRAßE", "ShS/0123/02/6/24"},
+      {"Pass\r\n\r\n", "пароль", "ПАРОЛЬ", "ShS/0123/02/12/8"},  // UTF-8 form: 12 bytes
+      {"x", std::string(45, 'q').c_str(), std::string(45, 'Q').c_str(), "ShS/0123/02/45/1"},
+      {"no phrase at all", "", "", "ShS/0123/02/0/16"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    W().SetEditorBytes(row.text);
+    exchange.Clear();
+    showings.clear();
+    EncryptWith(row.phraseAtEncrypt);
+    const std::vector<std::string_view> lines = SplitLines(W().EditorBytes());
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1], row.parameterLine);
+
+    if (!row.phraseAtDecrypt.isEmpty()) AnswerPhrases({{row.phraseAtDecrypt}});
+    W().btn_DecryptClick();
+    EXPECT_EQ(W().EditorBytes(), row.text);
+    EXPECT_EQ(W().pan_TextType->text(), " Normal Text");
+    EXPECT_FALSE(W().CanUndo());
+    ExpectNoMessageWhileBusy();
+    if (!row.phraseAtDecrypt.isEmpty()) {
+      ASSERT_EQ(showings.size(), 3u);
+      EXPECT_EQ(showings[2].prompt, kDecryptPrompt);
+    }
+  }
+}
+
+TEST_F(CryptWindowTest, EncryptStepsMessagesAndOutcomes) {
+  const std::string line98 = std::string(98, 'x') + "\r\n";  // 100 bytes with its break
+  std::string exactly22528;
+  for (int i = 0; i < 225; ++i) exactly22528 += line98;
+  exactly22528 += std::string(26, 'y') + "\r\n";
+  ASSERT_EQ(exactly22528.size(), 22528u);
+  const std::string oneOver = exactly22528 + "z";
+  // Characters outside ASCII count their UTF-8 bytes: 11,264 two-byte letters are 22,528.
+  std::string twoByteLetters;
+  for (int i = 0; i < 11264; ++i) twoByteLetters += "é";
+
+  struct Row {
+    const char* what;
+    std::string text;
+    std::vector<int> messageAnswers;
+    std::vector<TPhraseAnswer> phrases;
+    QStringList trace;
+    QStringList prompts;
+    std::optional<std::string> phrase;  // the block's phrase bytes; nullopt: nothing encrypted
+  };
+  const std::vector<Row> rows = {
+      {"empty", "", {}, {}, {kBeepStop, kNoTextToEncrypt}, {}, std::nullopt},
+      {"22,529 bytes, breaks count two", oneOver, {}, {}, {kBeepStop, kTooLong}, {}, std::nullopt},
+      {"22,528 bytes pass", exactly22528, {}, {{""}}, {kModal, kBusyOn, kBusyOff}, {kFirstPrompt}, ""},
+      {"22,528 UTF-8 bytes pass", twoByteLetters, {}, {{""}}, {kModal, kBusyOn, kBusyOff}, {kFirstPrompt}, ""},
+      {"22,530 UTF-8 bytes", twoByteLetters + "é", {}, {}, {kBeepStop, kTooLong}, {}, std::nullopt},
+      {"already encrypted, No", kHelloBlock, {mrNo}, {}, {kBeepQuestion, kAlready}, {}, std::nullopt},
+      {"already encrypted, Yes",
+       kHelloBlock,
+       {mrYes},
+       {{""}},
+       {kBeepQuestion, kAlready, kModal, kBusyOn, kBusyOff},
+       {kFirstPrompt},
+       ""},
+      {"Cancel at the first prompt", "text", {}, {{"abc", mrCancel}}, {kModal}, {kFirstPrompt}, std::nullopt},
+      {"Cancel at the confirmation",
+       "text",
+       {},
+       {{"abc"}, {"abc", mrCancel}},
+       {kModal, kModal},
+       {kFirstPrompt, kConfirmPrompt},
+       std::nullopt},
+      {"confirmation in other letter case",
+       "text",
+       {},
+       {{"abc"}, {"ABC"}},
+       {kModal, kModal, kBusyOn, kBusyOff},
+       {kFirstPrompt, kConfirmPrompt},
+       "ABC"},
+      {"mismatch, Cancel",
+       "text",
+       {mrCancel},
+       {{"abc"}, {"abd"}},
+       {kModal, kModal, kBeepStop, kNoMatch},
+       {kFirstPrompt, kConfirmPrompt},
+       std::nullopt},
+      {"mismatch, Retry, then a match",
+       "text",
+       {mrRetry},
+       {{"abc"}, {"abd"}, {"xyz"}, {"xyz"}},
+       {kModal, kModal, kBeepStop, kNoMatch, kModal, kModal, kBusyOn, kBusyOff},
+       {kFirstPrompt, kConfirmPrompt, kFirstPrompt, kConfirmPrompt},
+       "XYZ"},
+      {"mismatch, Retry, then no phrase",
+       "text",
+       {mrRetry},
+       {{"abc"}, {"ab"}, {""}},
+       {kModal, kModal, kBeepStop, kNoMatch, kModal, kBusyOn, kBusyOff},
+       {kFirstPrompt, kConfirmPrompt, kFirstPrompt},
+       ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    PrepareEditor(row.text);
+    const TEditorState before = State();
+    exchange.Clear();
+    showings.clear();
+    ScriptMessages(row.trace, row.messageAnswers);
+    phraseAnswers.insert(phraseAnswers.end(), row.phrases.begin(), row.phrases.end());
+
+    W().btn_EncryptClick();
+
+    EXPECT_EQ(Trace(), row.trace);
+    QStringList prompts;
+    for (const TPhraseShowing& showing : showings) {
+      prompts << showing.prompt;
+      EXPECT_EQ(showing.fieldAtShow, "");
+      // Encrypt shows one instance for all its prompts.
+      EXPECT_EQ(showing.instance, showings.front().instance);
+      EXPECT_TRUE(showing.heldInUnitVariable);
+    }
+    EXPECT_EQ(prompts, row.prompts);
+    ExpectNoMessageWhileBusy();
+    if (row.phrase) {
+      EXPECT_EQ(W().EditorBytes(), WriteBlock(before.bytes, *row.phrase));
+      EXPECT_EQ(W().pan_TextType->text(), " Encrypted Text");
+      EXPECT_FALSE(W().CanUndo());
+    } else {
+      EXPECT_EQ(State(), before);
+    }
+  }
+}
+
+TEST_F(CryptWindowTest, EncryptedBlockDecryptsToTheTextThatWasInTheEditor) {
+  // Also when that text was itself a block: encrypting again and decrypting gives it back.
+  struct Row {
+    std::string text;
+    std::vector<int> messageAnswers;
+  };
+  for (const Row& row : {Row{"plain words\r\n", {}}, Row{kHelloBlock, {mrYes}}}) {
+    W().SetEditorBytes(row.text);
+    for (int answer : row.messageAnswers) exchange.AnswerMessages({answer});
+    EncryptWith("key");
+    AnswerPhrases({{"key"}});
+    W().btn_DecryptClick();
+    EXPECT_EQ(W().EditorBytes(), row.text);
+  }
+}
+
+TEST_F(CryptWindowTest, NoFileIsWrittenBesideTheProgram) {
+  const QString leftover = QStringLiteral("~SHS~TMP.TMP");
+  QFile file(leftover);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("a user's own file");
+  file.close();
+  W().SetEditorBytes("text");
+  EncryptWith("");
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), "a user's own file");
+  file.close();
+  QFile::remove(leftover);
+}
+
+// ---- Decrypt ------------------------------------------------------------------------------
+
+TEST_F(CryptWindowTest, DecryptStepsMessagesAndOutcomes) {
+  const std::string sample = "The quick brown fox jumps over the lazy dog, then naps by the old river bank.";
+  const std::string sampleBlock = WriteBlock(sample, "");
+  const std::vector<std::string_view> sampleLines = SplitLines(sampleBlock);
+  ASSERT_EQ(sampleLines.size(), 6u);  // header, parameters, two data lines, check, footer
+
+  // The second data line cut after four groups: 16 + 4 groups were read.
+  std::string cut = CrLf({sampleLines[0], sampleLines[1], sampleLines[2], sampleLines[3].substr(0, 20),
+                          sampleLines[4], sampleLines[5]});
+  // The third character of a data line changed: the check value no longer agrees.
+  std::string damagedLine(sampleLines[2]);
+  damagedLine[2] = damagedLine[2] == 'A' ? 'B' : 'A';
+  std::string damaged = CrLf({sampleLines[0], sampleLines[1], damagedLine, sampleLines[3], sampleLines[4],
+                              sampleLines[5]});
+  const std::string noCheckValue =
+      CrLf({"ShS/0123/02/0/5", "CWD1EVZup", "ShS/"});
+  const std::string inAMail = "From: someone\r\nSubject: for you\r\n\r\n" + kHelloBlock + "-- \r\nsignature";
+  const std::string withoutAsterisks = CrLf({"ShS/0123/02/0/5", "CWD1EVZup", "ShS/59576"});
+  const std::string protectedBlock = WriteBlock("guarded words", "SESAME");
+
+  struct Row {
+    const char* what;
+    std::string text;
+    std::vector<TPhraseAnswer> phrases;
+    std::vector<int> messageAnswers;
+    QStringList trace;
+    std::optional<std::string> placed;  // nullopt: the editor stays as it was
+  };
+  const std::vector<Row> rows = {
+      {"empty", "", {}, {}, {kBeepStop, kNoTextToDecrypt}, std::nullopt},
+      {"blanks only", "   \r\n\t \r\n", {}, {}, {kBeepStop, kNoBlock}, std::nullopt},
+      {"small letters", CrLf({"shs/0123/02/0/5", "CWD1EVZup", "shs/59576"}), {}, {}, {kBeepStop, kNoBlock},
+       std::nullopt},
+      {"one marker line", CrLf({"ShS/0123/02/0/5", "CWD1EVZup"}), {}, {}, {kBeepStop, kNoBlock}, std::nullopt},
+      {"parameter line of 14", CrLf({"ShS/0123/02/0/", "CWD1EVZup", "ShS/59576"}), {}, {},
+       {kBeepStop, kNotValid}, std::nullopt},
+      {"fifth slash", CrLf({"ShS/0123/02/0/100/", "CWD1EVZup", "ShS/59576"}), {}, {}, {kBeepStop, kNotValid},
+       std::nullopt},
+      {"method 03", CrLf({"ShS/0123/03/0/10", "CWD1EVZup", "ShS/59576"}), {}, {},
+       {kBeepStop, "Error [OK] This version of Shroudscript cannot handle the encryption method used to encrypt "
+                   "this text.  You should try using Shroudscript version 1.23 or higher."},
+       std::nullopt},
+      {"worked example", kHelloBlock, {}, {}, {kBusyOn, kBusyOff}, "Hello"},
+      {"inside a mail", inAMail, {}, {}, {kBusyOn, kBusyOff}, "Hello"},
+      {"without asterisk lines", withoutAsterisks, {}, {}, {kBusyOn, kBusyOff}, "Hello"},
+      {"version 2.00 still reads", CrLf({"ShS/0200/02/0/5", "CWD1EVZup", "ShS/59576"}), {}, {},
+       {kBusyOn, kBusyOff}, "Hello"},
+      {"cut", cut, {}, {}, {kBusyOn, kBusyOff, kBeepWarning, kTerminated}, sample.substr(0, 60)},
+      {"damaged", damaged, {}, {}, {kBusyOn, kBusyOff, kBeepWarning, kCrcWrong}, std::nullopt},
+      {"no check value", noCheckValue, {}, {}, {kBusyOn, kBusyOff, kBeepWarning, kCrcMissing}, "Hello"},
+      {"protected, Cancel", protectedBlock, {{"sesame", mrCancel}}, {}, {kModal}, std::nullopt},
+      {"protected, wrong then Cancel", protectedBlock, {{"sesam"}}, {mrCancel}, {kModal, kBeepStop, kWrongPhrase},
+       std::nullopt},
+      {"protected, wrong, Retry, right",
+       protectedBlock,
+       {{"sesamE!"}, {"sesame"}},
+       {mrRetry},
+       {kModal, kBeepStop, kWrongPhrase, kModal, kBusyOn, kBusyOff},
+       "guarded words"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    PrepareEditor(row.text);
+    const TEditorState before = State();
+    exchange.Clear();
+    showings.clear();
+    ScriptMessages(row.trace, row.messageAnswers);
+    phraseAnswers.insert(phraseAnswers.end(), row.phrases.begin(), row.phrases.end());
+
+    W().btn_DecryptClick();
+
+    EXPECT_EQ(Trace(), row.trace);
+    ExpectNoMessageWhileBusy();
+    for (std::size_t i = 0; i < showings.size(); ++i) {
+      EXPECT_EQ(showings[i].prompt, kDecryptPrompt);
+      EXPECT_EQ(showings[i].fieldAtShow, "");
+      EXPECT_TRUE(showings[i].heldInUnitVariable);
+      // Each turn has a dialog of its own.
+      if (i > 0) {
+        EXPECT_NE(showings[i].instance, showings[i - 1].instance);
+      }
+    }
+    const bool placedAnything = Trace().contains(kBusyOn);
+    if (row.placed) {
+      EXPECT_EQ(W().EditorBytes(), *row.placed);
+    }
+    if (placedAnything) {
+      EXPECT_FALSE(W().CanUndo());
+      EXPECT_EQ(W().txt_CText->textCursor().position(), 0);
+    } else {
+      EXPECT_EQ(State(), before);
+    }
+  }
+}
+
+TEST_F(CryptWindowTest, DamageThatTheCheckValueCoversIsPlacedAndReported) {
+  // Method 2 leaves the first character of a group out of its check value: that change is
+  // placed without a word, while a change to the second character is reported.
+  const std::size_t group = kHelloBlock.find("CWD1EVZup") + 1;
+  struct Row {
+    std::size_t column;
+    QStringList trace;
+  };
+  for (const Row& row : {Row{0, {kBusyOn, kBusyOff}}, Row{1, {kBusyOn, kBusyOff, kBeepWarning, kCrcWrong}}}) {
+    std::string damaged = kHelloBlock;
+    damaged[group + row.column] = damaged[group + row.column] == 'A' ? 'B' : 'A';
+    W().SetEditorBytes(damaged);
+    exchange.Clear();
+    ScriptMessages(row.trace, {});
+    W().btn_DecryptClick();
+    EXPECT_EQ(Trace(), row.trace) << row.column;
+    EXPECT_NE(W().EditorBytes(), "Hello") << row.column;
+  }
+}
+
+TEST_F(CryptWindowTest, DecryptedBytesArePlacedAsALoadedFileIs) {
+  struct Row {
+    const char* what;
+    std::string decrypted;
+    std::string editor;
+  };
+  const std::vector<Row> rows = {
+      {"cut at the first zero byte", std::string("before\0after", 12), "before"},
+      {"lone breaks become CR LF", "a\nb\rc\r\n", "a\r\nb\r\nc\r\n"},
+      {"not UTF-8: Windows-1252", "caf\xe9 \x80", "caf\xc3\xa9 \xe2\x82\xac"},
+  };
+  for (const Row& row : rows) {
+    W().SetEditorBytes(WriteBlock(row.decrypted, ""));
+    exchange.Clear();
+    W().btn_DecryptClick();
+    EXPECT_EQ(W().EditorBytes(), row.editor) << row.what;
+    EXPECT_EQ(Trace(), QStringList({kBusyOn, kBusyOff})) << row.what;
+    EXPECT_EQ(W().pan_Bytes->text(), QStringLiteral(" %1 bytes").arg(row.editor.size())) << row.what;
+  }
+}
+
+TEST_F(CryptWindowTest, DecryptReadsTheTextsOwnLinesWithWordWrapOnInANarrowWindow) {
+  W().resize(160, 300);
+  W().show();
+  W().WordWrap1Click();
+  ASSERT_TRUE(W().WordWrapChecked());
+  const std::string protectedBlock = WriteBlock(std::string(300, 'w') + "\r\nend", "KEY");
+
+  // A stop keeps everything, the wrapped display included.
+  PrepareEditor(protectedBlock);
+  const TEditorState before = State();
+  ASSERT_TRUE(before.wrapApplied);
+  AnswerPhrases({{"key", mrCancel}});
+  W().btn_DecryptClick();
+  EXPECT_EQ(State(), before);
+
+  AnswerPhrases({{"key"}});
+  W().btn_DecryptClick();
+  EXPECT_EQ(W().EditorBytes(), std::string(300, 'w') + "\r\nend");
+  EXPECT_TRUE(W().WordWrapChecked());
+  EXPECT_TRUE(W().WordWrapApplied());
+  ExpectNoMessageWhileBusy();
+}
+
+TEST_F(CryptWindowTest, CheckSumOverflowOfAHandMadeBlockIsAnUnexpectedFailure) {
+  // Method 0 groups "~~~~" add 1530 each to the check sum: enough of them leave 32 bits.
+  std::string block = "ShS/0123/00/0/2147483647\r\n";
+  const std::string full = "C" + std::string(64, '~') + "\r\n";
+  for (int i = 0; i < INT32_MAX / 1530 / 16 + 2; ++i) block += full;
+  block += "ShS/1\r\n";
+  W().SetEditorBytes(block);
+  const TEditorState before = State();
+  exchange.Clear();
+
+  W().Decrypt1->trigger();
+
+  EXPECT_EQ(Trace(), QStringList({kBusyOn, kBusyOff, "general Integer overflow"}));
+  EXPECT_EQ(State(), before);
+}
+
+// ---- Menu items, buttons and shortcuts ---------------------------------------------------------
+
+TEST_F(CryptWindowTest, MenuButtonAndShortcutRunTheSameCommands) {
+  W().show();
+  W().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  W().txt_CText->setFocus();
+  ASSERT_FALSE(W().btn_Encrypt->isEnabled());
+  ASSERT_FALSE(W().btn_Decrypt->isEnabled());
+
+  // With an empty editor the buttons are disabled, but the menu items and shortcuts refuse.
+  struct Row {
+    const char* what;
+    std::function<void()> trigger;
+    QStringList trace;
+  };
+  const std::vector<Row> empty = {
+      {"Ctrl+E", [&] { QTest::keyClick(W().txt_CText, Qt::Key_E, Qt::ControlModifier); },
+       {kBeepStop, kNoTextToEncrypt}},
+      {"Encrypt1", [&] { W().Encrypt1->trigger(); }, {kBeepStop, kNoTextToEncrypt}},
+      {"Ctrl+D", [&] { QTest::keyClick(W().txt_CText, Qt::Key_D, Qt::ControlModifier); },
+       {kBeepStop, kNoTextToDecrypt}},
+      {"Decrypt1", [&] { W().Decrypt1->trigger(); }, {kBeepStop, kNoTextToDecrypt}},
+  };
+  for (const Row& row : empty) {
+    exchange.Clear();
+    ScriptMessages(row.trace, {});
+    row.trigger();
+    EXPECT_EQ(Trace(), row.trace) << row.what;
+  }
+
+  QTest::keyClicks(W().txt_CText, "Hello");
+  ASSERT_TRUE(W().btn_Encrypt->isEnabled());
+  AnswerPhrases({{""}});
+  QTest::mouseClick(W().btn_Encrypt, Qt::LeftButton);
+  EXPECT_EQ(W().EditorBytes(), kHelloBlock);
+  QTest::mouseClick(W().btn_Decrypt, Qt::LeftButton);
+  EXPECT_EQ(W().EditorBytes(), "Hello");
+  // Shortcuts act in the active window; the phrase dialog had taken the activation.
+  W().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  AnswerPhrases({{""}});
+  QTest::keyClick(W().txt_CText, Qt::Key_E, Qt::ControlModifier);
+  EXPECT_EQ(W().EditorBytes(), kHelloBlock);
+  W().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  QTest::keyClick(W().txt_CText, Qt::Key_D, Qt::ControlModifier);
+  EXPECT_EQ(W().EditorBytes(), "Hello");
+}
+
+}  // namespace
+}  // namespace shs::ui
