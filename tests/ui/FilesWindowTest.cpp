@@ -366,6 +366,17 @@ TEST_F(FilesWindowTest, SaveFailuresKeepTheOldFile) {
   EXPECT_EQ(window->EditorBytes(), "new text");
 }
 
+TEST_F(FilesWindowTest, ExitAsksNothingAndTheSettingsAreWrittenAsTheWindowGoes) {
+  window->show();
+  Type("never saved");
+  window->Exit1->trigger();
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(exchange.Trace().isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(IniPath()));
+  Close();
+  EXPECT_EQ(ReadAll(IniPath()), kUnchangedRun);
+}
+
 // ---- Settings ---------------------------------------------------------------------------------
 
 TEST_F(FilesWindowTest, UnchangedRunWritesTheDefaults) {
