@@ -11,6 +11,8 @@
 #include <QStyle>
 #include <QSvgRenderer>
 
+#include <algorithm>
+
 // Resources of a static library must be registered by name, outside any namespace.
 static void InitAboutResources() { Q_INIT_RESOURCE(about); }
 
@@ -98,7 +100,7 @@ Tfrm_About::Tfrm_About(QWidget* owner)
   Bevel1->setGeometry(248, 93, 217, 2);
 
   Label5 = MakeLabel(this, "Label5", QRect(248, 112, 217, 17), GeneralFont(11), kBlack);
-  Label5->setText(QStringLiteral("Program and help by the Shroudscript team"));
+  Label5->setText(QStringLiteral("By the Shroudscript developers"));
   Label6 = MakeLabel(this, "Label6", QRect(248, 128, 217, 17), GeneralFont(11), kBlack);
   Label6->setText(QStringLiteral("Running on Qt "));
   Label7 = MakeLabel(this, "Label7", QRect(248, 152, 217, 17), GeneralFont(11), kPurple);
@@ -143,8 +145,25 @@ void Tfrm_About::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
+void Tfrm_About::PlacePlatformLabels() {
+  // Both labels size themselves to their text. The design's places hold for the design's
+  // narrow font; a wider desktop font moves the pair left so neither overlaps nor leaves the box.
+  constexpr int kGap = 4;
+  constexpr int kRightMargin = 8;
+  Label10->adjustSize();
+  Label11->adjustSize();
+  Label10->move(344, 200);
+  Label11->move(std::max(430, Label10->geometry().right() + 1 + kGap), 200);
+  const int excess = Label11->geometry().right() + 1 - (width() - kRightMargin);
+  if (excess > 0) {
+    Label10->move(Label10->x() - excess, 200);
+    Label11->move(Label11->x() - excess, 200);
+  }
+}
+
 void Tfrm_About::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  PlacePlatformLabels();
   if (const QScreen* screen = this->screen()) {
     QRect frame = frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());

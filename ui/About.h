@@ -37,8 +37,11 @@ class Tfrm_About : public QDialog {
  protected:
   // The box has no cancel button: Escape does nothing. Enter presses OKButton.
   void keyPressEvent(QKeyEvent* event) override;
-  // Centred on the screen, OKButton focused.
+  // Centred on the screen, OKButton focused, the platform labels placed for their texts.
   void showEvent(QShowEvent* event) override;
+
+ private:
+  void PlacePlatformLabels();
 };
 
 // The box while About2Click shows it (null otherwise).

@@ -199,7 +199,7 @@ void THelpWindow::BuildWidgets() {
   splitter->addWidget(m_browser);
   splitter->setStretchFactor(0, 0);
   splitter->setStretchFactor(1, 1);
-  splitter->setSizes({240, 540});
+  splitter->setSizes({270, 510});
   top->addWidget(splitter, 1);
 
   m_backButton->setEnabled(false);

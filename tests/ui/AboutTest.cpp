@@ -94,7 +94,7 @@ TEST(About2Click, FillsInAFreshBoxAtEveryOpening) {
       {QStringLiteral("Label2"), QStringLiteral("Shroudscript")},
       {QStringLiteral("Label3"), QStringLiteral("Version 1.23 - Mar 8, 1997")},
       {QStringLiteral("Label4"), QStringLiteral("A privacy screen, not a safe: see Help.")},
-      {QStringLiteral("Label5"), QStringLiteral("Program and help by the Shroudscript team")},
+      {QStringLiteral("Label5"), QStringLiteral("By the Shroudscript developers")},
       // the version number is appended once per opening, to a fresh box
       {QStringLiteral("Label6"), QStringLiteral("Running on Qt ") + qtVersion},
       {QStringLiteral("Label7"), QStringLiteral("shroudscript@example.org")},
@@ -174,6 +174,10 @@ TEST(AboutBox, IsCentredOnTheScreenWithItsPictureAndPlatformLabel) {
   EXPECT_FALSE(box.Image1->pixmap().toImage().isNull());
   EXPECT_EQ(box.Panel1->geometry(), QRect(8, 8, 227, 177));
   EXPECT_EQ(box.Label11->text(), QStringLiteral("00-bit")) << "the form's own caption, replaced by About2Click";
+  // Sized to their texts, side by side, inside the box whatever the desktop's font.
+  for (QLabel* label : {box.Label10, box.Label11}) EXPECT_GE(label->width(), label->sizeHint().width());
+  EXPECT_LT(box.Label10->geometry().right(), box.Label11->x());
+  EXPECT_LE(box.Label11->geometry().right(), box.width());
   EXPECT_TRUE(box.OKButton->isDefault());
   EXPECT_EQ(box.OKButton->geometry(), QRect(191, 194, 90, 27));
 }
