@@ -2,13 +2,12 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QColorDialog>
 #include <QDialog>
-#include <QFileDialog>
-#include <QFontDialog>
 #include <QMimeData>
 
 #include "ui/Application.h"
+#include "ui/CommonDialogs.h"
+#include "ui/Help.h"
 #include "ui/MessageDlg.h"
 #include "ui/Sounds.h"
 
@@ -31,42 +30,17 @@ void TQtUserExchange::ShowGeneralError(const QString& message) {
 int TQtUserExchange::ExecModal(QDialog& dialog) { return dialog.exec(); }
 
 TFileDialogResult TQtUserExchange::ExecFileDialog(QWidget* parent, const TFileDialogRequest& request) {
-  QFileDialog dialog(parent, request.title);
-  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-  dialog.setOption(QFileDialog::ReadOnly, false);
-  const bool save = request.mode == TFileDialogRequest::TMode::Save;
-  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  dialog.setNameFilters(request.filters);
-  if (request.filterIndex >= 0 && request.filterIndex < request.filters.size()) {
-    dialog.selectNameFilter(request.filters.at(request.filterIndex));
-  }
-  dialog.setDefaultSuffix(request.defaultSuffix);
-  TFileDialogResult result;
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return result;
-  result.accepted = true;
-  result.fileName = dialog.selectedFiles().constFirst();
-  result.filterIndex = static_cast<int>(request.filters.indexOf(dialog.selectedNameFilter()));
-  if (result.filterIndex < 0) result.filterIndex = request.filterIndex;
-  return result;
+  return ExecCommonFileDialog(parent, request);
 }
 
-bool TQtUserExchange::ExecFontDialog(QWidget* parent, QFont& font) {
-  bool ok = false;
-  const QFont chosen = QFontDialog::getFont(&ok, font, parent, QString(), QFontDialog::DontUseNativeDialog);
-  if (ok) font = chosen;
-  return ok;
-}
+bool TQtUserExchange::ExecFontDialog(QWidget* parent, QFont& font) { return ExecCommonFontDialog(parent, font); }
 
 bool TQtUserExchange::ExecColorDialog(QWidget* parent, QColor& colour) {
-  const QColor chosen = QColorDialog::getColor(colour, parent, QString(), QColorDialog::DontUseNativeDialog);
-  if (!chosen.isValid()) return false;
-  colour = chosen;
-  return true;
+  return ExecCommonColorDialog(parent, colour);
 }
 
 bool TQtUserExchange::WinHelp(QWidget* owner, const QString& helpFile, unsigned command, const QString& data) {
-  return fHelp ? fHelp(owner, helpFile, command, data) : false;
+  return HelpEngineRequest(owner, helpFile, command, data);
 }
 
 bool ClipboardOffersText() {

@@ -2,17 +2,12 @@
 // clipboard and cursor.
 #pragma once
 
-#include <functional>
-
 #include "ui/UserExchange.h"
 
 namespace shs::ui {
 
 class TQtUserExchange : public TUserExchange {
  public:
-  using THelpHandler = std::function<bool(QWidget* owner, const QString& helpFile, unsigned command,
-                                          const QString& data)>;
-
   void MessageBeep(int code) override;
   int MessageDlg(const QString& text, TMsgKind kind, unsigned buttons) override;
   void ShowGeneralError(const QString& message) override;
@@ -24,11 +19,7 @@ class TQtUserExchange : public TUserExchange {
   bool ClipboardHasText() override;
   void SetBusyCursor(bool busy) override;
 
-  // The help engine that answers WinHelp (none: every request is refused).
-  void SetHelpHandler(THelpHandler handler) { fHelp = std::move(handler); }
-
  private:
-  THelpHandler fHelp;
   bool fBusy = false;
 };
 

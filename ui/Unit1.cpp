@@ -18,7 +18,6 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-#include <array>
 
 #include "ui/Application.h"
 #include "ui/ButtonPictures.h"
@@ -45,62 +44,14 @@ constexpr int kTextTypeWidth = 88;
 constexpr int kButtonTop = 4;
 constexpr int kButtonHeight = 25;
 
-// System-colour indices and the palette roles that show them here.
-QPalette::ColorRole RoleForSystemColor(int index) {
-  static constexpr std::array<QPalette::ColorRole, 31> kRoles = {
-      QPalette::Button,           // 0 scroll bar
-      QPalette::Window,           // 1 desktop
-      QPalette::Highlight,        // 2 active caption
-      QPalette::Mid,              // 3 inactive caption
-      QPalette::Window,           // 4 menu
-      QPalette::Base,             // 5 window
-      QPalette::Shadow,           // 6 window frame
-      QPalette::WindowText,       // 7 menu text
-      QPalette::Text,             // 8 window text
-      QPalette::HighlightedText,  // 9 caption text
-      QPalette::Window,           // 10 active border
-      QPalette::Window,           // 11 inactive border
-      QPalette::Mid,              // 12 application workspace
-      QPalette::Highlight,        // 13 highlight
-      QPalette::HighlightedText,  // 14 highlight text
-      QPalette::Button,           // 15 button face
-      QPalette::Dark,             // 16 button shadow
-      QPalette::PlaceholderText,  // 17 grey text
-      QPalette::ButtonText,       // 18 button text
-      QPalette::WindowText,       // 19 inactive caption text
-      QPalette::Light,            // 20 button highlight
-      QPalette::Shadow,           // 21 3-D dark shadow
-      QPalette::Midlight,         // 22 3-D light
-      QPalette::ToolTipText,      // 23 info text
-      QPalette::ToolTipBase,      // 24 info background
-      QPalette::Window,           // 25 (unused)
-      QPalette::Link,             // 26 hot light
-      QPalette::Highlight,        // 27 gradient active caption
-      QPalette::Mid,              // 28 gradient inactive caption
-      QPalette::Highlight,        // 29 menu highlight
-      QPalette::Window,           // 30 menu bar
-  };
-  return index >= 0 && index < static_cast<int>(kRoles.size()) ? kRoles[static_cast<std::size_t>(index)]
-                                                              : QPalette::Base;
-}
-
 }  // namespace
 
 QColor ColorFromStored(std::int32_t stored) {
-  const auto bits = static_cast<std::uint32_t>(stored);
-  if ((bits & 0x80000000u) != 0) {
-    return QApplication::palette().color(QPalette::Active, RoleForSystemColor(static_cast<int>(bits & 0xFFu)));
-  }
-  return QColor(static_cast<int>(bits & 0xFFu), static_cast<int>((bits >> 8) & 0xFFu),
-                static_cast<int>((bits >> 16) & 0xFFu));
+  const QColor colour = ColorToQColor(stored, QApplication::palette());
+  return colour.isValid() ? colour : QColor(Qt::black);
 }
 
-std::int32_t StoredFromRgb(const QColor& colour) {
-  const QColor rgb = colour.toRgb();
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(rgb.red()) |
-                                   (static_cast<std::uint32_t>(rgb.green()) << 8) |
-                                   (static_cast<std::uint32_t>(rgb.blue()) << 16));
-}
+std::int32_t StoredFromRgb(const QColor& colour) { return QColorToColor(colour); }
 
 QFont DesignFont(const QString& face, int points) {
   QFont font;
@@ -359,6 +310,7 @@ void Tfrm_CText::CreateStatusBar() {
   };
   pan_Bytes = panel("pan_Bytes", QStringLiteral(" 0 bytes"));
   pan_TextType = panel("pan_TextType", kMarkerTextNormal);
+  pan_TextType->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   pan_TextType->setFixedWidth(kTextTypeWidth);
   row->addWidget(pan_Bytes, 1);
   row->addWidget(pan_TextType, 0);

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "ui/Settings.h"
 #include "ui/UserExchange.h"
 
 class QAction;
@@ -46,13 +47,8 @@ struct TEditorFont {
   friend bool operator==(const TEditorFont&, const TEditorFont&) = default;
 };
 
-// Stored colours: a value whose top bit is clear is RGB as 0x00BBGGRR (255 is red); one with
-// the top bit set is 0x80000000 + a system-colour index and follows the desktop's palette.
-inline constexpr std::int32_t kSystemColorWindow = static_cast<std::int32_t>(0x80000005u);
-inline constexpr std::int32_t kSystemColorWindowText = static_cast<std::int32_t>(0x80000008u);
-inline constexpr std::int32_t kSystemColorBtnFace = static_cast<std::int32_t>(0x8000000Fu);
-
-// The colour that a stored value shows now.
+// The colour that a stored value (see Settings.h) shows now; black for a system-colour
+// index that names none.
 QColor ColorFromStored(std::int32_t stored);
 // The stored value of an RGB colour (top bit clear).
 std::int32_t StoredFromRgb(const QColor& colour);
@@ -220,7 +216,7 @@ class Tfrm_CText : public QMainWindow {
   TUserExchange& fExchange;
   std::unique_ptr<TTextStats> fStats;
   TEditorFont fEditorFont;
-  std::int32_t fBackColor = kSystemColorWindow;
+  std::int32_t fBackColor = clWindow;
   bool fLastCommandWasUndo = false;
   bool fInOwnUndo = false;
   bool fFormDestroyed = false;

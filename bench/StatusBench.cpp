@@ -1,0 +1,136 @@
+// The status refresh that runs on every mouse movement over the editor, with a 20 MB
+// text: it must not grow with the text. The plain scans over the same document are
+// measured beside it for comparison.
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTextCursor>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include <QLabel>
+
+#include "ui/Application.h"
+#include "ui/CTextEdit.h"
+#include "ui/TextStats.h"
+#include "ui/Unit1.h"
+#include "ui/UserExchange.h"
+
+namespace {
+
+using namespace shs::ui;
+
+// Answers nothing: the benchmark shows no box.
+class TSilentExchange : public TUserExchange {
+ public:
+  void MessageBeep(int) override {}
+  int MessageDlg(const QString&, TMsgKind, unsigned) override { return mrOk; }
+  void ShowGeneralError(const QString&) override {}
+  int ExecModal(QDialog&) override { return mrCancel; }
+  TFileDialogResult ExecFileDialog(QWidget*, const TFileDialogRequest&) override { return {}; }
+  bool ExecFontDialog(QWidget*, QFont&) override { return false; }
+  bool ExecColorDialog(QWidget*, QColor&) override { return false; }
+  bool WinHelp(QWidget*, const QString&, unsigned, const QString&) override { return false; }
+  bool ClipboardHasText() override { return false; }
+  void SetBusyCursor(bool) override {}
+};
+
+constexpr std::size_t kTextBytes = 20u * 1024 * 1024;
+
+// About 20 MB of prose in lines of 70 to 80 characters, with "ShS/" inside one line, a
+// little non-ASCII text, and no line that begins with the marker.
+std::string TwentyMegabytes() {
+  const std::string line = "The quick brown fox jumps over the lazy dog, caf\xC3\xA9 and cr\xC3\xA8me, 1234567890";
+  std::string text;
+  text.reserve(kTextBytes + line.size() + 2);
+  std::size_t n = 0;
+  while (text.size() < kTextBytes) {
+    text += (n++ == 1000) ? "a line that mentions ShS/ in passing" : line;
+    text += "\r\n";
+  }
+  return text;
+}
+
+struct TWindowFixture {
+  TSilentExchange exchange;
+  std::unique_ptr<Tfrm_CText> window;
+
+  explicit TWindowFixture(bool wrapped) {
+    window = std::make_unique<Tfrm_CText>(exchange);
+    window->show();
+    window->SetEditorBytes(TwentyMegabytes());
+    if (wrapped) {
+      window->SetWordWrapChecked(true);
+      window->ApplyWordWrap(true);
+    }
+    QCoreApplication::processEvents();
+  }
+};
+
+// Built at first use, freed before the application.
+std::unique_ptr<TWindowFixture> gFixtures[2];
+
+TWindowFixture& Fixture(bool wrapped) {
+  auto& fixture = gFixtures[wrapped ? 1 : 0];
+  if (!fixture) fixture = std::make_unique<TWindowFixture>(wrapped);
+  return *fixture;
+}
+
+void BM_RefreshStatus(benchmark::State& state) {
+  const bool wrapped = state.range(0) != 0;
+  const bool selectAll = state.range(1) != 0;
+  Tfrm_CText& window = *Fixture(wrapped).window;
+  if (selectAll) {
+    window.txt_CText->selectAll();
+  } else {
+    QTextCursor cursor = window.txt_CText->textCursor();
+    cursor.setPosition(window.txt_CText->document()->characterCount() / 2);
+    window.txt_CText->setTextCursor(cursor);
+  }
+  for (auto _ : state) {
+    window.txt_CTextMouseMove();
+    benchmark::DoNotOptimize(window.pan_Bytes->text());
+  }
+  state.SetLabel(window.pan_Bytes->text().toStdString() + (wrapped ? ", wrapped" : ""));
+}
+BENCHMARK(BM_RefreshStatus)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"wrap", "selectAll"})->Unit(benchmark::kMicrosecond);
+
+void BM_TypeOneCharacter(benchmark::State& state) {
+  Tfrm_CText& window = *Fixture(false).window;
+  QTextCursor cursor(window.txt_CText->document());
+  cursor.setPosition(window.txt_CText->document()->characterCount() / 2);
+  for (auto _ : state) {
+    cursor.insertText(QStringLiteral("x"));
+    cursor.deletePreviousChar();
+  }
+  state.SetLabel("insert and delete, each followed by the change event's refresh");
+}
+BENCHMARK(BM_TypeOneCharacter)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainScan(benchmark::State& state) {
+  const bool wrapped = state.range(0) != 0;
+  const QTextDocument& document = *Fixture(wrapped).window->txt_CText->document();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(TTextStats::ScanBytes(document));
+    benchmark::DoNotOptimize(TTextStats::ScanHoldsBlock(document, wrapped));
+  }
+}
+BENCHMARK(BM_PlainScan)->Arg(0)->Arg(1)->ArgName("wrap")->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The windows write their settings when they close: not into the user's folder.
+  QTemporaryDir configHome;
+  if (configHome.isValid()) qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
+  TApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  for (auto& fixture : gFixtures) fixture.reset();
+  return 0;
+}

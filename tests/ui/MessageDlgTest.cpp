@@ -1,0 +1,165 @@
+// The real message box: button order, the Enter and Escape buttons, the close box, the
+// results, titles, line breaks and placement.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "ui/Application.h"
+#include "ui/MessageDlg.h"
+#include "ui/QtUserExchange.h"
+
+namespace shs::ui {
+namespace {
+
+QStringList Captions(const TMessageDialog& box) {
+  QStringList captions;
+  for (const QPushButton* button : box.Buttons()) captions << button->text();
+  return captions;
+}
+
+TEST(MessageDlg, ShowsOnlyTheButtonsAskedForInTheFixedOrder) {
+  struct Row {
+    unsigned buttons;
+    QStringList captions;
+    int enter;
+    int escape;
+  };
+  const Row rows[] = {
+      {mbOK, {"OK"}, mrOk, mrOk},
+      {mbYes | mbNo, {"&Yes", "&No"}, mrYes, mrNo},
+      {mbCancel | mbRetry, {"Cancel", "&Retry"}, mrRetry, mrCancel},
+      {mbOK | mbCancel, {"OK", "Cancel"}, mrOk, mrCancel},
+      {mbRetry | mbNo | mbYes | mbCancel, {"&Yes", "&No", "Cancel", "&Retry"}, mrYes, mrCancel},
+      {mbRetry | mbCancel | mbOK | mbNo | mbYes, {"&Yes", "&No", "OK", "Cancel", "&Retry"}, mrOk, mrCancel},
+      {mbRetry, {"&Retry"}, mrRetry, mrCancel},
+  };
+  for (const Row& row : rows) {
+    TMessageDialog box(QStringLiteral("Text"), TMsgKind::Confirmation, row.buttons);
+    EXPECT_EQ(Captions(box), row.captions) << row.buttons;
+    EXPECT_EQ(box.DefaultResult(), row.enter) << row.buttons;
+    EXPECT_EQ(box.EscapeResult(), row.escape) << row.buttons;
+    const QPushButton* defaultButton = box.ButtonFor(row.enter);
+    ASSERT_NE(defaultButton, nullptr);
+    EXPECT_TRUE(defaultButton->isDefault());
+  }
+}
+
+// Runs the box modally and does `act` to it once it is up; returns the box's answer.
+int RunAnswering(unsigned buttons, const std::function<void(TMessageDialog&)>& act) {
+  TMessageDialog box(QStringLiteral("Question?"), TMsgKind::Confirmation, buttons);
+  bool acted = false;
+  QTimer::singleShot(0, [&] {
+    EXPECT_EQ(QApplication::activeModalWidget(), &box);
+    acted = true;
+    act(box);
+  });
+  const int answer = box.Run();
+  EXPECT_TRUE(acted);
+  return answer;
+}
+
+TEST(MessageDlg, AnswersEnterEscapeTheCloseBoxAndClicks) {
+  const auto enter = [](TMessageDialog& box) { QTest::keyClick(&box, Qt::Key_Return); };
+  const auto escape = [](TMessageDialog& box) { QTest::keyClick(&box, Qt::Key_Escape); };
+  const auto closeBox = [](TMessageDialog& box) { box.close(); };
+  const auto click = [](int result) {
+    return [result](TMessageDialog& box) { QTest::mouseClick(box.ButtonFor(result), Qt::LeftButton); };
+  };
+  const auto letter = [](Qt::Key key) { return [key](TMessageDialog& box) { QTest::keyClick(&box, key); }; };
+  struct Row {
+    const char* name;
+    unsigned buttons;
+    std::function<void(TMessageDialog&)> act;
+    int answer;
+  };
+  const Row rows[] = {
+      {"OK enter", mbOK, enter, mrOk},
+      {"OK escape", mbOK, escape, mrOk},
+      {"OK close box", mbOK, closeBox, mrOk},
+      {"Yes/No enter", mbYes | mbNo, enter, mrYes},
+      {"Yes/No escape", mbYes | mbNo, escape, mrNo},
+      // Closing a question must not be taken as "go on".
+      {"Yes/No close box", mbYes | mbNo, closeBox, mrNo},
+      {"Yes/No click No", mbYes | mbNo, click(mrNo), mrNo},
+      {"Yes/No letter N", mbYes | mbNo, letter(Qt::Key_N), mrNo},
+      {"Yes/No letter Y", mbYes | mbNo, letter(Qt::Key_Y), mrYes},
+      {"Cancel/Retry enter", mbCancel | mbRetry, enter, mrRetry},
+      {"Cancel/Retry escape", mbCancel | mbRetry, escape, mrCancel},
+      {"Cancel/Retry close box", mbCancel | mbRetry, closeBox, mrCancel},
+      {"Cancel/Retry click Cancel", mbCancel | mbRetry, click(mrCancel), mrCancel},
+      {"Cancel/Retry letter R", mbCancel | mbRetry, letter(Qt::Key_R), mrRetry},
+      {"OK/Cancel enter", mbOK | mbCancel, enter, mrOk},
+      {"OK/Cancel close box", mbOK | mbCancel, closeBox, mrCancel},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(RunAnswering(row.buttons, row.act), row.answer) << row.name;
+  }
+}
+
+TEST(MessageDlg, EnterPressesTheFocusedButton) {
+  const int answer = RunAnswering(mbYes | mbNo, [](TMessageDialog& box) {
+    box.ButtonFor(mrNo)->setFocus();
+    QTest::keyClick(&box, Qt::Key_Return);
+  });
+  EXPECT_EQ(answer, mrNo);
+}
+
+TEST(MessageDlg, TitleIconTextAndPlacement) {
+  struct Row {
+    TMsgKind kind;
+    const char* title;
+  };
+  for (const Row& row : {Row{TMsgKind::Warning, "Warning"}, Row{TMsgKind::Error, "Error"},
+                         Row{TMsgKind::Confirmation, "Confirm"}}) {
+    TMessageDialog box(QStringLiteral("The following file does not exist.\r\rsome name"), row.kind, mbOK);
+    EXPECT_EQ(box.windowTitle(), row.title);
+    // "\r" breaks the line: the sentence, an empty line, the name.
+    EXPECT_EQ(box.Text(), "The following file does not exist.\n\nsome name");
+    const auto* icon = box.findChild<QLabel*>(QStringLiteral("Image"));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_FALSE(icon->pixmap().isNull());
+  }
+
+  // A long text wraps instead of making the box as wide as the text.
+  TMessageDialog box(QString(60, u'w').append(u' ').repeated(8), TMsgKind::Warning, mbOK);
+  box.show();
+  QCoreApplication::processEvents();
+  const QRect screen = box.screen()->availableGeometry();
+  EXPECT_LT(box.width(), screen.width() / 2 + 200);
+  EXPECT_LE(std::abs(box.frameGeometry().center().x() - screen.center().x()), 1);
+  EXPECT_LE(std::abs(box.frameGeometry().center().y() - screen.center().y()), 1);
+  box.done(mrOk);
+}
+
+TEST(GeneralErrorBox, ShowsTheTitleStopIconAndTheMessageWithAFullStop) {
+  EXPECT_EQ(GeneralErrorText(QStringLiteral("Cannot open file /tmp/x")), "Cannot open file /tmp/x.");
+  EXPECT_EQ(GeneralErrorText(QStringLiteral("Stream write error")), "Stream write error.");
+
+  TQtUserExchange exchange;
+  QString title;
+  QString text;
+  QStringList captions;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<TMessageDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    title = box->windowTitle();
+    text = box->Text();
+    captions = Captions(*box);
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  exchange.ShowGeneralError(QStringLiteral("Unable to write to SHS.INI"));
+  EXPECT_EQ(title, "Shroudscript");
+  EXPECT_EQ(text, "Unable to write to SHS.INI.");
+  EXPECT_EQ(captions, QStringList{"OK"});
+}
+
+}  // namespace
+}  // namespace shs::ui
