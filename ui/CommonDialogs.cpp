@@ -1,6 +1,5 @@
 #include "ui/CommonDialogs.h"
 
-#include <QButtonGroup>
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -279,8 +278,9 @@ TColorDialog::TColorDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("ColorDialog"));
   setWindowTitle(tr("Color"));
 
-  auto* group = new QButtonGroup(this);
-  group->setExclusive(false);
+  // The picked swatch wears a frame in the highlight colour.
+  setStyleSheet(QStringLiteral("QToolButton { border: 1px solid palette(mid); padding: 1px; }"
+                               "QToolButton:checked { border: 2px solid palette(highlight); padding: 0px; }"));
   const auto makeGrid = [&](const QString& caption, int count, auto colourAt, QVBoxLayout* into) {
     auto* label = new QLabel(caption, this);
     auto* grid = new QGridLayout;
@@ -297,7 +297,6 @@ TColorDialog::TColorDialog(QWidget* parent) : QDialog(parent) {
       swatch->setIcon(QIcon(pixmap));
       swatch->setToolTip(colour.name());
       swatch->setProperty("swatchColor", colour);
-      group->addButton(swatch);
       connect(swatch, &QToolButton::clicked, this, [this, swatch, colour] { Pick(swatch, colour); });
       grid->addWidget(swatch, i / kBasicColorColumns, i % kBasicColorColumns);
       m_swatches << swatch;

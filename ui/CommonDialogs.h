@@ -16,7 +16,6 @@ class QFileDialog;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QPushButton;
 class QToolButton;
 
 namespace shs::ui {
