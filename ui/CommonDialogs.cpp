@@ -28,8 +28,8 @@ QString& LastFolder() {
 }
 
 const QStringList& StyleNames() {
-  static const QStringList names = {QStringLiteral("Regular"), QStringLiteral("Italic"), QStringLiteral("Bold"),
-                                    QStringLiteral("Bold Italic")};
+  static const QStringList names = {QStringLiteral("Regular"), QStringLiteral("Italic"),
+                                    QStringLiteral("Bold"), QStringLiteral("Bold Italic")};
   return names;
 }
 
@@ -55,12 +55,14 @@ QStringList FileDialogNameFilters(const QStringList& filters) {
       shown << filter;
       continue;
     }
-    QStringList parts = match.captured(1).split(QRegularExpression(QStringLiteral("[\\s;]+")), Qt::SkipEmptyParts);
+    QStringList parts =
+        match.captured(1).split(QRegularExpression(QStringLiteral("[\\s;]+")), Qt::SkipEmptyParts);
     for (QString& part : parts) {
       if (part == QLatin1String("*.*")) part = QStringLiteral("*");
     }
     parts.removeDuplicates();
-    shown << filter.left(match.capturedStart(0)) + QLatin1Char('(') + parts.join(QLatin1Char(' ')) + QLatin1Char(')');
+    shown << filter.left(match.capturedStart(0)) + QLatin1Char('(') + parts.join(QLatin1Char(' ')) +
+                 QLatin1Char(')');
   }
   return shown;
 }
@@ -279,8 +281,9 @@ TColorDialog::TColorDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle(tr("Color"));
 
   // The picked swatch wears a frame in the highlight colour.
-  setStyleSheet(QStringLiteral("QToolButton { border: 1px solid palette(mid); padding: 1px; }"
-                               "QToolButton:checked { border: 2px solid palette(highlight); padding: 0px; }"));
+  setStyleSheet(
+      QStringLiteral("QToolButton { border: 1px solid palette(mid); padding: 1px; }"
+                     "QToolButton:checked { border: 2px solid palette(highlight); padding: 0px; }"));
   const auto makeGrid = [&](const QString& caption, int count, auto colourAt, QVBoxLayout* into) {
     auto* label = new QLabel(caption, this);
     auto* grid = new QGridLayout;
@@ -307,9 +310,11 @@ TColorDialog::TColorDialog(QWidget* parent) : QDialog(parent) {
   };
 
   auto* layout = new QVBoxLayout(this);
-  makeGrid(tr("&Basic colors:"), kBasicColorCount, [](int i) { return QColorDialog::standardColor(i); }, layout);
-  makeGrid(tr("&Custom colors:"), QColorDialog::customCount(), [](int i) { return QColorDialog::customColor(i); },
-           layout);
+  makeGrid(
+      tr("&Basic colors:"), kBasicColorCount, [](int i) { return QColorDialog::standardColor(i); }, layout);
+  makeGrid(
+      tr("&Custom colors:"), QColorDialog::customCount(), [](int i) { return QColorDialog::customColor(i); },
+      layout);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &TColorDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &TColorDialog::reject);

@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
-
 #include <stdexcept>
 
 #include "engine/TextBytes.h"
@@ -100,7 +99,7 @@ std::string StoredText(const QString& text) { return text.toStdString(); }
 std::optional<QColor> SystemColor(int index, const QPalette& palette) {
   using R = QPalette::ColorRole;
   switch (index) {
-    case 0:  // scroll bar
+    case 0:   // scroll bar
     case 15:  // button face
       return PaletteColor(palette, R::Button);
     case 1:   // desktop
@@ -168,12 +167,13 @@ TColor QColorToColor(const QColor& colour) {
 }
 
 QString DefaultSettingsPath() {
-  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Shroudscript/") +
-         QLatin1String(kSettingsFileName);
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+         QStringLiteral("/Shroudscript/") + QLatin1String(kSettingsFileName);
 }
 
 std::optional<std::int32_t> ParseStoredInteger(std::string_view text) {
-  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) return ParseHex(text.substr(2));
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+    return ParseHex(text.substr(2));
   if (!text.empty() && text[0] == '$') return ParseHex(text.substr(1));
   return ParseDecimal(text);
 }
@@ -248,12 +248,9 @@ std::string RenderSettings(std::string_view existing, const TEditorSettings& set
   CSimpleIniA ini;
   LoadIni(ini, head);
   const std::string values[] = {
-      StoredText(settings.fontName),
-      std::to_string(settings.fontSize),
-      std::to_string(settings.fontColor),
-      settings.fontBold ? "1" : "0",
-      settings.fontItalic ? "1" : "0",
-      settings.wordWrap ? "1" : "0",
+      StoredText(settings.fontName),      std::to_string(settings.fontSize),
+      std::to_string(settings.fontColor), settings.fontBold ? "1" : "0",
+      settings.fontItalic ? "1" : "0",    settings.wordWrap ? "1" : "0",
       std::to_string(settings.backColor),
   };
   static_assert(std::size(values) == kSettingKeys.size());
@@ -278,7 +275,8 @@ void TSettingsFile::Write(const TEditorSettings& settings) {
   if (!QDir().mkpath(QFileInfo(m_path).absolutePath())) fail();
   QSaveFile file(m_path);
   if (!file.open(QIODevice::WriteOnly)) fail();
-  if (file.write(rendered.data(), static_cast<qint64>(rendered.size())) != static_cast<qint64>(rendered.size())) {
+  if (file.write(rendered.data(), static_cast<qint64>(rendered.size())) !=
+      static_cast<qint64>(rendered.size())) {
     file.cancelWriting();
     fail();
   }

@@ -10,7 +10,6 @@
 #include <QColor>
 #include <QPalette>
 #include <QString>
-
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -22,7 +21,7 @@ namespace shs::ui {
 // A colour as stored in the settings file.
 using TColor = std::int32_t;
 
-inline constexpr TColor kSystemColorFlag = INT32_MIN;  // 0x80000000
+inline constexpr TColor kSystemColorFlag = INT32_MIN;         // 0x80000000
 inline constexpr TColor clWindow = kSystemColorFlag | 5;      // window background, -2147483643
 inline constexpr TColor clWindowText = kSystemColorFlag | 8;  // window text
 inline constexpr TColor clBtnFace = kSystemColorFlag | 15;    // button face

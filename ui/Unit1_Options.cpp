@@ -57,7 +57,9 @@ void Tfrm_CText::WordWrap1Click() {
 
 // ---- Settings file ------------------------------------------------------------------------
 
-QString Tfrm_CText::SettingsPath() const { return fSettingsPath.isEmpty() ? DefaultSettingsPath() : fSettingsPath; }
+QString Tfrm_CText::SettingsPath() const {
+  return fSettingsPath.isEmpty() ? DefaultSettingsPath() : fSettingsPath;
+}
 
 void Tfrm_CText::ReadSettings() {
   TSettingsFile file(SettingsPath());

@@ -1,5 +1,3 @@
-#include "ui/CommonDialogs.h"
-
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
@@ -23,8 +21,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-
 #include <functional>
+
+#include "ui/CommonDialogs.h"
 
 namespace shs::ui {
 namespace {
@@ -34,10 +33,12 @@ template <class T>
 void WhenModal(std::function<void(T*)> answer) {
   QTimer::singleShot(0, [answer] {
     T* dialog = nullptr;
-    (void)QTest::qWaitFor([&] {
-      dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-      return dialog != nullptr;
-    }, 5000);
+    (void)QTest::qWaitFor(
+        [&] {
+          dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+          return dialog != nullptr;
+        },
+        5000);
     if (!dialog) {
       ADD_FAILURE() << "no modal " << T::staticMetaObject.className();
       if (QWidget* other = QApplication::activeModalWidget()) other->close();
@@ -78,7 +79,8 @@ void Touch(const QString& path) {
 TEST(FileDialog, NameFiltersMatchEveryFileForStarDotStar) {
   EXPECT_EQ(FileDialogNameFilters(kFilters),
             (QStringList{"Shroudscript (*.shs)", "Text (*.txt)", "All Files (*)"}));
-  EXPECT_EQ(FileDialogNameFilters({"Both (*.*;*.txt)", "No patterns"}), (QStringList{"Both (* *.txt)", "No patterns"}));
+  EXPECT_EQ(FileDialogNameFilters({"Both (*.*;*.txt)", "No patterns"}),
+            (QStringList{"Both (* *.txt)", "No patterns"}));
   // The reason for the mapping: Qt's pattern "*.*" needs a dot.
   EXPECT_FALSE(QDir::match("*.*", "README"));
   EXPECT_TRUE(QDir::match("*", "README"));
@@ -114,7 +116,8 @@ TEST(FileDialog, OpenShowsTheRequestAndReturnsTheChosenFile) {
     EXPECT_EQ(dialog->directory().absolutePath(), QDir(dir.path()).absolutePath());
     dialog->reject();
   });
-  const TFileDialogResult cancelled = ExecCommonFileDialog(nullptr, Request(TFileDialogRequest::TMode::Open, 0));
+  const TFileDialogResult cancelled =
+      ExecCommonFileDialog(nullptr, Request(TFileDialogRequest::TMode::Open, 0));
   EXPECT_FALSE(cancelled.accepted);
   EXPECT_EQ(cancelled.fileName, "");
 }
@@ -143,13 +146,15 @@ TEST(FileDialog, AllFilesShowsNamesWithoutADot) {
   const auto shown = [](QFileDialog* dialog) {
     auto* view = dialog->findChild<QListView*>("listView");
     QStringList names;
-    (void)QTest::qWaitFor([&] {
-      names.clear();
-      const QModelIndex root = view->rootIndex();
-      for (int row = 0; row < view->model()->rowCount(root); ++row)
-        names << view->model()->index(row, 0, root).data().toString();
-      return !names.isEmpty();
-    }, 5000);
+    (void)QTest::qWaitFor(
+        [&] {
+          names.clear();
+          const QModelIndex root = view->rootIndex();
+          for (int row = 0; row < view->model()->rowCount(root); ++row)
+            names << view->model()->index(row, 0, root).data().toString();
+          return !names.isEmpty();
+        },
+        5000);
     names.sort();
     return names;
   };
@@ -224,7 +229,8 @@ TEST(FontDialog, StartsFromTheWholeFontAndOffersNoEffects) {
     EXPECT_EQ(sizes->item(0)->text(), "6");
     EXPECT_EQ(sizes->item(sizes->count() - 1)->text(), "32");
     dialog->findChild<QListWidget*>("styleList")->setCurrentRow(3);
-    dialog->findChild<QListWidget*>("sizeList")->setCurrentItem(sizes->findItems("14", Qt::MatchExactly).front());
+    dialog->findChild<QListWidget*>("sizeList")
+        ->setCurrentItem(sizes->findItems("14", Qt::MatchExactly).front());
     Accept(dialog);
   });
   ASSERT_TRUE(ExecCommonFontDialog(nullptr, font));
@@ -269,7 +275,8 @@ TEST(FontDialog, RefusedEntriesKeepTheDialogOpen) {
       {"", "", false, sizeNote},
       {"", "ten", false, sizeNote},
       {"", "10.5", false, sizeNote},
-      {"No Such Face At All", "10", false, "There is no font with that name.  Choose a font from the list of fonts."},
+      {"No Such Face At All", "10", false,
+       "There is no font with that name.  Choose a font from the list of fonts."},
   };
   const QString listed = ListedMonospaceFace();
   for (const Row& row : rows) {
@@ -305,7 +312,8 @@ TEST(FontDialog, TypingAFaceMovesTheList) {
 TEST(ColorDialog, OffersBasicAndCustomColoursOnly) {
   TColorDialog dialog;
   EXPECT_EQ(dialog.Swatches().size(), 48 + QColorDialog::customCount());
-  EXPECT_EQ(dialog.Swatches().front()->property("swatchColor").value<QColor>(), QColorDialog::standardColor(0));
+  EXPECT_EQ(dialog.Swatches().front()->property("swatchColor").value<QColor>(),
+            QColorDialog::standardColor(0));
   EXPECT_TRUE(dialog.findChildren<QLineEdit*>().isEmpty()) << "no colour can be typed in";
   EXPECT_TRUE(dialog.findChildren<QSpinBox*>().isEmpty()) << "no colour can be defined";
   EXPECT_EQ(dialog.findChild<QColorDialog*>(), nullptr);

@@ -1,11 +1,13 @@
 // The window's file commands (New, Open File, Save File As, dropped files), its appearance
 // commands (Font, Text Color, Background Color, Word Wrap) and the settings file, driven
 // through the menu items with a scripted user exchange.
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -17,9 +19,6 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QUrl>
-
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 
@@ -46,7 +45,9 @@ void WriteAll(const QString& path, std::string_view bytes) {
   file.write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
 
-TFileDialogResult Chosen(const QString& fileName, int filterIndex = 0) { return {true, fileName, filterIndex}; }
+TFileDialogResult Chosen(const QString& fileName, int filterIndex = 0) {
+  return {true, fileName, filterIndex};
+}
 
 constexpr const char* kUnchangedRun =
     "[Shroudscript]\n"
@@ -163,9 +164,10 @@ TEST_F(FilesWindowTest, OpenAsksOnlyAfterAFileWasChosenAndOnlyWithText) {
     exchange.fileAnswers = {Chosen(Path("new.txt"))};
     exchange.AnswerMessages({answer});
     window->OpenFile1->trigger();
-    EXPECT_EQ(exchange.Trace(), (QStringList{"file Open File", "beep 32",
-                                             "Confirm [Yes No] Replace existing text with the contents of the "
-                                             "selected file?"}));
+    EXPECT_EQ(exchange.Trace(),
+              (QStringList{"file Open File", "beep 32",
+                           "Confirm [Yes No] Replace existing text with the contents of the "
+                           "selected file?"}));
   }
   EXPECT_EQ(window->EditorBytes(), "from the file");
 
@@ -314,7 +316,10 @@ TEST_F(FilesWindowTest, SaveWritesTheBytesAsHeld) {
   const Row rows[] = {
       {"ends without a break", 1},
       {"ends with one\n", 1},
-      {"a\xC2\xA0" "b\xE2\x80\xA8" "c\rd", 1},
+      {"a\xC2\xA0"
+       "b\xE2\x80\xA8"
+       "c\rd",
+       1},
       {"before\r\nShS/0123/02/0/5\r\nABCD\r\nShS/0\r\nafter", 0},
   };
   for (const Row& row : rows) {
@@ -350,7 +355,9 @@ TEST_F(FilesWindowTest, SaveFailuresKeepTheOldFile) {
    public:
     explicit TShortTarget(const QString& name) : fInner(MakeAtomicSaveTarget(name)) {}
     bool Open() override { return fInner->Open(); }
-    qint64 Write(const char* data, qint64 size) override { return fInner->Write(data, std::min<qint64>(size, 3)); }
+    qint64 Write(const char* data, qint64 size) override {
+      return fInner->Write(data, std::min<qint64>(size, 3));
+    }
     bool Commit() override { return fInner->Commit(); }
 
    private:
@@ -420,8 +427,9 @@ TEST_F(FilesWindowTest, SettingsRoundTrip) {
 
 TEST_F(FilesWindowTest, SettingsReachTheEditor) {
   QDir().mkpath(QFileInfo(IniPath()).path());
-  WriteAll(IniPath(), "[Shroudscript]\nFontSize=14\nFontColor=255\nFontBold=1\nFontItalic=1\nWordWrap=1\n"
-                      "BackColor=0xFF00\n");
+  WriteAll(IniPath(),
+           "[Shroudscript]\nFontSize=14\nFontColor=255\nFontBold=1\nFontItalic=1\nWordWrap=1\n"
+           "BackColor=0xFF00\n");
   window->ReadSettings();
   const QFont shown = window->txt_CText->font();
   EXPECT_EQ(shown.pointSize(), 14);
@@ -473,9 +481,10 @@ TEST_F(FilesWindowTest, FontTakesFaceSizeAndStyleButKeepsTheColour) {
   EXPECT_EQ(window->EditorFont(), expected) << "the face is unchanged, so it stays Fixedsys";
   EXPECT_EQ(window->txt_CText->palette().color(QPalette::Text), QColor(255, 0, 0));
   Close();
-  EXPECT_EQ(ReadAll(IniPath()),
-            "[Shroudscript]\nFontName=Fixedsys\nFontSize=14\nFontColor=255\nFontBold=1\nFontItalic=0\nWordWrap=0\n"
-            "BackColor=-2147483643\n");
+  EXPECT_EQ(
+      ReadAll(IniPath()),
+      "[Shroudscript]\nFontName=Fixedsys\nFontSize=14\nFontColor=255\nFontBold=1\nFontItalic=0\nWordWrap=0\n"
+      "BackColor=-2147483643\n");
 }
 
 TEST_F(FilesWindowTest, FontFaceChosenIsWrittenByItsName) {
@@ -559,7 +568,8 @@ TEST_F(FilesWindowTest, WordWrapFlipsTheDisplayOnly) {
     window->WordWrap1->trigger();
     EXPECT_EQ(window->WordWrap1->isChecked(), on);
     EXPECT_EQ(window->txt_CText->lineWrapMode(), on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    EXPECT_EQ(window->txt_CText->horizontalScrollBarPolicy(), on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(window->txt_CText->horizontalScrollBarPolicy(),
+              on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(window->txt_CText->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(window->EditorBytes(), bytes);
     EXPECT_EQ(Caret(), "2-6");

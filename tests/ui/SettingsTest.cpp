@@ -1,14 +1,13 @@
-#include "ui/Settings.h"
-
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <optional>
 #include <stdexcept>
 #include <string>
+
+#include "ui/Settings.h"
 
 namespace shs::ui {
 namespace {
@@ -157,7 +156,8 @@ TEST_F(SettingsFileTest, ValuesReadFromTheSection) {
       {"[Shroudscript]\nFontSize=twelve\n", with([](auto&) {})},
       {"[Shroudscript]\nFontSize=\n", with([](auto&) {})},
       {"[Shroudscript]\nFontSize=12abc\n", with([](auto&) {})},
-      {"[Shroudscript]\nFontBold=2\nFontItalic=-1\n", with([](auto& s) { s.fontBold = s.fontItalic = true; })},
+      {"[Shroudscript]\nFontBold=2\nFontItalic=-1\n",
+       with([](auto& s) { s.fontBold = s.fontItalic = true; })},
       {"[Shroudscript]\nFontBold=yes\nWordWrap=1\n", with([](auto& s) { s.wordWrap = true; })},
       {"[Shroudscript]\nBackColor=-6\n", with([](auto& s) { s.backColor = kBackColorUnchanged; })},
       {"[Shroudscript]\nBackColor=255\nFontColor=0x80000008\n", with([](auto& s) {

@@ -1,14 +1,13 @@
-#include "ui/TextFile.h"
-
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-
 #include <stdexcept>
 #include <string>
+
+#include "ui/TextFile.h"
 
 namespace shs::ui {
 namespace {
@@ -59,7 +58,7 @@ TEST_F(TextFileTest, LoadedBytesBecomeTheEditorsText) {
       {"\0abc"s, ""},
       {"caf\xC3\xA9\n", "caf\xC3\xA9\r\n"},
       {"caf\xE9 \x80", "caf\xC3\xA9 \xE2\x82\xAC"},  // not UTF-8: read as Windows-1252
-      {"\xEF\xBB\xBFtext", "\xEF\xBB\xBFtext"},       // a byte-order mark is text like any other
+      {"\xEF\xBB\xBFtext", "\xEF\xBB\xBFtext"},      // a byte-order mark is text like any other
   };
   for (const Row& row : rows) {
     WriteAll(Path("in.txt"), row.file);
@@ -99,7 +98,8 @@ TEST_F(TextFileTest, SavedBytesAreExactlyTheText) {
     SaveTextFile(Path("out.txt"), text);
     EXPECT_EQ(ReadAll(Path("out.txt")), text);
   }
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.txt"}) << "no leftovers beside the file";
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.txt"})
+      << "no leftovers beside the file";
 }
 
 TEST_F(TextFileTest, FilesThatCannotBeCreated) {
