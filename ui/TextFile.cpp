@@ -1,5 +1,8 @@
 #include "ui/TextFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -38,8 +41,20 @@ class TAtomicSaveTarget final : public TSaveTarget {
 std::string ReadFileBytes(const QString& fileName, qint64 capacity) {
   const auto cannotOpen = [&] { Fail(QStringLiteral("Cannot open file %1").arg(fileName)); };
   if (QFileInfo(fileName).isDir()) cannotOpen();
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) cannotOpen();
+  // Opened without waiting, so a named pipe that nobody writes to reads as empty instead
+  // of blocking the open; reading then waits as usual.
+  const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) cannotOpen();
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+    ::close(fd);
+    cannotOpen();
+  }
+  QFile file;
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    cannotOpen();
+  }
 
   std::string bytes;
   // A regular file says its size; a device or a pipe says 0 and is read until it ends.

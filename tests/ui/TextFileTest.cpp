@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -89,6 +90,12 @@ TEST_F(TextFileTest, EndlessDeviceStopsAtTheCapacity) {
   if (!QFileInfo::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
   EXPECT_EQ(ErrorOf([] { ReadFileBytes("/dev/zero"); }), "Text exceeds memo capacity");
   EXPECT_EQ(ErrorOf([] { ReadFileBytes("/dev/zero", 1000); }), "Text exceeds memo capacity");
+}
+
+TEST_F(TextFileTest, NamedPipeWithoutWriterReadsAsEmpty) {
+  const QByteArray fifo = QFile::encodeName(Path("pipe"));
+  ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+  EXPECT_EQ(LoadTextFile(Path("pipe")), "");
 }
 
 TEST_F(TextFileTest, SavedBytesAreExactlyTheText) {
