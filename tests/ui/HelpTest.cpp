@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -469,6 +470,22 @@ TEST(HelpWindowLifetime, CloseHelpWindowFreesTheWindowAndTheNextRequestOpensANew
   EXPECT_EQ(CurrentHelpWindow(), window);
   EXPECT_TRUE(window->isVisible());
   CloseHelpWindow();
+}
+
+TEST(HelpWindowLifetime, TheEndOfTheEventLoopClosesTheHelpWindow) {
+  ASSERT_TRUE(HelpEngineRequest(nullptr, CollectionPath(), HELP_CONTENTS, QString()));
+  QPointer<THelpWindow> window = CurrentHelpWindow();
+  ASSERT_NE(window, nullptr);
+  // Exit and the main window's close box both end the event loop, and that alone ends the
+  // program: the open help window neither keeps the loop running nor outlives it.
+  QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+  guard.start(10000);
+  EXPECT_EQ(QCoreApplication::exec(), 0);
+  EXPECT_EQ(window, nullptr);
+  EXPECT_EQ(CurrentHelpWindow(), nullptr);
 }
 
 }  // namespace
