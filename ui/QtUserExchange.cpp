@@ -45,7 +45,7 @@ bool TQtUserExchange::WinHelp(QWidget* owner, const QString& helpFile, unsigned 
 
 bool ClipboardOffersText() {
   const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-  return data != nullptr && data->hasText();
+  return data != nullptr && data->hasText() && !data->text().isEmpty();
 }
 
 bool TQtUserExchange::ClipboardHasText() { return ClipboardOffersText(); }

@@ -16,6 +16,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
+#include <QTimer>
+#include <QContextMenuEvent>
+#include <QImage>
 
 #include <functional>
 #include <stdexcept>
@@ -25,6 +28,7 @@
 #include "tests/support/ScriptedUserExchange.h"
 #include "ui/Application.h"
 #include "ui/CTextEdit.h"
+#include "ui/QtUserExchange.h"
 #include "ui/Settings.h"
 #include "ui/Unit1.h"
 
@@ -407,6 +411,10 @@ TEST_F(WindowTest, MenuShortcutsReachTheCommandsBeforeTheEditor) {
       {"Ctrl+C", Qt::CTRL | Qt::Key_C, kCopyMessage},     {"Ctrl+X", Qt::CTRL | Qt::Key_X, kCutMessage},
       {"Ctrl+Del", Qt::CTRL | Qt::Key_Delete, kDeleteMessage}, {"Ctrl+V", Qt::CTRL | Qt::Key_V, kPasteMessage},
       {"Ctrl+Z", Qt::CTRL | Qt::Key_Z, kUndoMessage},
+      // The buttons of these are disabled; their shortcuts are not.
+      {"Ctrl+E", Qt::CTRL | Qt::Key_E, "Error [OK] There is no text to encrypt."},
+      {"Ctrl+D", Qt::CTRL | Qt::Key_D, "Error [OK] There is no text to decrypt."},
+      {"Ctrl+S", Qt::CTRL | Qt::Key_S, "Error [OK] There is no text that can be saved."},
   };
   for (const Row& row : rows) {
     exchange.Clear();
@@ -432,6 +440,57 @@ TEST_F(WindowTest, MenuShortcutsReachTheCommandsBeforeTheEditor) {
   QTest::keyClick(&Editor(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(Text(), "ab");
   EXPECT_TRUE(exchange.Trace().isEmpty()) << exchange.Trace().join(u'\n').toStdString();
+}
+
+TEST_F(WindowTest, TheEditorsContextMenuRunsTheWindowsCommandsAndHasNoRedo) {
+  W().show();
+  W().SetEditorBytes("abc");
+  exchange.clipboardHasText = false;
+  QStringList items;
+  bool shown = false;
+  auto inspect = [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    shown = true;
+    for (QAction* action : menu->actions()) {
+      items << (action->isSeparator() ? QStringLiteral("-") : action->text() + (action->isEnabled() ? "" : " (off)"));
+    }
+    exchange.AnswerMessages({mrOk});
+    menu->findChild<QAction*>(QStringLiteral("ctxPaste"))->trigger();
+    menu->close();
+  };
+  QTimer::singleShot(0, inspect);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), Editor().viewport()->mapToGlobal(QPoint(5, 5)));
+  QCoreApplication::sendEvent(Editor().viewport(), &event);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(items, QStringList({"&Undo (off)", "-", "Cu&t (off)", "&Copy (off)", "&Paste", "&Delete (off)", "-",
+                                "Select &All"}));
+  // Paste went through the window's command, refusal included.
+  EXPECT_EQ(exchange.Trace(), QStringList({"beep 16", kPasteMessage}));
+}
+
+TEST(ClipboardQuery, OnlyTextCounts) {
+  QClipboard& clipboard = *QGuiApplication::clipboard();
+  struct Row {
+    const char* name;
+    std::function<void()> fill;
+    bool hasText;
+  };
+  const Row rows[] = {
+      {"text", [&] { clipboard.setText(QStringLiteral("words")); }, true},
+      {"a picture only", [&] {
+         QImage picture(4, 4, QImage::Format_RGB32);
+         picture.fill(Qt::red);
+         clipboard.setImage(picture);
+       },
+       false},
+      {"emptied", [&] { clipboard.clear(); }, false},
+      {"an empty text", [&] { clipboard.setText(QString()); }, false},
+  };
+  for (const Row& row : rows) {
+    row.fill();
+    EXPECT_EQ(ClipboardOffersText(), row.hasText) << row.name;
+  }
 }
 
 // ---- Word wrap and the editor's lines --------------------------------------------------------
@@ -620,6 +679,32 @@ TEST(WindowStartUp, NoArgumentsShowsAnEmptyWindow) {
   EXPECT_TRUE(exchange.Trace().isEmpty());
   EXPECT_EQ(window.pan_Bytes->text(), " 0 bytes");
   EXPECT_EQ(window.pan_TextType->text(), " Normal Text");
+}
+
+TEST(WindowEnd, ClosingTheMainWindowEndsTheRunWhileAnotherWindowIsOpen) {
+  QFile::remove(DefaultSettingsPath());
+  TScriptedUserExchange exchange;
+  auto window = std::make_unique<Tfrm_CText>(exchange);
+  window->FormCreate({});
+  QWidget otherWindow;  // like the help window: top-level and of no window of ours
+  otherWindow.show();
+  bool endedByTheTimeout = false;
+  QTimer timeout;
+  timeout.setSingleShot(true);
+  QObject::connect(&timeout, &QTimer::timeout, [&] {
+    endedByTheTimeout = true;
+    QCoreApplication::exit(1);
+  });
+  timeout.start(10000);
+  QTimer::singleShot(0, window.get(), [&] { window->close(); });
+  EXPECT_EQ(QCoreApplication::exec(), 0);
+  EXPECT_FALSE(endedByTheTimeout);
+  // A request to quit still waiting would end the next tests' modal loops at once.
+  QCoreApplication::removePostedEvents(nullptr, QEvent::Quit);
+  window.reset();
+  // Nothing was asked about the text, and the settings were written as the window went.
+  EXPECT_TRUE(exchange.Trace().isEmpty()) << exchange.Trace().join(u'\n').toStdString();
+  EXPECT_TRUE(QFile::exists(DefaultSettingsPath()));
 }
 
 // ---- Failures that escape a handler ------------------------------------------------------------
