@@ -2,6 +2,10 @@
 
 #include "engine/Utf8.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 namespace shs {
 namespace utf8 {
 
@@ -78,16 +82,24 @@ std::optional<unsigned char> Cp1252Byte(char32_t c) {
 std::string NormalizeLineBreaks(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 32);
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c == '\r') {
-      out.append("\r\n");
-      if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    } else if (c == '\n') {
-      out.append("\r\n");
-    } else {
-      out.push_back(c);
-    }
+  const char* const end = bytes.data() + bytes.size();
+  const auto next = [end](const char* from, char c) {
+    const void* found = std::memchr(from, c, static_cast<std::size_t>(end - from));
+    return found ? static_cast<const char*>(found) : end;
+  };
+  const char* start = bytes.data();
+  const char* cr = next(start, '\r');
+  const char* lf = next(start, '\n');
+  while (start < end) {
+    if (cr < start) cr = next(start, '\r');
+    if (lf < start) lf = next(start, '\n');
+    const char* brk = std::min(cr, lf);
+    // Copy the run up to the break in one piece.
+    out.append(start, static_cast<std::size_t>(brk - start));
+    if (brk == end) break;
+    out.append("\r\n");
+    start = brk + 1;
+    if (*brk == '\r' && start < end && *start == '\n') ++start;
   }
   return out;
 }
@@ -100,6 +112,15 @@ std::string_view CutAtZero(std::string_view bytes) {
 bool IsValidUtf8(std::string_view bytes) {
   std::size_t pos = 0;
   while (pos < bytes.size()) {
+    // Plain ASCII eight bytes at a time.
+    if (pos + 8 <= bytes.size()) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes.data() + pos, sizeof word);
+      if ((word & 0x8080808080808080ull) == 0) {
+        pos += 8;
+        continue;
+      }
+    }
     if (!utf8::DecodeAt(bytes, pos)) return false;
   }
   return true;
