@@ -10,7 +10,6 @@
 #include <QScreen>
 #include <QStyle>
 #include <QSvgRenderer>
-
 #include <algorithm>
 
 // Resources of a static library must be registered by name, outside any namespace.
@@ -106,7 +105,8 @@ Tfrm_About::Tfrm_About(QWidget* owner)
   Label7 = MakeLabel(this, "Label7", QRect(248, 152, 217, 17), GeneralFont(11), kPurple);
   Label12 = MakeLabel(this, "Label12", QRect(248, 168, 217, 17), GeneralFont(9), kPurple);
 
-  Label10 = MakeLabel(this, "Label10", QRect(344, 200, 79, 13), GeneralFont(11), kBlack, Qt::AlignLeft | Qt::AlignTop);
+  Label10 = MakeLabel(this, "Label10", QRect(344, 200, 79, 13), GeneralFont(11), kBlack,
+                      Qt::AlignLeft | Qt::AlignTop);
   Label10->setText(QStringLiteral("Version Platform:"));
   Label10->adjustSize();
   Label11 = MakeLabel(this, "Label11", QRect(430, 200, 33, 13), GeneralFont(11, true), kBlack,

@@ -13,10 +13,10 @@ class QWidget;
 
 namespace shs::ui {
 
-// Opens the application's help file (TApplication::HelpFile(), "SHS.HLP") at its contents, then, when that was accepted, jumps to the topic whose
-// context string is `topic` (the macro JumpID("","<topic>"), cut to 255 characters, sent as
-// HELP_COMMAND). Returns the result of the jump; true when the contents request was refused
-// and no jump was sent.
+// Opens the application's help file (TApplication::HelpFile(), "SHS.HLP") at its contents, then, when that
+// was accepted, jumps to the topic whose context string is `topic` (the macro JumpID("","<topic>"), cut to
+// 255 characters, sent as HELP_COMMAND). Returns the result of the jump; true when the contents request was
+// refused and no jump was sent.
 bool ShowHelpTopic(TUserExchange& exchange, QWidget* owner, const QString& topic);
 
 // The help engine: serves one request in the help window. HELP_CONTENTS shows the contents

@@ -94,7 +94,8 @@ QString FindHelpCollection(const QString& helpFile, const QStringList& folders) 
 }
 
 bool ParseJumpMacro(const QString& macro, TJumpMacro& jump) {
-  static constexpr const char* kJumpPattern = R"re(^\s*(?:JumpID|JI)\s*\(\s*"([^"]*)"\s*,\s*"([^"]*)"\s*\)\s*$)re";
+  static constexpr const char* kJumpPattern =
+      R"re(^\s*(?:JumpID|JI)\s*\(\s*"([^"]*)"\s*,\s*"([^"]*)"\s*\)\s*$)re";
   static const QRegularExpression pattern(QString::fromLatin1(kJumpPattern),
                                           QRegularExpression::CaseInsensitiveOption);
   const QRegularExpressionMatch match = pattern.match(macro);
@@ -104,9 +105,7 @@ bool ParseJumpMacro(const QString& macro, TJumpMacro& jump) {
   return true;
 }
 
-THelpBrowser::THelpBrowser(QWidget* parent) : QTextBrowser(parent) {
-  setOpenExternalLinks(false);
-}
+THelpBrowser::THelpBrowser(QWidget* parent) : QTextBrowser(parent) { setOpenExternalLinks(false); }
 
 QVariant THelpBrowser::loadResource(int type, const QUrl& name) {
   if (name.scheme() == QLatin1String("qthelp")) {
@@ -284,8 +283,9 @@ void THelpWindow::ShowPage(const QUrl& url) {
 }
 
 void THelpWindow::ShowComplaint(const QString& title, const QString& text) {
-  m_browser->setHtml(QStringLiteral("<html><head><title>%1</title></head><body><h2>%1</h2><p>%2</p></body></html>")
-                         .arg(HtmlEscaped(title), HtmlEscaped(text)));
+  m_browser->setHtml(
+      QStringLiteral("<html><head><title>%1</title></head><body><h2>%1</h2><p>%2</p></body></html>")
+          .arg(HtmlEscaped(title), HtmlEscaped(text)));
 }
 
 void THelpWindow::ShowMissingHelpFile() {
@@ -305,7 +305,8 @@ bool THelpWindow::ShowContents() {
     if (QHelpContentItem* item = contents->contentItemAt(contents->index(0, 0))) page = item->url();
   }
   if (!page.isValid()) {
-    ShowComplaint(QStringLiteral("No contents"), QStringLiteral("The help file %1 has no contents page.").arg(m_helpFile));
+    ShowComplaint(QStringLiteral("No contents"),
+                  QStringLiteral("The help file %1 has no contents page.").arg(m_helpFile));
     return false;
   }
   ShowPage(page);
@@ -368,8 +369,9 @@ bool THelpWindow::JumpToIdentifier(const QString& contextString) {
   }
   const QList<QHelpLink> links = m_engine->documentsForIdentifier(contextString);
   if (links.isEmpty()) {
-    ShowComplaint(QStringLiteral("Topic not found"),
-                  QStringLiteral("The topic %1 does not exist in the help file %2.").arg(contextString, m_helpFile));
+    ShowComplaint(
+        QStringLiteral("Topic not found"),
+        QStringLiteral("The topic %1 does not exist in the help file %2.").arg(contextString, m_helpFile));
     return false;
   }
   ShowPage(links.first().url);

@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-
 #include <string>
 
 #include "tests/support/ScriptedUserExchange.h"
@@ -105,7 +104,8 @@ TEST(About2Click, FillsInAFreshBoxAtEveryOpening) {
   std::map<QString, QString> expectedToolTips;
   for (const auto& [name, text] : expectedTexts) expectedToolTips[name] = QString();
   expectedToolTips[QStringLiteral("Label7")] = QStringLiteral("e-mail: shroudscript@example.org");
-  expectedToolTips[QStringLiteral("Label12")] = QStringLiteral("world-wide-web: http://www.example.org/shroudscript/");
+  expectedToolTips[QStringLiteral("Label12")] =
+      QStringLiteral("world-wide-web: http://www.example.org/shroudscript/");
 
   for (const TAboutSeen& seen : openings) {
     EXPECT_EQ(seen.title, QStringLiteral("About"));
@@ -119,7 +119,8 @@ TEST(About2Click, FillsInAFreshBoxAtEveryOpening) {
   }
   for (const QPointer<QDialog>& box : boxes) EXPECT_EQ(box, nullptr) << "each box is freed after it closes";
   EXPECT_EQ(frm_About, nullptr);
-  EXPECT_EQ(exchange.Trace(), QStringList({QStringLiteral("modal frm_About"), QStringLiteral("modal frm_About")}));
+  EXPECT_EQ(exchange.Trace(),
+            QStringList({QStringLiteral("modal frm_About"), QStringLiteral("modal frm_About")}));
 }
 
 TEST(AboutBox, EnterAndTheCloseBoxCloseItEscapeDoesNot) {
@@ -130,11 +131,8 @@ TEST(AboutBox, EnterAndTheCloseBoxCloseItEscapeDoesNot) {
     bool closes;
   };
   const TCase cases[] = {
-      {"Escape", TWay::Escape, false},
-      {"Enter", TWay::Enter, true},
-      {"Return", TWay::Return, true},
-      {"OK button", TWay::OkClick, true},
-      {"close box", TWay::CloseBox, true},
+      {"Escape", TWay::Escape, false},    {"Enter", TWay::Enter, true},        {"Return", TWay::Return, true},
+      {"OK button", TWay::OkClick, true}, {"close box", TWay::CloseBox, true},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -173,7 +171,8 @@ TEST(AboutBox, IsCentredOnTheScreenWithItsPictureAndPlatformLabel) {
   EXPECT_EQ(box.Image1->pixmap().size(), QSize(225, 175));
   EXPECT_FALSE(box.Image1->pixmap().toImage().isNull());
   EXPECT_EQ(box.Panel1->geometry(), QRect(8, 8, 227, 177));
-  EXPECT_EQ(box.Label11->text(), QStringLiteral("00-bit")) << "the form's own caption, replaced by About2Click";
+  EXPECT_EQ(box.Label11->text(), QStringLiteral("00-bit"))
+      << "the form's own caption, replaced by About2Click";
   // Sized to their texts, side by side, inside the box whatever the desktop's font.
   for (QLabel* label : {box.Label10, box.Label11}) EXPECT_GE(label->width(), label->sizeHint().width());
   EXPECT_LT(box.Label10->geometry().right(), box.Label11->x());

@@ -4,15 +4,15 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QLabel>
-#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QHelpContentModel>
 #include <QHelpEngine>
 #include <QHelpIndexModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -20,12 +20,11 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
-
 #include <deque>
 #include <vector>
 
-#include "ui/Help.h"
 #include "ui/CTextEdit.h"
+#include "ui/Help.h"
 #include "ui/HelpWindow.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -35,7 +34,8 @@ namespace {
 
 QString CollectionPath() {
   const QByteArray binary = qgetenv("SHS_BINARY_DIR");
-  const QString root = binary.isEmpty() ? QStringLiteral(SHS_TEST_BINARY_DIR) : QString::fromLocal8Bit(binary);
+  const QString root =
+      binary.isEmpty() ? QStringLiteral(SHS_TEST_BINARY_DIR) : QString::fromLocal8Bit(binary);
   return root + QStringLiteral("/help/shs.qhc");
 }
 
@@ -52,7 +52,7 @@ class THelpExchange : public TUserExchange {
   };
 
   std::vector<TRequest> requests;
-  std::deque<bool> answers;   // used while not empty
+  std::deque<bool> answers;  // used while not empty
   bool forwardToEngine = false;
 
   bool WinHelp(QWidget* owner, const QString& helpFile, unsigned command, const QString& data) override {
@@ -63,7 +63,8 @@ class THelpExchange : public TUserExchange {
       return answer;
     }
     if (forwardToEngine)
-      return HelpEngineRequest(owner, helpFile == QLatin1String("SHS.HLP") ? CollectionPath() : helpFile, command, data);
+      return HelpEngineRequest(owner, helpFile == QLatin1String("SHS.HLP") ? CollectionPath() : helpFile,
+                               command, data);
     ADD_FAILURE() << "unscripted help request";
     return false;
   }
@@ -73,7 +74,9 @@ class THelpExchange : public TUserExchange {
     ADD_FAILURE() << "message box: " << text.toStdString();
     return mrCancel;
   }
-  void ShowGeneralError(const QString& message) override { ADD_FAILURE() << "error box: " << message.toStdString(); }
+  void ShowGeneralError(const QString& message) override {
+    ADD_FAILURE() << "error box: " << message.toStdString();
+  }
   int ExecModal(QDialog&) override {
     ADD_FAILURE() << "modal dialog";
     return mrCancel;
@@ -104,7 +107,8 @@ class THelpExchange : public TUserExchange {
     QSignalSpy spy(&window, &THelpWindow::indexReady);
     spy.wait(15000);
   }
-  if (!window.ContentsReady() || !window.IndexReady()) return ::testing::AssertionFailure() << "models not created";
+  if (!window.ContentsReady() || !window.IndexReady())
+    return ::testing::AssertionFailure() << "models not created";
   return ::testing::AssertionSuccess();
 }
 
@@ -123,9 +127,7 @@ QString CurrentContentsEntry(const THelpWindow& window) {
 
 class HelpEngineTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(QFile::exists(CollectionPath())) << CollectionPath().toStdString();
-  }
+  void SetUp() override { ASSERT_TRUE(QFile::exists(CollectionPath())) << CollectionPath().toStdString(); }
   void TearDown() override { CloseHelpWindow(); }
 
   // Sends one request for the built help collection.
@@ -169,14 +171,16 @@ TEST_F(HelpEngineTest, PartialKeyWithoutKeywordOpensTheIndexWithAnEmptyEntryThat
   EXPECT_EQ(window.Tabs()->currentWidget(), window.IndexView()->parentWidget());
   EXPECT_EQ(window.IndexFilter()->text(), QString());
   const QStringList all = IndexEntries(window);
-  for (const char* keyword : {"encrypting", "decrypting", "phrase, forgotten", "security", "SHS.INI", "Word Wrap"})
+  for (const char* keyword :
+       {"encrypting", "decrypting", "phrase, forgotten", "security", "SHS.INI", "Word Wrap"})
     EXPECT_TRUE(all.contains(QLatin1String(keyword))) << keyword;
 
   QTest::keyClicks(window.IndexFilter(), QStringLiteral("PHR"));
   const QStringList filtered = IndexEntries(window);
   ASSERT_FALSE(filtered.isEmpty());
   EXPECT_LT(filtered.size(), all.size());
-  for (const QString& entry : filtered) EXPECT_TRUE(entry.contains(QLatin1String("phr"), Qt::CaseInsensitive)) << entry.toStdString();
+  for (const QString& entry : filtered)
+    EXPECT_TRUE(entry.contains(QLatin1String("phr"), Qt::CaseInsensitive)) << entry.toStdString();
   EXPECT_TRUE(filtered.contains(QStringLiteral("phrase, forgotten")));
 
   // Down moves the selection from the field; Enter opens the selected keyword's topic.
@@ -249,16 +253,31 @@ TEST_F(HelpEngineTest, RequestsThatCannotBeServedAnswerFalseAndComplainInTheHelp
   };
   const TCase cases[] = {
       {"unknown command", CollectionPath(), 0x0009, QString(), {}},
-      {"unknown context string", CollectionPath(), HELP_COMMAND, QStringLiteral("JumpID(\"\",\"Help_Password9\")"),
+      {"unknown context string",
+       CollectionPath(),
+       HELP_COMMAND,
+       QStringLiteral("JumpID(\"\",\"Help_Password9\")"),
        {QStringLiteral("Help_Password9"), QStringLiteral("does not exist")}},
-      {"not a jump macro", CollectionPath(), HELP_COMMAND, QStringLiteral("CloseWindow(\"main\")"),
+      {"not a jump macro",
+       CollectionPath(),
+       HELP_COMMAND,
+       QStringLiteral("CloseWindow(\"main\")"),
        {QStringLiteral("CloseWindow"), QStringLiteral("cannot be carried out")}},
-      {"missing help file, contents", QStringLiteral("NOSUCH.HLP"), HELP_CONTENTS, QString(),
+      {"missing help file, contents",
+       QStringLiteral("NOSUCH.HLP"),
+       HELP_CONTENTS,
+       QString(),
        {QStringLiteral("NOSUCH.HLP"), QStringLiteral("cannot be found")}},
-      {"missing help file, index", QStringLiteral("NOSUCH.HLP"), HELP_PARTIALKEY, QString(),
+      {"missing help file, index",
+       QStringLiteral("NOSUCH.HLP"),
+       HELP_PARTIALKEY,
+       QString(),
        {QStringLiteral("NOSUCH.HLP"), QStringLiteral("cannot be found")}},
-      {"missing help file, jump", QStringLiteral("/nonexistent/SHS.HLP"), HELP_COMMAND,
-       QStringLiteral("JumpID(\"\",\"Help_Password1\")"), {QStringLiteral("SHS.HLP"), QStringLiteral("cannot be found")}},
+      {"missing help file, jump",
+       QStringLiteral("/nonexistent/SHS.HLP"),
+       HELP_COMMAND,
+       QStringLiteral("JumpID(\"\",\"Help_Password1\")"),
+       {QStringLiteral("SHS.HLP"), QStringLiteral("cannot be found")}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -272,7 +291,8 @@ TEST_F(HelpEngineTest, RequestsThatCannotBeServedAnswerFalseAndComplainInTheHelp
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     for (const QString& word : c.complaint)
-      EXPECT_TRUE(window->Browser()->toPlainText().contains(word)) << window->Browser()->toPlainText().toStdString();
+      EXPECT_TRUE(window->Browser()->toPlainText().contains(word))
+          << window->Browser()->toPlainText().toStdString();
   }
 
   // After a missing file, a request for the real one opens it.
