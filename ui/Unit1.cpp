@@ -19,6 +19,8 @@
 #include <QVBoxLayout>
 
 
+#include <algorithm>
+
 #include "ui/Application.h"
 #include "ui/ButtonPictures.h"
 #include "ui/CTextEdit.h"
@@ -311,7 +313,10 @@ void Tfrm_CText::CreateStatusBar() {
   pan_Bytes = panel("pan_Bytes", QStringLiteral(" 0 bytes"));
   pan_TextType = panel("pan_TextType", kMarkerTextNormal);
   pan_TextType->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-  pan_TextType->setFixedWidth(kTextTypeWidth);
+  // 88 pixels hold " Encrypted Text" in the design's font; the desktop's may need more.
+  const int captionWidth = pan_TextType->fontMetrics().horizontalAdvance(kMarkerTextEncrypted) +
+                           2 * pan_TextType->frameWidth() + 4;
+  pan_TextType->setFixedWidth(std::max(kTextTypeWidth, captionWidth));
   row->addWidget(pan_Bytes, 1);
   row->addWidget(pan_TextType, 0);
   pan_Status = status;

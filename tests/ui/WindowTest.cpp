@@ -117,9 +117,15 @@ TEST_F(WindowTest, ToolbarButtonsSitWhereTheDesignPutsThem) {
   QCoreApplication::processEvents();
   EXPECT_EQ(W().pan_Toolbar->height(), 33);
   EXPECT_EQ(W().pan_Status->height(), 18);
-  EXPECT_EQ(W().pan_TextType->width(), 88);
-  EXPECT_EQ(W().pan_TextType->geometry().right(), W().pan_Status->width() - 1);
-  EXPECT_EQ(W().pan_Bytes->width(), 472);
+  // 88 pixels, or what the desktop's font needs for the whole caption.
+  const QLabel& type = *W().pan_TextType;
+  const int captionWidth = type.fontMetrics().horizontalAdvance(" Encrypted Text") + 2 * type.frameWidth();
+  EXPECT_GE(type.width(), 88);
+  EXPECT_GE(type.width(), captionWidth);
+  EXPECT_LE(type.width(), std::max(88, captionWidth + 8));
+  EXPECT_EQ(type.geometry().right(), W().pan_Status->width() - 1);
+  EXPECT_EQ(W().pan_Bytes->geometry().left(), 0);
+  EXPECT_EQ(W().pan_Bytes->width(), 560 - type.width());
   EXPECT_EQ(W().centralWidget()->width(), 560);
   EXPECT_EQ(W().centralWidget()->height(), 352);
   EXPECT_EQ(QApplication::focusWidget(), W().txt_CText);
