@@ -272,7 +272,8 @@ TEST_F(CryptWindowTest, TextAndPhraseComeBackThroughEncryptAndDecrypt) {
     exchange.Clear();
     showings.clear();
     EncryptWith(row.phraseAtEncrypt);
-    const std::vector<std::string_view> lines = SplitLines(W().EditorBytes());
+    const std::string block = W().EditorBytes();
+    const std::vector<std::string_view> lines = SplitLines(block);
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[1], row.parameterLine);
 
