@@ -742,5 +742,30 @@ TEST(GeneralError, AFailureEscapingAnEventHandlerIsShownAndTheProgramGoesOn) {
   EXPECT_EQ(thrower.handled, 1);
 }
 
+TEST(GeneralError, AFailureInAMenuCommandIsShownAndTheWindowGoesOn) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  // A path below a regular file cannot be created, whoever runs the test.
+  const QString blocker = folder.path() + "/plain-file";
+  QFile file(blocker);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  const QString target = blocker + "/saved.txt";
+
+  QFile::remove(DefaultSettingsPath());
+  TScriptedUserExchange exchange;
+  Tfrm_CText window(exchange);
+  window.SetEditorBytes("keep me");
+  exchange.fileAnswers.push_back({true, target, 1});
+  window.SaveFileAs1->trigger();
+  EXPECT_EQ(exchange.Trace(), QStringList({"file Save File", "general Cannot create file " + target}));
+  EXPECT_EQ(window.EditorBytes(), "keep me");
+
+  // The window still answers its commands.
+  exchange.Clear();
+  window.SelectAll1->trigger();
+  EXPECT_EQ(window.pan_Bytes->text(), " 7 bytes, 7 bytes selected");
+}
+
 }  // namespace
 }  // namespace shs::ui
