@@ -1,17 +1,15 @@
 // The status refresh that runs on every mouse movement over the editor, with a 20 MB
 // text: it must not grow with the text. The plain scans over the same document are
 // measured beside it for comparison.
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTextCursor>
-
-#include <benchmark/benchmark.h>
-
 #include <memory>
 #include <string>
-
-#include <QLabel>
 
 #include "ui/Application.h"
 #include "ui/CTextEdit.h"
@@ -43,7 +41,8 @@ constexpr std::size_t kTextBytes = 20u * 1024 * 1024;
 // About 20 MB of prose in lines of 70 to 80 characters, with "ShS/" inside one line, a
 // little non-ASCII text, and no line that begins with the marker.
 std::string TwentyMegabytes() {
-  const std::string line = "The quick brown fox jumps over the lazy dog, caf\xC3\xA9 and cr\xC3\xA8me, 1234567890";
+  const std::string line =
+      "The quick brown fox jumps over the lazy dog, caf\xC3\xA9 and cr\xC3\xA8me, 1234567890";
   std::string text;
   text.reserve(kTextBytes + line.size() + 2);
   std::size_t n = 0;
@@ -96,7 +95,10 @@ void BM_RefreshStatus(benchmark::State& state) {
   }
   state.SetLabel(window.pan_Bytes->text().toStdString() + (wrapped ? ", wrapped" : ""));
 }
-BENCHMARK(BM_RefreshStatus)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"wrap", "selectAll"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RefreshStatus)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"wrap", "selectAll"})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_TypeOneCharacter(benchmark::State& state) {
   Tfrm_CText& window = *Fixture(false).window;

@@ -86,6 +86,7 @@ QIcon ProgramIcon() {
 
 bool PicturesAvailable() {
   InitPictureResources();
-  return QFile::exists(QStringLiteral(":/pictures/shroudscript.svg")); }
+  return QFile::exists(QStringLiteral(":/pictures/shroudscript.svg"));
+}
 
 }  // namespace shs::ui

@@ -3,10 +3,9 @@
 // for Enter with or without Shift, and reports key releases and every mouse movement.
 #pragma once
 
-#include <QList>
 #include <QKeySequence>
+#include <QList>
 #include <QPlainTextEdit>
-
 #include <functional>
 
 namespace shs::ui {

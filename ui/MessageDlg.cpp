@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 namespace shs::ui {
@@ -24,8 +23,10 @@ struct TButtonInfo {
 
 // Left to right, whatever the set asked for.
 constexpr TButtonInfo kButtonOrder[] = {
-    {mbYes, mrYes, "&Yes", "Yes"},       {mbNo, mrNo, "&No", "No"},
-    {mbOK, mrOk, "OK", "OK"},            {mbCancel, mrCancel, "Cancel", "Cancel"},
+    {mbYes, mrYes, "&Yes", "Yes"},
+    {mbNo, mrNo, "&No", "No"},
+    {mbOK, mrOk, "OK", "OK"},
+    {mbCancel, mrCancel, "Cancel", "Cancel"},
     {mbRetry, mrRetry, "&Retry", "Retry"},
 };
 
@@ -33,24 +34,28 @@ constexpr int kMaxTextWidth = 420;
 
 }  // namespace
 
-QString GeneralErrorText(const QString& message) {
-  return message.endsWith(u'.') ? message : message + u'.';
-}
+QString GeneralErrorText(const QString& message) { return message.endsWith(u'.') ? message : message + u'.'; }
 
 QString TMessageDialog::TitleFor(TMsgKind kind) {
   switch (kind) {
-    case TMsgKind::Warning: return QStringLiteral("Warning");
-    case TMsgKind::Error: return QStringLiteral("Error");
-    case TMsgKind::Confirmation: return QStringLiteral("Confirm");
+    case TMsgKind::Warning:
+      return QStringLiteral("Warning");
+    case TMsgKind::Error:
+      return QStringLiteral("Error");
+    case TMsgKind::Confirmation:
+      return QStringLiteral("Confirm");
   }
   return {};
 }
 
 QStyle::StandardPixmap TMessageDialog::IconFor(TMsgKind kind) {
   switch (kind) {
-    case TMsgKind::Warning: return QStyle::SP_MessageBoxWarning;
-    case TMsgKind::Error: return QStyle::SP_MessageBoxCritical;
-    case TMsgKind::Confirmation: return QStyle::SP_MessageBoxQuestion;
+    case TMsgKind::Warning:
+      return QStyle::SP_MessageBoxWarning;
+    case TMsgKind::Error:
+      return QStyle::SP_MessageBoxCritical;
+    case TMsgKind::Confirmation:
+      return QStyle::SP_MessageBoxQuestion;
   }
   return QStyle::SP_MessageBoxInformation;
 }
@@ -180,7 +185,8 @@ void TMessageDialog::showEvent(QShowEvent* event) {
 void TMessageDialog::CentreOnScreen() {
   adjustSize();
   QScreen* screen = nullptr;
-  if (QWidget* window = QApplication::activeWindow(); window != nullptr && window != this) screen = window->screen();
+  if (QWidget* window = QApplication::activeWindow(); window != nullptr && window != this)
+    screen = window->screen();
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
   QRect frame = frameGeometry();

@@ -6,7 +6,6 @@
 #include <QDialog>
 #include <QString>
 #include <QStyle>
-
 #include <vector>
 
 #include "ui/UserExchange.h"

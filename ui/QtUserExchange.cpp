@@ -33,13 +33,16 @@ TFileDialogResult TQtUserExchange::ExecFileDialog(QWidget* parent, const TFileDi
   return ExecCommonFileDialog(parent, request);
 }
 
-bool TQtUserExchange::ExecFontDialog(QWidget* parent, QFont& font) { return ExecCommonFontDialog(parent, font); }
+bool TQtUserExchange::ExecFontDialog(QWidget* parent, QFont& font) {
+  return ExecCommonFontDialog(parent, font);
+}
 
 bool TQtUserExchange::ExecColorDialog(QWidget* parent, QColor& colour) {
   return ExecCommonColorDialog(parent, colour);
 }
 
-bool TQtUserExchange::WinHelp(QWidget* owner, const QString& helpFile, unsigned command, const QString& data) {
+bool TQtUserExchange::WinHelp(QWidget* owner, const QString& helpFile, unsigned command,
+                              const QString& data) {
   return HelpEngineRequest(owner, helpFile, command, data);
 }
 

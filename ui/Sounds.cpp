@@ -1,8 +1,8 @@
 #include "ui/Sounds.h"
 
-#include <QApplication>
-
 #include <canberra.h>
+
+#include <QApplication>
 
 namespace shs::ui {
 
@@ -33,10 +33,14 @@ ca_context* Context() {
 
 const char* const* SoundEventsFor(int code) {
   switch (code) {
-    case 16: return kStopEvents;
-    case 32: return kQuestionEvents;
-    case 48: return kExclamationEvents;
-    default: return kNoEvents;
+    case 16:
+      return kStopEvents;
+    case 32:
+      return kQuestionEvents;
+    case 48:
+      return kExclamationEvents;
+    default:
+      return kNoEvents;
   }
 }
 

@@ -4,7 +4,6 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
-
 #include <algorithm>
 
 namespace shs::ui {
@@ -169,7 +168,8 @@ void TTextStats::BuildTree() {
 }
 
 void TTextStats::TreeAdd(int index, std::int64_t delta) {
-  for (std::size_t i = static_cast<std::size_t>(index) + 1; i < fTree.size(); i += i & (~i + 1)) fTree[i] += delta;
+  for (std::size_t i = static_cast<std::size_t>(index) + 1; i < fTree.size(); i += i & (~i + 1))
+    fTree[i] += delta;
 }
 
 std::int64_t TTextStats::TreePrefix(int count) const {
@@ -239,7 +239,8 @@ bool TTextStats::ScanHoldsBlock(const QTextDocument& document, bool wrapped) {
     document.documentLayout()->blockBoundingRect(block);
     const QTextLayout* layout = block.layout();
     for (int i = 0; i < layout->lineCount(); ++i) {
-      if (QStringView(text).mid(layout->lineAt(i).textStart()).startsWith(kMarker) && ++found == 2) return true;
+      if (QStringView(text).mid(layout->lineAt(i).textStart()).startsWith(kMarker) && ++found == 2)
+        return true;
     }
   }
   return false;

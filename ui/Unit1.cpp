@@ -17,8 +17,6 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QVBoxLayout>
-
-
 #include <algorithm>
 
 #include "ui/Application.h"
@@ -123,12 +121,15 @@ void Tfrm_CText::CreateMenus() {
     addAction(action);  // the shortcut belongs to the window, whatever has the focus
     return action;
   };
-  auto separator = [&](QMenu* parentMenu, const char* name) { parentMenu->addSeparator()->setObjectName(QString::fromLatin1(name)); };
+  auto separator = [&](QMenu* parentMenu, const char* name) {
+    parentMenu->addSeparator()->setObjectName(QString::fromLatin1(name));
+  };
 
   Action1 = menu("Action1", QStringLiteral("&Action"));
   New1 = item(Action1, "New1", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N));
   OpenFile1 = item(Action1, "OpenFile1", QStringLiteral("&Open File..."), QKeySequence(Qt::CTRL | Qt::Key_O));
-  SaveFileAs1 = item(Action1, "SaveFileAs1", QStringLiteral("&Save File As..."), QKeySequence(Qt::CTRL | Qt::Key_S));
+  SaveFileAs1 =
+      item(Action1, "SaveFileAs1", QStringLiteral("&Save File As..."), QKeySequence(Qt::CTRL | Qt::Key_S));
   separator(Action1, "N5");
   Encrypt1 = item(Action1, "Encrypt1", QStringLiteral("&Encrypt"), QKeySequence(Qt::CTRL | Qt::Key_E));
   Decrypt1 = item(Action1, "Decrypt1", QStringLiteral("&Decrypt"), QKeySequence(Qt::CTRL | Qt::Key_D));
@@ -146,14 +147,16 @@ void Tfrm_CText::CreateMenus() {
   Options1 = menu("Options1", QStringLiteral("&Options"));
   Font1 = item(Options1, "Font1", QStringLiteral("&Font..."), QKeySequence());
   TextColor1 = item(Options1, "TextColor1", QStringLiteral("&Text Color..."), QKeySequence());
-  BackgroundColor1 = item(Options1, "BackgroundColor1", QStringLiteral("&Background Color..."), QKeySequence());
+  BackgroundColor1 =
+      item(Options1, "BackgroundColor1", QStringLiteral("&Background Color..."), QKeySequence());
   WordWrap1 = item(Options1, "WordWrap1", QStringLiteral("Word Wrap"), QKeySequence());
   WordWrap1->setCheckable(true);
   WordWrap1->setChecked(false);
 
   Help1 = menu("Help1", QStringLiteral("&Help"));
   Contents1 = item(Help1, "Contents1", QStringLiteral("&Contents"), QKeySequence(Qt::Key_F1));
-  SearchforHelpOn1 = item(Help1, "SearchforHelpOn1", QStringLiteral("&Search for Help On..."), QKeySequence());
+  SearchforHelpOn1 =
+      item(Help1, "SearchforHelpOn1", QStringLiteral("&Search for Help On..."), QKeySequence());
   HowtoUseHelp1 = item(Help1, "HowtoUseHelp1", QStringLiteral("&How to Use Help"), QKeySequence());
   separator(Help1, "N4");
   About2 = item(Help1, "About2", QStringLiteral("&About..."), QKeySequence());
@@ -259,7 +262,8 @@ void Tfrm_CText::CreateEditor() {
 
   // The selection stays visible while the editor does not have the focus.
   QPalette palette = txt_CText->palette();
-  palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
+  palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                   palette.color(QPalette::Active, QPalette::Highlight));
   palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
                    palette.color(QPalette::Active, QPalette::HighlightedText));
   txt_CText->setPalette(palette);
@@ -282,7 +286,8 @@ void Tfrm_CText::CreateEditor() {
                                  run(&Tfrm_CText::btn_DeleteClick), run(&Tfrm_CText::btn_SelectAllClick),
                                  [this] { return CanUndo(); }});
 
-  connect(txt_CText, &QPlainTextEdit::textChanged, this, [this] { RunHandler(&Tfrm_CText::txt_CTextChange); });
+  connect(txt_CText, &QPlainTextEdit::textChanged, this,
+          [this] { RunHandler(&Tfrm_CText::txt_CTextChange); });
   connect(txt_CText, &TCTextEdit::keyReleased, this, [this] { RunHandler(&Tfrm_CText::txt_CTextKeyUp); });
   connect(txt_CText, &TCTextEdit::mouseMoved, this, [this] { RunHandler(&Tfrm_CText::txt_CTextMouseMove); });
 }
@@ -324,7 +329,8 @@ void Tfrm_CText::CreateStatusBar() {
 
 void Tfrm_CText::Bind(QAction* item, QPushButton* button, void (Tfrm_CText::*handler)()) {
   connect(item, &QAction::triggered, this, [this, handler] { RunHandler(handler); });
-  if (button != nullptr) connect(button, &QPushButton::clicked, this, [this, handler] { RunHandler(handler); });
+  if (button != nullptr)
+    connect(button, &QPushButton::clicked, this, [this, handler] { RunHandler(handler); });
 }
 
 void Tfrm_CText::RunHandler(void (Tfrm_CText::*handler)()) {
@@ -480,7 +486,8 @@ void Tfrm_CText::SetEditorFont(const TEditorFont& font) {
   txt_CText->setTabStopDistance(8 * QFontMetricsF(shown).horizontalAdvance(u' '));
   QPalette palette = txt_CText->palette();
   const QColor colour = ColorFromStored(font.color);
-  for (const auto group : {QPalette::Active, QPalette::Inactive}) palette.setColor(group, QPalette::Text, colour);
+  for (const auto group : {QPalette::Active, QPalette::Inactive})
+    palette.setColor(group, QPalette::Text, colour);
   txt_CText->setPalette(palette);
 }
 
@@ -488,7 +495,8 @@ void Tfrm_CText::SetBackColor(std::int32_t stored) {
   fBackColor = stored;
   QPalette palette = txt_CText->palette();
   const QColor colour = ColorFromStored(stored);
-  for (const auto group : {QPalette::Active, QPalette::Inactive}) palette.setColor(group, QPalette::Base, colour);
+  for (const auto group : {QPalette::Active, QPalette::Inactive})
+    palette.setColor(group, QPalette::Base, colour);
   txt_CText->setPalette(palette);
 }
 

@@ -12,7 +12,6 @@
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
-
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -1,8 +1,8 @@
 // The main of the GUI test programs: the offscreen platform unless another is asked for,
 // a settings folder of the run's own, and the application object of the program.
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 #include "ui/Application.h"
 

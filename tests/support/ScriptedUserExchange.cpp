@@ -1,9 +1,9 @@
 #include "tests/support/ScriptedUserExchange.h"
 
+#include <gtest/gtest.h>
+
 #include <QDialog>
 #include <QWidget>
-
-#include <gtest/gtest.h>
 
 #include "ui/Application.h"
 #include "ui/QtUserExchange.h"
@@ -14,9 +14,12 @@ namespace {
 
 QString KindName(TMsgKind kind) {
   switch (kind) {
-    case TMsgKind::Warning: return QStringLiteral("Warning");
-    case TMsgKind::Error: return QStringLiteral("Error");
-    case TMsgKind::Confirmation: return QStringLiteral("Confirm");
+    case TMsgKind::Warning:
+      return QStringLiteral("Warning");
+    case TMsgKind::Error:
+      return QStringLiteral("Error");
+    case TMsgKind::Confirmation:
+      return QStringLiteral("Confirm");
   }
   return {};
 }
@@ -73,18 +76,35 @@ QStringList TScriptedUserExchange::Trace() const {
   using K = TExchangeRecord::TKind;
   for (const TExchangeRecord& r : fRecords) {
     switch (r.kind) {
-      case K::Beep: lines << QStringLiteral("beep %1").arg(r.code); break;
+      case K::Beep:
+        lines << QStringLiteral("beep %1").arg(r.code);
+        break;
       case K::Message:
         lines << QStringLiteral("%1 [%2] %3").arg(KindName(r.msgKind), ButtonNames(r.buttons), r.text);
         break;
-      case K::GeneralError: lines << QStringLiteral("general ") + r.text; break;
-      case K::Modal: lines << QStringLiteral("modal ") + r.text; break;
-      case K::FileDialog: lines << QStringLiteral("file ") + r.text; break;
-      case K::FontDialog: lines << QStringLiteral("font"); break;
-      case K::ColorDialog: lines << QStringLiteral("color"); break;
-      case K::Help: lines << QStringLiteral("help %1 %2").arg(r.code).arg(r.text); break;
-      case K::Clipboard: break;
-      case K::Busy: lines << (r.code != 0 ? QStringLiteral("busy on") : QStringLiteral("busy off")); break;
+      case K::GeneralError:
+        lines << QStringLiteral("general ") + r.text;
+        break;
+      case K::Modal:
+        lines << QStringLiteral("modal ") + r.text;
+        break;
+      case K::FileDialog:
+        lines << QStringLiteral("file ") + r.text;
+        break;
+      case K::FontDialog:
+        lines << QStringLiteral("font");
+        break;
+      case K::ColorDialog:
+        lines << QStringLiteral("color");
+        break;
+      case K::Help:
+        lines << QStringLiteral("help %1 %2").arg(r.code).arg(r.text);
+        break;
+      case K::Clipboard:
+        break;
+      case K::Busy:
+        lines << (r.code != 0 ? QStringLiteral("busy on") : QStringLiteral("busy off"));
+        break;
     }
   }
   return lines;
@@ -125,7 +145,8 @@ int TScriptedUserExchange::ExecModal(QDialog& dialog) {
   return answer;
 }
 
-TFileDialogResult TScriptedUserExchange::ExecFileDialog(QWidget* /*parent*/, const TFileDialogRequest& request) {
+TFileDialogResult TScriptedUserExchange::ExecFileDialog(QWidget* /*parent*/,
+                                                        const TFileDialogRequest& request) {
   Add(TExchangeRecord::TKind::FileDialog).text = request.title;
   fileRequests.push_back(request);
   if (fileAnswers.empty()) {

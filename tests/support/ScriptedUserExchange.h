@@ -8,7 +8,6 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
-
 #include <deque>
 #include <functional>
 #include <optional>
@@ -19,14 +18,25 @@
 namespace shs::ui::test {
 
 struct TExchangeRecord {
-  enum class TKind { Beep, Message, GeneralError, Modal, FileDialog, FontDialog, ColorDialog, Help, Clipboard, Busy };
+  enum class TKind {
+    Beep,
+    Message,
+    GeneralError,
+    Modal,
+    FileDialog,
+    FontDialog,
+    ColorDialog,
+    Help,
+    Clipboard,
+    Busy
+  };
   TKind kind = TKind::Beep;
-  int code = 0;            // sound code; help command; busy state (1 on, 0 off)
-  QString text;            // message text, general-error message, dialog's objectName or title, help data
+  int code = 0;  // sound code; help command; busy state (1 on, 0 off)
+  QString text;  // message text, general-error message, dialog's objectName or title, help data
   TMsgKind msgKind = TMsgKind::Error;
   unsigned buttons = 0;
-  int answer = 0;          // what the exchange answered
-  bool busy = false;       // whether the busy cursor was on at that moment
+  int answer = 0;     // what the exchange answered
+  bool busy = false;  // whether the busy cursor was on at that moment
 };
 
 class TScriptedUserExchange : public TUserExchange {

@@ -1,5 +1,7 @@
 // The real message box: button order, the Enter and Escape buttons, the close box, the
 // results, titles, line breaks and placement.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
@@ -7,10 +9,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
-
 #include <functional>
-
-#include <gtest/gtest.h>
 
 #include "ui/Application.h"
 #include "ui/MessageDlg.h"

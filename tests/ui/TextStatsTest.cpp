@@ -1,6 +1,8 @@
 // The status line's bookkeeping against plain scans of the document: byte counts,
 // selection distances and the marker-line rule, through random edits, undo, resizes,
 // font changes and wrapping.
+#include <gtest/gtest.h>
+
 #include <QFont>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
@@ -8,8 +10,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-
-#include <gtest/gtest.h>
 
 #include "ui/TextStats.h"
 
@@ -62,7 +62,9 @@ class TextStatsFixture : public ::testing::Test {
     if (wrapped && holds && !stats->HoldsBlock(false)) ++wrappedOnlyMatches;
     const int end = document.characterCount() - 1;
     // A caret never sits between the halves of a surrogate pair.
-    auto caret = [&](int position) { return document.characterAt(position).isLowSurrogate() ? position - 1 : position; };
+    auto caret = [&](int position) {
+      return document.characterAt(position).isLowSurrogate() ? position - 1 : position;
+    };
     const int a = caret(static_cast<int>(random.bounded(end + 1)));
     const int b = caret(static_cast<int>(random.bounded(end + 1)));
     ASSERT_EQ(stats->BytesBetween(a, b), ScanBytesBetween(document, a, b)) << step << " " << a << ".." << b;
@@ -76,10 +78,20 @@ class TextStatsFixture : public ::testing::Test {
 
 TEST_F(TextStatsFixture, FollowsRandomEditsAsAPlainScanSeesThem) {
   const QString pieces[] = {
-      QStringLiteral("ShS/"), QStringLiteral("ShS/0123/02/0/5"), QStringLiteral("\n"), QStringLiteral("\n\n"),
-      QStringLiteral(" "), QStringLiteral("word "), QStringLiteral("averyveryverylongwordwithoutanybreaks "),
-      QStringLiteral("caf\u00e9"), QString::fromUtf8("\xF0\x9F\x98\x80"), QStringLiteral("\u00a0"),
-      QStringLiteral("\u2028"), QStringLiteral("shs/"), QStringLiteral(" ShS/"), QStringLiteral("\t"),
+      QStringLiteral("ShS/"),
+      QStringLiteral("ShS/0123/02/0/5"),
+      QStringLiteral("\n"),
+      QStringLiteral("\n\n"),
+      QStringLiteral(" "),
+      QStringLiteral("word "),
+      QStringLiteral("averyveryverylongwordwithoutanybreaks "),
+      QStringLiteral("caf\u00e9"),
+      QString::fromUtf8("\xF0\x9F\x98\x80"),
+      QStringLiteral("\u00a0"),
+      QStringLiteral("\u2028"),
+      QStringLiteral("shs/"),
+      QStringLiteral(" ShS/"),
+      QStringLiteral("\t"),
   };
   QTextDocument& document = *editor.document();
   for (int step = 0; step < 1500; ++step) {
@@ -89,7 +101,8 @@ TEST_F(TextStatsFixture, FollowsRandomEditsAsAPlainScanSeesThem) {
     if (action < 45) {
       cursor.setPosition(static_cast<int>(random.bounded(end + 1)));
       QString text;
-      for (quint32 n = random.bounded(1, 8); n > 0; --n) text += pieces[random.bounded(quint32(std::size(pieces)))];
+      for (quint32 n = random.bounded(1, 8); n > 0; --n)
+        text += pieces[random.bounded(quint32(std::size(pieces)))];
       cursor.insertText(text);
     } else if (action < 70) {
       const int a = static_cast<int>(random.bounded(end + 1));
@@ -103,7 +116,7 @@ TEST_F(TextStatsFixture, FollowsRandomEditsAsAPlainScanSeesThem) {
       document.redo();
     } else if (action < 86) {
       editor.setLineWrapMode(editor.lineWrapMode() == QPlainTextEdit::NoWrap ? QPlainTextEdit::WidgetWidth
-                                                                            : QPlainTextEdit::NoWrap);
+                                                                             : QPlainTextEdit::NoWrap);
     } else if (action < 91) {
       editor.resize(static_cast<int>(random.bounded(80, 500)), 200);
       QCoreApplication::processEvents();
@@ -139,7 +152,8 @@ TEST_F(TextStatsFixture, CountsAWrappedContinuationThatBeginsWithTheMarker) {
   editor.setPlainText(word + u' ' + marker + word + u' ' + word + u' ' + marker + word);
   editor.setLineWrapMode(QPlainTextEdit::WidgetWidth);
   const int lineWidth = QFontMetrics(editor.font()).horizontalAdvance(word + QStringLiteral("aa"));
-  const int margins = 2 * static_cast<int>(editor.document()->documentMargin()) + editor.width() - editor.viewport()->width();
+  const int margins =
+      2 * static_cast<int>(editor.document()->documentMargin()) + editor.width() - editor.viewport()->width();
   editor.resize(lineWidth + margins, 200);
   QCoreApplication::processEvents();
   EXPECT_FALSE(stats->HoldsBlock(false));

@@ -1,11 +1,15 @@
 // The main window driven as a user drives it: layout and menus, status panels and button
 // states, editing commands with their refusals, undo, shortcuts, word wrap, the editor's
 // bytes, start-up arguments and the general error box.
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -17,13 +21,8 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
-#include <QContextMenuEvent>
-#include <QImage>
-
 #include <functional>
 #include <stdexcept>
-
-#include <gtest/gtest.h>
 
 #include "tests/support/ScriptedUserExchange.h"
 #include "ui/Application.h"
@@ -72,8 +71,9 @@ class WindowTest : public ::testing::Test {
 
   QStringList EnabledButtons() {
     QStringList names;
-    for (QPushButton* button : {W().btn_New, W().btn_Open, W().btn_Save, W().btn_Cut, W().btn_Copy, W().btn_Paste,
-                                W().btn_SelectAll, W().btn_Delete, W().btn_Undo, W().btn_Encrypt, W().btn_Decrypt}) {
+    for (QPushButton* button :
+         {W().btn_New, W().btn_Open, W().btn_Save, W().btn_Cut, W().btn_Copy, W().btn_Paste,
+          W().btn_SelectAll, W().btn_Delete, W().btn_Undo, W().btn_Encrypt, W().btn_Decrypt}) {
       if (button->isEnabled()) names << button->objectName().mid(4);
     }
     return names;
@@ -95,11 +95,16 @@ TEST_F(WindowTest, ToolbarButtonsSitWhereTheDesignPutsThem) {
     bool enabled;
   };
   const Row rows[] = {
-      {"btn_New", 4, 25, "New", "", true},          {"btn_Open", 29, 25, "Open", "", true},
-      {"btn_Save", 54, 25, "Save", "", false},      {"btn_Cut", 92, 25, "Cut", "", false},
-      {"btn_Copy", 117, 25, "Copy", "", false},     {"btn_Paste", 142, 25, "Paste", "", true},
-      {"btn_SelectAll", 167, 25, "Select All", "", false}, {"btn_Delete", 192, 25, "Delete", "", false},
-      {"btn_Undo", 230, 25, "Undo", "", false},     {"btn_Encrypt", 268, 69, "", "Encrypt", false},
+      {"btn_New", 4, 25, "New", "", true},
+      {"btn_Open", 29, 25, "Open", "", true},
+      {"btn_Save", 54, 25, "Save", "", false},
+      {"btn_Cut", 92, 25, "Cut", "", false},
+      {"btn_Copy", 117, 25, "Copy", "", false},
+      {"btn_Paste", 142, 25, "Paste", "", true},
+      {"btn_SelectAll", 167, 25, "Select All", "", false},
+      {"btn_Delete", 192, 25, "Delete", "", false},
+      {"btn_Undo", 230, 25, "Undo", "", false},
+      {"btn_Encrypt", 268, 69, "", "Encrypt", false},
       {"btn_Decrypt", 337, 69, "", "Decrypt", false},
   };
   for (const Row& row : rows) {
@@ -140,7 +145,9 @@ TEST_F(WindowTest, MenusCarryEveryCaptionAndShortcutAndAreNeverDisabled) {
       {"&Action",
        {"&New\tCtrl+N", "&Open File...\tCtrl+O", "&Save File As...\tCtrl+S", "-", "&Encrypt\tCtrl+E",
         "&Decrypt\tCtrl+D", "-", "E&xit"}},
-      {"&Edit", {"&Undo\tCtrl+Z", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V", "&Delete\tCtrl+Del", "Se&lect All"}},
+      {"&Edit",
+       {"&Undo\tCtrl+Z", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V", "&Delete\tCtrl+Del",
+        "Se&lect All"}},
       {"&Options", {"&Font...", "&Text Color...", "&Background Color...", "Word Wrap"}},
       {"&Help", {"&Contents\tF1", "&Search for Help On...", "&How to Use Help", "-", "&About..."}},
   };
@@ -175,8 +182,8 @@ TEST_F(WindowTest, MenusCarryEveryCaptionAndShortcutAndAreNeverDisabled) {
 TEST_F(WindowTest, StatusPanelsAndButtonsFollowTheEditor) {
   const QStringList always = {"New", "Open", "Paste"};
   const QStringList withText = {"New", "Open", "Save", "Paste", "SelectAll", "Encrypt", "Decrypt"};
-  const QStringList withSelection = {"New", "Open", "Save", "Cut", "Copy", "Paste", "SelectAll", "Delete",
-                                     "Encrypt", "Decrypt"};
+  const QStringList withSelection = {"New",   "Open",      "Save",   "Cut",     "Copy",
+                                     "Paste", "SelectAll", "Delete", "Encrypt", "Decrypt"};
   auto plus = [](QStringList names, const QString& name, int at) {
     names.insert(at, name);
     return names;
@@ -190,23 +197,26 @@ TEST_F(WindowTest, StatusPanelsAndButtonsFollowTheEditor) {
   };
   const Row rows[] = {
       {"empty", [](WindowTest&) {}, " 0 bytes", " Normal Text", always},
-      {"one character typed", [](WindowTest& t) { QTest::keyClicks(&t.Editor(), "a"); }, " 1 byte", " Normal Text",
-       plus(withText, "Undo", 5)},
-      {"one line break typed", [](WindowTest& t) { QTest::keyClick(&t.Editor(), Qt::Key_Return); }, " 2 bytes",
+      {"one character typed", [](WindowTest& t) { QTest::keyClicks(&t.Editor(), "a"); }, " 1 byte",
        " Normal Text", plus(withText, "Undo", 5)},
+      {"one line break typed", [](WindowTest& t) { QTest::keyClick(&t.Editor(), Qt::Key_Return); },
+       " 2 bytes", " Normal Text", plus(withText, "Undo", 5)},
       {"typed and deleted again",
        [](WindowTest& t) {
          QTest::keyClicks(&t.Editor(), "ab");
          QTest::keyClick(&t.Editor(), Qt::Key_Backspace);
          QTest::keyClick(&t.Editor(), Qt::Key_Backspace);
        },
-       " 0 bytes", " Normal Text", {"New", "Open", "Paste", "Undo"}},
+       " 0 bytes",
+       " Normal Text",
+       {"New", "Open", "Paste", "Undo"}},
       {"text set", [](WindowTest& t) { t.W().SetEditorBytes("abc"); }, " 3 bytes", " Normal Text", withText},
-      {"no thousands separator", [](WindowTest& t) { t.W().SetEditorBytes(std::string(1234, 'x')); }, " 1234 bytes",
-       " Normal Text", withText},
+      {"no thousands separator", [](WindowTest& t) { t.W().SetEditorBytes(std::string(1234, 'x')); },
+       " 1234 bytes", " Normal Text", withText},
       {"UTF-8 bytes", [](WindowTest& t) { t.W().SetEditorBytes("\xC3\xA9\r\n\xE2\x82\xAC"); }, " 7 bytes",
        " Normal Text", withText},
-      {"Select All", [](WindowTest& t) {
+      {"Select All",
+       [](WindowTest& t) {
          t.W().SetEditorBytes("hello");
          t.W().SelectAll1->trigger();
        },
@@ -224,10 +234,11 @@ TEST_F(WindowTest, StatusPanelsAndButtonsFollowTheEditor) {
          for (int i = 0; i < 3; ++i) QTest::keyClick(&t.Editor(), Qt::Key_Right, Qt::ShiftModifier);
        },
        " 6 bytes, 4 bytes selected", " Normal Text", withSelection},
-      {"two marker lines", [](WindowTest& t) { t.W().SetEditorBytes("mail\r\nShS/0123/02/0/1\r\nCxxxx\r\nShS/77\r\n"); },
+      {"two marker lines",
+       [](WindowTest& t) { t.W().SetEditorBytes("mail\r\nShS/0123/02/0/1\r\nCxxxx\r\nShS/77\r\n"); },
        " 38 bytes", " Encrypted Text", withText},
-      {"markers of four characters alone", [](WindowTest& t) { t.W().SetEditorBytes("ShS/\r\nShS/"); }, " 10 bytes",
-       " Encrypted Text", withText},
+      {"markers of four characters alone", [](WindowTest& t) { t.W().SetEditorBytes("ShS/\r\nShS/"); },
+       " 10 bytes", " Encrypted Text", withText},
       {"one marker line", [](WindowTest& t) { t.W().SetEditorBytes("ShS/0123/02/0/1\r\nshs/x\r\nSHS/y"); },
        " 29 bytes", " Normal Text", withText},
       {"marker after a blank", [](WindowTest& t) { t.W().SetEditorBytes(" ShS/a\r\nShS/b"); }, " 13 bytes",
@@ -414,8 +425,10 @@ TEST_F(WindowTest, MenuShortcutsReachTheCommandsBeforeTheEditor) {
     QString message;
   };
   const Row rows[] = {
-      {"Ctrl+C", Qt::CTRL | Qt::Key_C, kCopyMessage},     {"Ctrl+X", Qt::CTRL | Qt::Key_X, kCutMessage},
-      {"Ctrl+Del", Qt::CTRL | Qt::Key_Delete, kDeleteMessage}, {"Ctrl+V", Qt::CTRL | Qt::Key_V, kPasteMessage},
+      {"Ctrl+C", Qt::CTRL | Qt::Key_C, kCopyMessage},
+      {"Ctrl+X", Qt::CTRL | Qt::Key_X, kCutMessage},
+      {"Ctrl+Del", Qt::CTRL | Qt::Key_Delete, kDeleteMessage},
+      {"Ctrl+V", Qt::CTRL | Qt::Key_V, kPasteMessage},
       {"Ctrl+Z", Qt::CTRL | Qt::Key_Z, kUndoMessage},
       // The buttons of these are disabled; their shortcuts are not.
       {"Ctrl+E", Qt::CTRL | Qt::Key_E, "Error [OK] There is no text to encrypt."},
@@ -459,18 +472,20 @@ TEST_F(WindowTest, TheEditorsContextMenuRunsTheWindowsCommandsAndHasNoRedo) {
     ASSERT_NE(menu, nullptr);
     shown = true;
     for (QAction* action : menu->actions()) {
-      items << (action->isSeparator() ? QStringLiteral("-") : action->text() + (action->isEnabled() ? "" : " (off)"));
+      items << (action->isSeparator() ? QStringLiteral("-")
+                                      : action->text() + (action->isEnabled() ? "" : " (off)"));
     }
     exchange.AnswerMessages({mrOk});
     menu->findChild<QAction*>(QStringLiteral("ctxPaste"))->trigger();
     menu->close();
   };
   QTimer::singleShot(0, inspect);
-  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), Editor().viewport()->mapToGlobal(QPoint(5, 5)));
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                          Editor().viewport()->mapToGlobal(QPoint(5, 5)));
   QCoreApplication::sendEvent(Editor().viewport(), &event);
   ASSERT_TRUE(shown);
-  EXPECT_EQ(items, QStringList({"&Undo (off)", "-", "Cu&t (off)", "&Copy (off)", "&Paste", "&Delete (off)", "-",
-                                "Select &All"}));
+  EXPECT_EQ(items, QStringList({"&Undo (off)", "-", "Cu&t (off)", "&Copy (off)", "&Paste", "&Delete (off)",
+                                "-", "Select &All"}));
   // Paste went through the window's command, refusal included.
   EXPECT_EQ(exchange.Trace(), QStringList({"beep 16", kPasteMessage}));
 }
@@ -484,7 +499,8 @@ TEST(ClipboardQuery, OnlyTextCounts) {
   };
   const Row rows[] = {
       {"text", [&] { clipboard.setText(QStringLiteral("words")); }, true},
-      {"a picture only", [&] {
+      {"a picture only",
+       [&] {
          QImage picture(4, 4, QImage::Format_RGB32);
          picture.fill(Qt::red);
          clipboard.setImage(picture);
