@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test test-main test-sanitize test-fuzz bench clean
+.PHONY: all deps configure build run test test-main test-package test-sanitize test-fuzz bench package clean
 
 all: build
 
@@ -21,10 +21,14 @@ build: configure
 run: build
 	@if [ -x build/shroudscript ]; then ./build/shroudscript; else ./build/shs --help; fi
 
-test: test-main test-sanitize test-fuzz
+test: test-main test-package test-sanitize test-fuzz
 
 test-main: build
 	ctest --test-dir build --output-on-failure -j $(JOBS)
+
+# The Debian package builds (build/shroudscript_<version>_<arch>.deb).
+test-package package: build
+	cd build && cpack -G DEB
 
 # The engine and the command-line tool again, under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps

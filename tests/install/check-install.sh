@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and checks what lands there: every file in its
+# place, the installed shs working, the help file found from the installed bin/ folder, the
+# desktop entry and the file type valid, and a block recognised by its content.
+#   usage: check-install.sh <build-dir> <install_probe> <source-dir>
+set -euo pipefail
+build=$1 probe=$2 source=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix="$work/prefix"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" > "$work/install.log"
+
+for file in \
+    bin/shroudscript bin/shs \
+    share/shroudscript/help/shs.qhc share/shroudscript/help/shs.qch \
+    share/applications/shroudscript.desktop \
+    share/mime/packages/shroudscript.xml \
+    share/icons/hicolor/16x16/apps/shroudscript.png \
+    share/icons/hicolor/32x32/apps/shroudscript.png \
+    share/icons/hicolor/48x48/apps/shroudscript.png \
+    share/icons/hicolor/scalable/apps/shroudscript.svg \
+    share/man/man1/shs.1.gz share/man/man1/shroudscript.1.gz; do
+  [ -f "$prefix/$file" ] || fail "$file was not installed"
+done
+[ -x "$prefix/bin/shroudscript" ] && [ -x "$prefix/bin/shs" ] || fail "the programs are not executable"
+for size in 16 32 48; do
+  file "$prefix/share/icons/hicolor/${size}x${size}/apps/shroudscript.png" | grep -q "PNG image data, $size x $size" \
+    || fail "the ${size}x${size} icon is not a ${size}x${size} PNG"
+done
+for page in shs shroudscript; do
+  zcat "$prefix/share/man/man1/$page.1.gz" | grep -q "^\.TH $(echo $page | tr a-z A-Z) 1" || fail "manual page $page"
+done
+
+# The installed shs turns "Hello" into the block of the format's worked example and back.
+printf '\n' > "$work/no-phrase"
+"$prefix/bin/shs" --version | grep -q '1\.23' || fail "shs --version"
+printf 'Hello' | "$prefix/bin/shs" encrypt --phrase-file "$work/no-phrase" > "$work/hello.shs"
+printf '%s\r\n' '********************** START  Shroudscript **********************' 'ShS/0123/02/0/5' \
+  'CWD1EVZup' 'ShS/59576' '**********************  END   Shroudscript **********************' > "$work/expected.shs"
+cmp -s "$work/hello.shs" "$work/expected.shs" || fail "the installed shs wrote another block"
+[ "$("$prefix/bin/shs" decrypt --phrase-file "$work/no-phrase" "$work/hello.shs")" = "Hello" ] || fail "shs decrypt"
+
+# The help file, found as the installed program finds it: from a program in the installed bin/.
+cp "$probe" "$prefix/bin/install_probe"
+found=$(QT_QPA_PLATFORM=offscreen "$prefix/bin/install_probe" help) || fail "the installed help file is not usable"
+[ "$found" = "$prefix/share/shroudscript/help/shs.qhc" ] || fail "the help file was found at $found"
+rm "$prefix/bin/install_probe"
+
+# The desktop entry and the file type pass their validators.
+desktop-file-validate "$prefix/share/applications/shroudscript.desktop" || fail "desktop-file-validate"
+xmllint --noout "$prefix/share/mime/packages/shroudscript.xml" || fail "xmllint"
+mkdir -p "$work/data/mime/packages"
+cp "$prefix/share/mime/packages/shroudscript.xml" "$work/data/mime/packages/"
+cp /usr/share/mime/packages/freedesktop.org.xml "$work/data/mime/packages/"
+XDG_DATA_DIRS="$work/data" XDG_DATA_HOME="$work/none" update-mime-database "$work/data/mime" > "$work/mime.log" 2>&1 || { cat "$work/mime.log"; fail "update-mime-database"; }
+if [ -s "$work/mime.log" ]; then cat "$work/mime.log"; fail "update-mime-database complained"; fi
+[ -f "$work/data/mime/application/x-shroudscript.xml" ] || fail "the file type was not registered"
+
+# A block is recognised by its name, and by its content under a name without a known
+# extension, also after other text and without its header line; plain text is not. (A known
+# extension such as .txt, or a mail's own headers, win over this low-priority content rule.)
+cp "$work/hello.shs" "$work/letter.shs"
+cp "$work/hello.shs" "$work/letter"
+{ printf 'Dear Bob,\r\nhere it is:\r\n\r\n'; sed 1d "$work/hello.shs"; } > "$work/message-from-bob"
+printf 'just some text\r\n' > "$work/plain"
+types=$(XDG_DATA_DIRS="$work/data" XDG_DATA_HOME="$work/none" "$probe" mime \
+  "$work/letter.shs" "$work/letter" "$work/message-from-bob" "$work/plain" | tr '\n' ' ')
+[ "$types" = "application/x-shroudscript application/x-shroudscript application/x-shroudscript text/plain " ] \
+  || fail "file types seen: $types"
+echo "install layout, programs, help, desktop entry and file type: all well"
