@@ -158,7 +158,9 @@ TEST(AboutBox, EnterAndTheCloseBoxCloseItEscapeDoesNot) {
         break;
     }
     EXPECT_EQ(box.isVisible(), !c.closes);
-    if (c.way != TWay::CloseBox && c.closes) EXPECT_EQ(box.result(), QDialog::Accepted);
+    if (c.way != TWay::CloseBox && c.closes) {
+      EXPECT_EQ(box.result(), QDialog::Accepted);
+    }
   }
 }
 

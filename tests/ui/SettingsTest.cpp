@@ -263,8 +263,9 @@ TEST_F(SettingsFileTest, CommentsSurviveEveryRun) {
     EXPECT_EQ(text, previous) << "a rewrite that changes nothing leaves the file alone";
     for (const char* comment : {"; only a comment", "; one", "# two", "# after the last key", "; and another",
                                 "; about the size", "; last"}) {
-      if (original.find(comment) != std::string::npos)
+      if (original.find(comment) != std::string::npos) {
         EXPECT_NE(text.find(comment), std::string::npos) << comment << " lost from\n" << text;
+      }
     }
     EXPECT_NE(text.find("[Shroudscript]\n"), std::string::npos);
   }

@@ -173,7 +173,9 @@ TEST_F(WindowTest, MenusCarryEveryCaptionAndShortcutAndAreNeverDisabled) {
   W().SetEditorBytes("some text");
   W().btn_SelectAllClick();
   for (QAction* item : W().findChildren<QAction*>()) {
-    if (!item->objectName().isEmpty()) EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
+    if (!item->objectName().isEmpty()) {
+      EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
+    }
   }
 }
 
