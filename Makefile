@@ -30,10 +30,10 @@ test-main: build
 test-package package: build
 	cd build && cpack -G DEB
 
-# The engine and the command-line tool again, under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The whole suite again, under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps
 	cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSHS_SANITIZE=ON \
-	  -DSHS_BUILD_UI=OFF -DSHS_BUILD_BENCHMARKS=OFF
+	  -DSHS_BUILD_BENCHMARKS=OFF
 	cmake --build build-sanitize -j $(JOBS)
 	ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
 
