@@ -34,7 +34,7 @@ constexpr int kMaxTextWidth = 420;
 
 }  // namespace
 
-QString GeneralErrorText(const QString& message) { return message.endsWith(u'.') ? message : message + u'.'; }
+QString GeneralErrorText(const QString& message) { return message + u'.'; }
 
 QString TMessageDialog::TitleFor(TMsgKind kind) {
   switch (kind) {

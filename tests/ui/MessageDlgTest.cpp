@@ -139,8 +139,19 @@ TEST(MessageDlg, TitleIconTextAndPlacement) {
 }
 
 TEST(GeneralErrorBox, ShowsTheTitleStopIconAndTheMessageWithAFullStop) {
-  EXPECT_EQ(GeneralErrorText(QStringLiteral("Cannot open file /tmp/x")), "Cannot open file /tmp/x.");
-  EXPECT_EQ(GeneralErrorText(QStringLiteral("Stream write error")), "Stream write error.");
+  struct Row {
+    const char* message;
+    const char* shown;
+  };
+  const Row rows[] = {
+      {"Cannot open file /tmp/x", "Cannot open file /tmp/x."},
+      {"Stream write error", "Stream write error."},
+      // A file name may itself end with a full stop; the box still adds its own.
+      {"Cannot open file /tmp/notes.", "Cannot open file /tmp/notes.."},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(GeneralErrorText(QString::fromUtf8(row.message)).toStdString(), row.shown);
+  }
 
   TQtUserExchange exchange;
   QString title;

@@ -27,6 +27,7 @@
 #include "tests/support/ScriptedUserExchange.h"
 #include "ui/Application.h"
 #include "ui/CTextEdit.h"
+#include "ui/MessageDlg.h"
 #include "ui/QtUserExchange.h"
 #include "ui/Settings.h"
 #include "ui/Unit1.h"
@@ -729,6 +730,35 @@ TEST(WindowEnd, ClosingTheMainWindowEndsTheRunWhileAnotherWindowIsOpen) {
   // Nothing was asked about the text, and the settings were written as the window went.
   EXPECT_TRUE(exchange.Trace().isEmpty()) << exchange.Trace().join(u'\n').toStdString();
   EXPECT_TRUE(QFile::exists(DefaultSettingsPath()));
+}
+
+TEST(WindowEnd, ARefusedSettingsWriteAfterTheLoopEndedStaysUpUntilAnswered) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  // A path below a regular file cannot be written, whoever runs the test.
+  const QString blocker = folder.path() + "/plain-file";
+  QFile file(blocker);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+
+  TQtUserExchange exchange;  // the real general error box
+  auto window = std::make_unique<Tfrm_CText>(exchange);
+  window->SetSettingsPath(blocker + "/SHS.INI");
+  window->show();
+  QTimer::singleShot(0, window.get(), [&] { window->close(); });
+  ASSERT_EQ(QCoreApplication::exec(), 0);
+
+  // The box must wait for its answer: the end of the event loop may not close it.
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<TMessageDialog*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    shown = box->windowTitle() + u'|' + box->Text();
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  window.reset();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(shown, "Shroudscript|Unable to write to SHS.INI.");
 }
 
 // ---- Failures that escape a handler ------------------------------------------------------------
