@@ -1,10 +1,10 @@
 #include <algorithm>
-#include <cstring>
 
 #include "engine/Arithmetic.h"
 #include "engine/Block.h"
 #include "engine/Detection.h"
 #include "engine/GroupCodec.h"
+#include "engine/LineBreaks.h"
 
 namespace shs {
 namespace {
@@ -40,24 +40,7 @@ bool HoldsGroupAt(std::string_view line, std::int64_t column) {
 std::vector<std::string_view> SplitLines(std::string_view text) {
   std::vector<std::string_view> lines;
   lines.reserve(text.size() / 64 + 1);
-  const char* const end = text.data() + text.size();
-  // The next CR and the next LF at or after `from`, found with memchr and kept until passed.
-  const auto next = [end](const char* from, char c) {
-    const void* found = std::memchr(from, c, static_cast<std::size_t>(end - from));
-    return found ? static_cast<const char*>(found) : end;
-  };
-  const char* start = text.data();
-  const char* cr = next(start, '\r');
-  const char* lf = next(start, '\n');
-  while (start < end) {
-    if (cr < start) cr = next(start, '\r');
-    if (lf < start) lf = next(start, '\n');
-    const char* lineEnd = std::min(cr, lf);
-    lines.emplace_back(start, static_cast<std::size_t>(lineEnd - start));
-    if (lineEnd == end) break;
-    start = lineEnd + 1;
-    if (*lineEnd == '\r' && start < end && *start == '\n') ++start;
-  }
+  detail::ForEachLine(text, [&lines](std::string_view line, bool) { lines.push_back(line); });
   return lines;
 }
 

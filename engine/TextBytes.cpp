@@ -1,8 +1,8 @@
 #include "engine/TextBytes.h"
 
+#include "engine/LineBreaks.h"
 #include "engine/Utf8.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -82,25 +82,10 @@ std::optional<unsigned char> Cp1252Byte(char32_t c) {
 std::string NormalizeLineBreaks(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 32);
-  const char* const end = bytes.data() + bytes.size();
-  const auto next = [end](const char* from, char c) {
-    const void* found = std::memchr(from, c, static_cast<std::size_t>(end - from));
-    return found ? static_cast<const char*>(found) : end;
-  };
-  const char* start = bytes.data();
-  const char* cr = next(start, '\r');
-  const char* lf = next(start, '\n');
-  while (start < end) {
-    if (cr < start) cr = next(start, '\r');
-    if (lf < start) lf = next(start, '\n');
-    const char* brk = std::min(cr, lf);
-    // Copy the run up to the break in one piece.
-    out.append(start, static_cast<std::size_t>(brk - start));
-    if (brk == end) break;
-    out.append("\r\n");
-    start = brk + 1;
-    if (*brk == '\r' && start < end && *start == '\n') ++start;
-  }
+  detail::ForEachLine(bytes, [&out](std::string_view line, bool broken) {
+    out.append(line);
+    if (broken) out.append("\r\n");
+  });
   return out;
 }
 
