@@ -364,6 +364,106 @@ TEST_F(WindowTest, ClipboardCommandsActOnTheSelection) {
   EXPECT_TRUE(exchange.Trace().isEmpty()) << exchange.Trace().join(u'\n').toStdString();
 }
 
+TEST_F(WindowTest, OnlyNewUndoAndSelectAllRefreshTheStatusThemselves) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  struct Row {
+    const char* name;
+    std::string text;  // set before the command ("" leaves the editor empty)
+    std::function<void(WindowTest&)> command;
+    bool refreshes;
+  };
+  const auto trigger = [](QAction* Tfrm_CText::*item) {
+    return [item](WindowTest& t) { (t.W().*item)->trigger(); };
+  };
+  const auto refused = [](QAction* Tfrm_CText::*item) {
+    return [item](WindowTest& t) {
+      t.exchange.AnswerMessages({mrOk});
+      (t.W().*item)->trigger();
+      EXPECT_EQ(t.exchange.Trace().value(0), "beep 16") << (t.W().*item)->objectName().toStdString();
+    };
+  };
+  const Row rows[] = {
+      {"New", "", trigger(&Tfrm_CText::New1), true},
+      {"Select All", "abc", trigger(&Tfrm_CText::SelectAll1), true},
+      {"Undo",
+       "",
+       [](WindowTest& t) {
+         QTest::keyClicks(&t.Editor(), "ab");
+         t.W().pan_Bytes->setText("unrefreshed");
+         t.W().Undo1->trigger();
+       },
+       true},
+      {"Copy", "abc", trigger(&Tfrm_CText::Copy1), false},
+      {"Save File As",
+       "abc",
+       [&folder](WindowTest& t) {
+         t.exchange.fileAnswers.push_back({true, folder.filePath("saved.txt"), 1});
+         t.W().SaveFileAs1->trigger();
+       },
+       false},
+      {"Word Wrap", "abc", trigger(&Tfrm_CText::WordWrap1), false},
+      {"Font",
+       "abc",
+       [](WindowTest& t) {
+         t.exchange.onFont = [](QFont& font) {
+           font.setPointSize(14);
+           return true;
+         };
+         t.W().Font1->trigger();
+       },
+       false},
+      {"Text Color",
+       "abc",
+       [](WindowTest& t) {
+         t.exchange.onColor = [](QColor& colour) {
+           colour = Qt::red;
+           return true;
+         };
+         t.W().TextColor1->trigger();
+       },
+       false},
+      {"Background Color",
+       "abc",
+       [](WindowTest& t) {
+         t.exchange.onColor = [](QColor& colour) {
+           colour = Qt::yellow;
+           return true;
+         };
+         t.W().BackgroundColor1->trigger();
+       },
+       false},
+      {"Cut refused", "", refused(&Tfrm_CText::Cut1), false},
+      {"Copy refused", "", refused(&Tfrm_CText::Copy1), false},
+      {"Delete refused", "", refused(&Tfrm_CText::Delete1), false},
+      {"Paste refused", "abc", refused(&Tfrm_CText::Paste1), false},
+      {"Undo refused", "abc", refused(&Tfrm_CText::Undo1), false},
+      {"Save File As refused", "", refused(&Tfrm_CText::SaveFileAs1), false},
+      {"Encrypt refused", "", refused(&Tfrm_CText::Encrypt1), false},
+      {"New answered No",
+       "abc",
+       [](WindowTest& t) {
+         t.exchange.AnswerMessages({mrNo});
+         t.W().New1->trigger();
+       },
+       false},
+  };
+  exchange.clipboardHasText = false;
+  for (const Row& row : rows) {
+    window = std::make_unique<Tfrm_CText>(exchange);
+    exchange.Clear();
+    exchange.onFont = nullptr;
+    exchange.onColor = nullptr;
+    W().SetEditorBytes(row.text);
+    if (!row.text.empty()) Select(0, 2);  // a selection that no event has reported yet
+    // A caption that RefreshStatus would always rewrite.
+    W().pan_Bytes->setText("unrefreshed");
+    row.command(*this);
+    EXPECT_EQ(W().pan_Bytes->text() != "unrefreshed", row.refreshes)
+        << row.name << ": " << W().pan_Bytes->text().toStdString();
+  }
+}
+
 TEST_F(WindowTest, SelectAllOnAnEmptyEditorSaysNothing) {
   W().SelectAll1->trigger();
   EXPECT_EQ(W().pan_Bytes->text(), " 0 bytes");
