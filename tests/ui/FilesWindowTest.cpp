@@ -1,5 +1,5 @@
 // The window's file commands (New, Open File, Save File As, dropped files), its appearance
-// commands (Font, Text Color, Background Color, Word Wrap) and the settings file, driven
+// commands (Font, Text Color, Background Color) and the settings file, driven
 // through the menu items with a scripted user exchange.
 #include <gtest/gtest.h>
 
@@ -548,38 +548,6 @@ TEST_F(FilesWindowTest, BackgroundOkWithoutChoosingIsWrittenAsRgb) {
   EXPECT_EQ(written.find("BackColor=-2147483643"), std::string::npos);
   EXPECT_NE(written.find("BackColor=" + std::to_string(QColorToColor(ColorFromStored(clWindow)))),
             std::string::npos);
-}
-
-// ---- Word Wrap -------------------------------------------------------------------------------
-
-TEST_F(FilesWindowTest, WordWrapFlipsTheDisplayOnly) {
-  window->show();
-  Type("a long line of words that is wider than the editor once it wraps at word boundaries");
-  window->txt_CText->setTextCursor([&] {
-    QTextCursor c = window->txt_CText->textCursor();
-    c.setPosition(2);
-    c.setPosition(6, QTextCursor::KeepAnchor);
-    return c;
-  }());
-  const std::string bytes = window->EditorBytes();
-  const QString status = window->pan_Bytes->text();
-  QSignalSpy changes(window->txt_CText, &QPlainTextEdit::textChanged);
-  for (const bool on : {true, false, true}) {
-    window->WordWrap1->trigger();
-    EXPECT_EQ(window->WordWrap1->isChecked(), on);
-    EXPECT_EQ(window->txt_CText->lineWrapMode(), on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    EXPECT_EQ(window->txt_CText->horizontalScrollBarPolicy(),
-              on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
-    EXPECT_EQ(window->txt_CText->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    EXPECT_EQ(window->EditorBytes(), bytes);
-    EXPECT_EQ(Caret(), "2-6");
-    EXPECT_TRUE(window->CanUndo());
-    EXPECT_EQ(window->pan_Bytes->text(), status);
-  }
-  EXPECT_EQ(changes.count(), 0);
-  EXPECT_TRUE(exchange.Trace().isEmpty());
-  Close();
-  EXPECT_NE(ReadAll(IniPath()).find("WordWrap=1\n"), std::string::npos);
 }
 
 }  // namespace

@@ -620,7 +620,10 @@ TEST(ClipboardQuery, OnlyTextCounts) {
 
 // ---- Word wrap and the editor's lines --------------------------------------------------------
 
-TEST_F(WindowTest, WordWrapKeepsTextCaretSelectionAndUndo) {
+TEST_F(WindowTest, WordWrapFlipsTheDisplayOnlyAndKeepsCaretSelectionAndUndo) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  W().SetSettingsPath(folder.filePath("SHS.INI"));
   W().show();
   const std::string text = "first line that is long enough to wrap in a narrow window\r\nsecond";
   W().SetEditorBytes(text.substr(0, text.size() - 1));
@@ -630,18 +633,12 @@ TEST_F(WindowTest, WordWrapKeepsTextCaretSelectionAndUndo) {
   QSignalSpy changes(&Editor(), &QPlainTextEdit::textChanged);
   const QString bytesCaption = W().pan_Bytes->text();
 
-  struct Step {
-    bool checked;
-    QPlainTextEdit::LineWrapMode mode;
-    Qt::ScrollBarPolicy horizontal;
-  };
-  for (const Step& step : {Step{true, QPlainTextEdit::WidgetWidth, Qt::ScrollBarAlwaysOff},
-                           Step{false, QPlainTextEdit::NoWrap, Qt::ScrollBarAlwaysOn}}) {
+  for (const bool on : {true, false, true}) {
     W().WordWrap1->trigger();
-    EXPECT_EQ(W().WordWrap1->isChecked(), step.checked);
-    EXPECT_EQ(W().WordWrapChecked(), step.checked);
-    EXPECT_EQ(Editor().lineWrapMode(), step.mode);
-    EXPECT_EQ(Editor().horizontalScrollBarPolicy(), step.horizontal);
+    EXPECT_EQ(W().WordWrap1->isChecked(), on);
+    EXPECT_EQ(W().WordWrapChecked(), on);
+    EXPECT_EQ(Editor().lineWrapMode(), on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    EXPECT_EQ(Editor().horizontalScrollBarPolicy(), on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(Editor().verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(W().EditorBytes(), text);
     EXPECT_EQ(Editor().textCursor().anchor(), 6);
@@ -650,8 +647,15 @@ TEST_F(WindowTest, WordWrapKeepsTextCaretSelectionAndUndo) {
     EXPECT_EQ(W().pan_Bytes->text(), bytesCaption);
   }
   EXPECT_EQ(changes.count(), 0);
+  EXPECT_TRUE(exchange.Trace().isEmpty()) << exchange.Trace().join(u'\n').toStdString();
   W().Undo1->trigger();
   EXPECT_EQ(W().EditorBytes(), text.substr(0, text.size() - 1));
+
+  // The check mark is what the end of the run writes.
+  window.reset();
+  QFile written(folder.filePath("SHS.INI"));
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(written.readAll().contains("\nWordWrap=1\n"));
 }
 
 TEST_F(WindowTest, WithWordWrapTheDisplayLinesAreTheEditorsLines) {
