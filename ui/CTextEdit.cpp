@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTextCursor>
@@ -61,6 +62,22 @@ void TCTextEdit::keyReleaseEvent(QKeyEvent* event) {
 void TCTextEdit::mouseMoveEvent(QMouseEvent* event) {
   QPlainTextEdit::mouseMoveEvent(event);
   emit mouseMoved();
+}
+
+void TCTextEdit::insertFromMimeData(const QMimeData* source) {
+  // The toolkit keeps a zero character in pasted text; the editor's text never holds one,
+  // so that the byte count, Encrypt and Save agree with what a load would give.
+  if (source != nullptr && source->hasText()) {
+    const QString text = source->text();
+    const qsizetype zero = text.indexOf(QChar(u'\0'));
+    if (zero >= 0) {
+      QMimeData cut;
+      cut.setText(text.left(zero));
+      QPlainTextEdit::insertFromMimeData(&cut);
+      return;
+    }
+  }
+  QPlainTextEdit::insertFromMimeData(source);
 }
 
 void TCTextEdit::contextMenuEvent(QContextMenuEvent* event) {

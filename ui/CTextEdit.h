@@ -1,6 +1,7 @@
 // The editor control of the main window: a plain-text edit that lets the window's menu
 // shortcuts act before its own key handling, has no redo, inserts an ordinary line break
-// for Enter with or without Shift, and reports key releases and every mouse movement.
+// for Enter with or without Shift, takes pasted text up to its first zero character, and
+// reports key releases and every mouse movement.
 #pragma once
 
 #include <QKeySequence>
@@ -37,6 +38,8 @@ class TCTextEdit : public QPlainTextEdit {
   void keyReleaseEvent(QKeyEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  // Pasted or dropped text ends at its first zero character, as a loaded file does.
+  void insertFromMimeData(const QMimeData* source) override;
 
  private:
   QList<QKeySequence> fMenuShortcuts;

@@ -464,6 +464,30 @@ TEST_F(WindowTest, OnlyNewUndoAndSelectAllRefreshTheStatusThemselves) {
   }
 }
 
+TEST_F(WindowTest, PastedTextEndsAtItsFirstZeroCharacterAsALoadedFileDoes) {
+  // A zero byte in the editor's text would be encrypted, and decrypting cuts there.
+  QClipboard& clipboard = *QGuiApplication::clipboard();
+  struct Row {
+    const char* name;
+    QString clipboard;
+    std::string text;
+  };
+  const Row rows[] = {
+      {"zero inside", QStringLiteral("ab") + QChar(u'\0') + QStringLiteral("cd"), "[ab]"},
+      {"zero first", QChar(u'\0') + QStringLiteral("cd"), "[]"},
+      {"no zero", QStringLiteral("a\nb"), "[a\r\nb]"},
+  };
+  for (const Row& row : rows) {
+    W().SetEditorBytes("[]");
+    Select(1, 1);
+    clipboard.setText(row.clipboard);
+    W().Paste1->trigger();
+    EXPECT_EQ(W().EditorBytes(), row.text) << row.name;
+    EXPECT_EQ(W().pan_Bytes->text().toStdString(), " " + std::to_string(row.text.size()) + " bytes") << row.name;
+  }
+  EXPECT_TRUE(exchange.Trace().isEmpty()) << exchange.Trace().join(u'\n').toStdString();
+}
+
 TEST_F(WindowTest, SelectAllOnAnEmptyEditorSaysNothing) {
   W().SelectAll1->trigger();
   EXPECT_EQ(W().pan_Bytes->text(), " 0 bytes");
