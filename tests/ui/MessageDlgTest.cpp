@@ -14,6 +14,7 @@
 #include "ui/Application.h"
 #include "ui/MessageDlg.h"
 #include "ui/QtUserExchange.h"
+#include "ui/Sounds.h"
 
 namespace shs::ui {
 namespace {
@@ -169,6 +170,25 @@ TEST(GeneralErrorBox, ShowsTheTitleStopIconAndTheMessageWithAFullStop) {
   EXPECT_EQ(title, "Shroudscript");
   EXPECT_EQ(text, "Unable to write to SHS.INI.");
   EXPECT_EQ(captions, QStringList{"OK"});
+}
+
+TEST(MessageSounds, EachCodeTriesItsThemeEventsInOrder) {
+  struct Row {
+    int code;
+    QStringList events;
+  };
+  const Row rows[] = {
+      {16, {"dialog-error"}},
+      {32, {"dialog-question", "dialog-information"}},
+      {48, {"dialog-warning"}},
+      {0, {}},  // anything else: the plain beep only
+  };
+  for (const Row& row : rows) {
+    QStringList events;
+    for (const char* const* event = SoundEventsFor(row.code); *event != nullptr; ++event)
+      events << QString::fromLatin1(*event);
+    EXPECT_EQ(events, row.events) << row.code;
+  }
 }
 
 }  // namespace
