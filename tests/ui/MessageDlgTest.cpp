@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -116,16 +117,24 @@ TEST(MessageDlg, TitleIconTextAndPlacement) {
   struct Row {
     TMsgKind kind;
     const char* title;
+    QStyle::StandardPixmap icon;
   };
-  for (const Row& row : {Row{TMsgKind::Warning, "Warning"}, Row{TMsgKind::Error, "Error"},
-                         Row{TMsgKind::Confirmation, "Confirm"}}) {
+  QList<QImage> icons;
+  for (const Row& row : {Row{TMsgKind::Warning, "Warning", QStyle::SP_MessageBoxWarning},
+                         Row{TMsgKind::Error, "Error", QStyle::SP_MessageBoxCritical},
+                         Row{TMsgKind::Confirmation, "Confirm", QStyle::SP_MessageBoxQuestion}}) {
     TMessageDialog box(QStringLiteral("The following file does not exist.\r\rsome name"), row.kind, mbOK);
     EXPECT_EQ(box.windowTitle(), row.title);
     // "\r" breaks the line: the sentence, an empty line, the name.
     EXPECT_EQ(box.Text(), "The following file does not exist.\n\nsome name");
     const auto* icon = box.findChild<QLabel*>(QStringLiteral("Image"));
     ASSERT_NE(icon, nullptr);
-    EXPECT_FALSE(icon->pixmap().isNull());
+    ASSERT_FALSE(icon->pixmap().isNull());
+    const QImage shown = icon->pixmap().toImage();
+    EXPECT_EQ(shown, box.style()->standardIcon(row.icon, nullptr, &box).pixmap(shown.size()).toImage())
+        << row.title;
+    EXPECT_FALSE(icons.contains(shown)) << row.title << ": the same icon as another kind";
+    icons << shown;
   }
 
   // A long text wraps instead of making the box as wide as the text.
