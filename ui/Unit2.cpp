@@ -68,9 +68,14 @@ QString FitPhraseEdit(const QString& before, const QString& after, int& cursor) 
   const auto [startLength, endLength] = CommonEnds(before, after, cursor);
   const QString start = Capitals(after.left(startLength));
   const QString end = Capitals(after.right(endLength));
+  // A one-line field: what is inserted ends at its first line break, as shs takes only the
+  // first line of a phrase file.
+  QString piece = after.mid(startLength, after.size() - startLength - endLength);
+  const auto lineBreak =
+      std::find_if(piece.cbegin(), piece.cend(), [](QChar c) { return c == u'\r' || c == u'\n'; });
+  piece.truncate(lineBreak - piece.cbegin());
   // A piece that does not fit alone cannot fit between others, so the cut starts there.
-  const QString inserted = Capitals(QString::fromStdString(
-      TruncatePhraseToFit(Utf8(after.mid(startLength, after.size() - startLength - endLength)))));
+  const QString inserted = Capitals(QString::fromStdString(TruncatePhraseToFit(Utf8(piece))));
 
   QString kept;
   const QList<uint> insertedChars = inserted.toUcs4();

@@ -22,8 +22,9 @@ class TUserExchange;
 
 // The phrase an edit leaves in the field: `before` is the field's text until now (already
 // within the phrase rules), `after` the text the edit would give. Every character becomes
-// its phrase capital, and what the edit inserted is cut to the longest start that keeps the
-// whole phrase within the limits, so a 46th character is refused and a long paste is cut.
+// its phrase capital, and what the edit inserted is cut at its first line break (CR or LF)
+// and to the longest start that keeps the whole phrase within the limits, so a 46th
+// character is refused and a long or multi-line paste is cut.
 // `cursor` (UTF-16 position in `after`) is moved to the end of the kept insertion.
 QString FitPhraseEdit(const QString& before, const QString& after, int& cursor);
 

@@ -101,6 +101,11 @@ TEST_F(PhraseDialogTest, FieldKeepsWithinThePhraseLimitsForTypedAndPastedText) {
       // "€" is three UTF-8 bytes but one Windows-1252 byte: 45 of them fit.
       {"45 euro signs", Repeat("€", 46), "", Repeat("€", 45)},
       {"Western text then one Cyrillic letter", Repeat("é", 44), "Ж", Repeat("É", 44)},
+      // A one-line field: a paste ends at its first line break, which no phrase file or
+      // terminal line of shs could hold.
+      {"paste of a line with its CR LF", "", "secret\r\nsecond line", "SECRET"},
+      {"paste of lines after typing", "ab", "cd\nef\n", "ABCD"},
+      {"paste that starts with a line break", "ab", "\rcd", "AB"},
   };
   dialog.show();
   for (const Row& row : rows) {
