@@ -282,6 +282,32 @@ TEST(VerifyPhrase, ThePhraseGroupsComeOnlyFromTheLineAfterTheParameterLine) {
   const auto result = ReadBlock(block, phrase);
   ASSERT_EQ(result.stop, Stop::None);
   EXPECT_EQ(result.decoded.bytes, "abcd");
+
+  // The second phrase group moved to the next line, in the place where a reader that went on
+  // to that line would look for it: still a mismatch.
+  const std::string sesame = WriteBlock("Secret text", "SESAME");
+  const std::string line2 = LinesOf(sesame)[2];
+  const std::string split = WithLine(sesame, 2, line2.substr(0, 5) + "\r\nC" + line2.substr(5));
+  ASSERT_EQ(LinesOf(split)[3], "C" + line2.substr(5));
+  EXPECT_EQ(ReadBlock(split, "SESAME").stop, Stop::PhraseMismatch);
+}
+
+TEST(VerifyPhrase, EachFormOfThePhraseIsTriedWithItsOwnLength) {
+  // "café" typed: Windows-1252 "CAF\xC9" (4 bytes) and UTF-8 "CAFÉ" (5 bytes). A block
+  // written with either form opens, and the text is read with the keystream of that form.
+  struct Row {
+    std::string blockPhrase;
+    const char* parameterLine;
+  };
+  for (const Row& row : {Row{"CAF\xC9", "ShS/0123/02/4/11"}, Row{"CAF\xC3\x89", "ShS/0123/02/5/11"}}) {
+    const std::string block = WriteBlock("Secret text", row.blockPhrase);
+    ASSERT_EQ(LinesOf(block)[1], row.parameterLine);
+    const auto result = ReadBlock(block, "café");
+    ASSERT_EQ(result.stop, Stop::None) << row.parameterLine;
+    EXPECT_EQ(result.decoded.bytes, "Secret text") << row.parameterLine;
+    EXPECT_EQ(result.decoded.check, CheckJudgement::Verified) << row.parameterLine;
+    EXPECT_EQ(ReadBlock(block, "cafe").stop, Stop::PhraseMismatch) << row.parameterLine;
+  }
 }
 
 }  // namespace
