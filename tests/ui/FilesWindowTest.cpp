@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/TestFiles.h"
 #include "tests/support/ScriptedUserExchange.h"
 #include "ui/CTextEdit.h"
 #include "ui/Settings.h"
@@ -31,33 +32,15 @@
 namespace shs::ui {
 namespace {
 
+using test_support::ReadAll;
+using test_support::WriteAll;
+using test_support::kUnchangedRun;
+
 using namespace std::string_literals;
-
-std::string ReadAll(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return "<missing>";
-  return file.readAll().toStdString();
-}
-
-void WriteAll(const QString& path, std::string_view bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-  file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
 
 TFileDialogResult Chosen(const QString& fileName, int filterIndex = 0) {
   return {true, fileName, filterIndex};
 }
-
-constexpr const char* kUnchangedRun =
-    "[Shroudscript]\n"
-    "FontName=Fixedsys\n"
-    "FontSize=10\n"
-    "FontColor=0\n"
-    "FontBold=0\n"
-    "FontItalic=0\n"
-    "WordWrap=0\n"
-    "BackColor=-2147483643\n";
 
 class FilesWindowTest : public ::testing::Test {
  protected:

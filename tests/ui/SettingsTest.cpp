@@ -7,32 +7,15 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/support/TestFiles.h"
 #include "ui/Settings.h"
 
 namespace shs::ui {
 namespace {
 
-std::string ReadAll(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return "<missing>";
-  return file.readAll().toStdString();
-}
-
-void WriteAll(const QString& path, std::string_view bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
-
-constexpr const char* kUnchangedRun =
-    "[Shroudscript]\n"
-    "FontName=Fixedsys\n"
-    "FontSize=10\n"
-    "FontColor=0\n"
-    "FontBold=0\n"
-    "FontItalic=0\n"
-    "WordWrap=0\n"
-    "BackColor=-2147483643\n";
+using test_support::ReadAll;
+using test_support::WriteAll;
+using test_support::kUnchangedRun;
 
 TEST(SettingsValues, StoredIntegerForms) {
   struct Row {

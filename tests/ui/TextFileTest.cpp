@@ -8,24 +8,16 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/support/TestFiles.h"
 #include "ui/TextFile.h"
 
 namespace shs::ui {
 namespace {
 
+using test_support::ReadAll;
+using test_support::WriteAll;
+
 using namespace std::string_literals;
-
-std::string ReadAll(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return "<missing>";
-  return file.readAll().toStdString();
-}
-
-void WriteAll(const QString& path, std::string_view bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
 
 template <class Fn>
 std::string ErrorOf(Fn fn) {

@@ -1,0 +1,37 @@
+// Reading and writing whole files in tests, and the settings file that a run which changes
+// nothing writes.
+#pragma once
+
+#include <QFile>
+#include <QString>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+namespace shs::test_support {
+
+// The file's bytes, or "<missing>" when it cannot be read.
+inline std::string ReadAll(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return "<missing>";
+  return file.readAll().toStdString();
+}
+
+inline void WriteAll(const QString& path, std::string_view bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+  file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+inline constexpr const char* kUnchangedRun =
+    "[Shroudscript]\n"
+    "FontName=Fixedsys\n"
+    "FontSize=10\n"
+    "FontColor=0\n"
+    "FontBold=0\n"
+    "FontItalic=0\n"
+    "WordWrap=0\n"
+    "BackColor=-2147483643\n";
+
+}  // namespace shs::test_support
