@@ -2,12 +2,11 @@
 // largest text Encrypt takes (22,528 bytes) with and without the longest phrase. The phrase
 // dialog is answered at once, so what is timed is the command's own work: reading the
 // editor, the engine, and placing the result in the editor with its status refresh.
+#include <benchmark/benchmark.h>
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QWidget>
-
-#include <benchmark/benchmark.h>
-
 #include <memory>
 #include <string>
 
@@ -48,7 +47,8 @@ class TAnsweringExchange : public TUserExchange {
 
 // Exactly 22,528 bytes: lines of prose with some two-byte letters, CR LF after each.
 std::string LargestText() {
-  const std::string line = "Dear friend, the caf\xC3\xA9 on the corner opens at nine; bring the cr\xC3\xA8me.";
+  const std::string line =
+      "Dear friend, the caf\xC3\xA9 on the corner opens at nine; bring the cr\xC3\xA8me.";
   std::string text;
   while (text.size() + line.size() + 2 <= shs::kMaxTextBytes) text += line + "\r\n";
   text.append(shs::kMaxTextBytes - text.size(), '.');

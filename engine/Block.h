@@ -68,8 +68,7 @@ std::int32_t ReadFieldNumber(std::string_view field);
 // The fields of the parameter line and the check value stored on the check line, or nullopt
 // when the parameter line is not valid (shorter than 15 characters, not exactly four "/",
 // or a negative text length).
-std::optional<BlockParameters> ParseParameterLine(std::string_view parameterLine,
-                                                  std::string_view checkLine);
+std::optional<BlockParameters> ParseParameterLine(std::string_view parameterLine, std::string_view checkLine);
 
 // The version field as shown in messages: value * 0.01 with two decimals ("1.23", "0.00", "-0.05").
 std::string FormatVersion(std::int32_t versionField);

@@ -74,12 +74,14 @@ std::int32_t ReadFieldNumber(std::string_view field) {
   return static_cast<std::int32_t>(value);
 }
 
-std::optional<BlockParameters> ParseParameterLine(std::string_view parameterLine, std::string_view checkLine) {
+std::optional<BlockParameters> ParseParameterLine(std::string_view parameterLine,
+                                                  std::string_view checkLine) {
   if (parameterLine.size() < 15) return std::nullopt;
 
   BlockParameters params;
   const std::size_t checkSlash = checkLine.find('/');
-  params.storedCheckValue = checkSlash == std::string_view::npos ? 0 : ReadFieldNumber(checkLine.substr(checkSlash + 1));
+  params.storedCheckValue =
+      checkSlash == std::string_view::npos ? 0 : ReadFieldNumber(checkLine.substr(checkSlash + 1));
 
   std::string_view rest = parameterLine;
   std::string_view field;
@@ -123,7 +125,8 @@ std::optional<std::string> VerifyPhrase(const BlockParameters& params, std::stri
         complete = false;
         break;
       }
-      const Group bytes = DecodeGroup(phraseLine.substr(static_cast<std::size_t>(column - 1), 4), params.method);
+      const Group bytes =
+          DecodeGroup(phraseLine.substr(static_cast<std::size_t>(column - 1), 4), params.method);
       for (std::uint8_t b : bytes) decoded.push_back(static_cast<char>(b ^ keystream.NextByte()));
     }
     if (complete && decoded.compare(0, length, candidate) == 0) return candidate;
@@ -143,8 +146,9 @@ DecodedText DecodeText(const std::vector<std::string_view>& lines, const BlockLo
   // Never more room than the lines between the parameter and check lines can fill, whatever
   // the text length claims.
   const std::size_t checkLine = std::min(location.checkLine, lines.size());
-  const std::int64_t dataLines =
-      checkLine > location.parameterLine ? static_cast<std::int64_t>(checkLine - location.parameterLine - 1) : 0;
+  const std::int64_t dataLines = checkLine > location.parameterLine
+                                     ? static_cast<std::int64_t>(checkLine - location.parameterLine - 1)
+                                     : 0;
   result.bytes.reserve(static_cast<std::size_t>(std::min(groups, dataLines * kGroupsPerLine) * 3));
 
   std::int64_t column = params.phraseLength > 0 ? TextStartColumn(params.phraseLength) : kFirstGroupColumn;
@@ -155,7 +159,8 @@ DecodedText DecodeText(const std::vector<std::string_view>& lines, const BlockLo
       result.computedCheckValue = check.Value();
       return result;
     }
-    const Group bytes = DecodeGroup(lines[current].substr(static_cast<std::size_t>(column - 1), 4), params.method);
+    const Group bytes =
+        DecodeGroup(lines[current].substr(static_cast<std::size_t>(column - 1), 4), params.method);
     column += 4;
     if (column > kDataLineLength) {
       column = kFirstGroupColumn;

@@ -27,7 +27,8 @@ inline constexpr std::int32_t kSextetWeight[4] = {262144, 4096, 64, 1};
 inline constexpr std::array<std::int8_t, 256> kAlphabetIndex = [] {
   std::array<std::int8_t, 256> index{};
   for (auto& entry : index) entry = -1;
-  for (int i = 0; i < 64; ++i) index[static_cast<unsigned char>(kGroupAlphabet[i])] = static_cast<std::int8_t>(i);
+  for (int i = 0; i < 64; ++i)
+    index[static_cast<unsigned char>(kGroupAlphabet[i])] = static_cast<std::int8_t>(i);
   return index;
 }();
 }  // namespace detail
@@ -36,8 +37,8 @@ inline constexpr std::array<std::int8_t, 256> kAlphabetIndex = [] {
 // written from the top sextet down). Methods 0, 1 and 2; any other method number is
 // treated as 2.
 inline GroupChars EncodeGroup(const Group& bytes, int method) {
-  const std::uint32_t v = bytes[0] | (static_cast<std::uint32_t>(bytes[1]) << 8) |
-                          (static_cast<std::uint32_t>(bytes[2]) << 16);
+  const std::uint32_t v =
+      bytes[0] | (static_cast<std::uint32_t>(bytes[1]) << 8) | (static_cast<std::uint32_t>(bytes[2]) << 16);
   const unsigned sextets[4] = {(v >> 18) & 63u, (v >> 12) & 63u, (v >> 6) & 63u, v & 63u};
   GroupChars out{};
   if (method == 0) {

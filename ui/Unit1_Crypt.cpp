@@ -1,7 +1,6 @@
 // Encrypt and Decrypt: the editor's text into an encrypted block and back.
 #include <QLabel>
 #include <QString>
-
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,7 +17,9 @@
 namespace shs::ui {
 namespace {
 
-QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+QString Text(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
 
 // The busy cursor from construction until Restore or the end of the scope, whichever
 // comes first, so that no way out (an exception included) leaves it on.
@@ -93,7 +94,8 @@ void Tfrm_CText::btn_EncryptClick() {
   }
   if (IsEncryptedText()) {
     exchange.MessageBeep(beepQuestion);
-    if (exchange.MessageDlg(Text(msg::kAlreadyEncrypted), TMsgKind::Confirmation, mbYes | mbNo) == mrNo) return;
+    if (exchange.MessageDlg(Text(msg::kAlreadyEncrypted), TMsgKind::Confirmation, mbYes | mbNo) == mrNo)
+      return;
   }
 
   std::string phrase;

@@ -1,8 +1,5 @@
 #include "ui/Unit2.h"
 
-#include <algorithm>
-#include <utility>
-
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -11,6 +8,8 @@
 #include <QShowEvent>
 #include <QStyle>
 #include <QValidator>
+#include <algorithm>
+#include <utility>
 
 #include "engine/Phrase.h"
 #include "ui/Help.h"
@@ -156,7 +155,8 @@ Tfrm_PWord::Tfrm_PWord(TUserExchange& exchange, QWidget* owner)
 std::string Tfrm_PWord::Phrase() const { return Utf8(txt_PWord->text()); }
 
 QString Tfrm_PWord::HelpTopicForPrompt(const QString& prompt) {
-  if (prompt.contains(QStringLiteral("This text"), Qt::CaseSensitive)) return QStringLiteral("Help_Password2");
+  if (prompt.contains(QStringLiteral("This text"), Qt::CaseSensitive))
+    return QStringLiteral("Help_Password2");
   if (prompt.contains(QStringLiteral("Re-enter"), Qt::CaseSensitive)) return QStringLiteral("Help_Password3");
   return QStringLiteral("Help_Password1");
 }

@@ -8,7 +8,6 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QString>
-
 #include <string>
 
 class QFrame;

@@ -43,16 +43,16 @@ enum THelpCommand : unsigned {
 struct TFileDialogRequest {
   enum class TMode { Open, Save };
   TMode mode = TMode::Open;
-  QString title;           // "Open File" / "Save File"
-  QStringList filters;     // "Shroudscript (*.shs)", "Text (*.txt)", "All Files (*.*)"
-  int filterIndex = 0;     // 0-based filter selected when the dialog opens
-  QString defaultSuffix;   // "shs", added to a name typed without one
+  QString title;          // "Open File" / "Save File"
+  QStringList filters;    // "Shroudscript (*.shs)", "Text (*.txt)", "All Files (*.*)"
+  int filterIndex = 0;    // 0-based filter selected when the dialog opens
+  QString defaultSuffix;  // "shs", added to a name typed without one
 };
 
 struct TFileDialogResult {
   bool accepted = false;  // false: cancelled, no name came back
   QString fileName;
-  int filterIndex = 0;    // the filter selected when the user confirmed
+  int filterIndex = 0;  // the filter selected when the user confirmed
 };
 
 class TUserExchange {

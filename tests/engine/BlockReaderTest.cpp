@@ -45,8 +45,18 @@ TEST(ReadFieldNumber, LeadingBlanksSignAndDigitsUpToTheFirstOther) {
     std::int32_t value;
   };
   const Row rows[] = {
-      {"0123", 123}, {" 2", 2},   {"  -5", -5}, {"+7", 7},      {"12abc", 12}, {"", 0},
-      {"abc", 0},    {"-", 0},    {"2 3", 2},   {"\t5", 0},     {"- 5", 0},    {"4294967297", 1},
+      {"0123", 123},
+      {" 2", 2},
+      {"  -5", -5},
+      {"+7", 7},
+      {"12abc", 12},
+      {"", 0},
+      {"abc", 0},
+      {"-", 0},
+      {"2 3", 2},
+      {"\t5", 0},
+      {"- 5", 0},
+      {"4294967297", 1},
       {"2147483648", INT_MIN},
   };
   for (const Row& row : rows) EXPECT_EQ(ReadFieldNumber(row.field), row.value) << '"' << row.field << '"';
@@ -126,9 +136,11 @@ TEST(ReadBlock, WhereTheBlockStandsAndHowItIsFound) {
   };
   const Row rows[] = {
       {"plain block", kHello, Stop::None, "Hello"},
-      {"in a mail", "From: someone\r\nSubject: note\r\n\r\n" + kHello + "-- \r\nsignature", Stop::None, "Hello"},
+      {"in a mail", "From: someone\r\nSubject: note\r\n\r\n" + kHello + "-- \r\nsignature", Stop::None,
+       "Hello"},
       {"no asterisk lines", WithoutLine(WithoutLine(kHello, 4), 0), Stop::None, "Hello"},
-      {"LF line ends", "x\n" + std::string(kHeader) + "\nShS/0123/02/0/5\nCWD1EVZup\nShS/59576\n", Stop::None, "Hello"},
+      {"LF line ends", "x\n" + std::string(kHeader) + "\nShS/0123/02/0/5\nCWD1EVZup\nShS/59576\n", Stop::None,
+       "Hello"},
       {"CR line ends", "ShS/0123/02/0/5\rCWD1EVZup\rShS/59576", Stop::None, "Hello"},
       {"two blocks: the first is read", kHello + WriteBlock("Other", ""), Stop::None, "Hello"},
       {"data line not starting with C", WithChar(kHello, 2, 1, 'X'), Stop::None, "Hello"},
@@ -164,24 +176,26 @@ TEST(ReadBlock, DamageAndItsJudgement) {
     std::optional<std::string> bytes;  // the text placed, where it is known
   };
   const Row rows[] = {
-      {"check line without a value", WithLine(kHello, 3, "ShS/"), DecodeOutcome::Complete, CheckJudgement::Missing,
+      {"check line without a value", WithLine(kHello, 3, "ShS/"), DecodeOutcome::Complete,
+       CheckJudgement::Missing, "Hello"},
+      {"check value 0", WithLine(kHello, 3, "ShS/0"), DecodeOutcome::Complete, CheckJudgement::Missing,
        "Hello"},
-      {"check value 0", WithLine(kHello, 3, "ShS/0"), DecodeOutcome::Complete, CheckJudgement::Missing, "Hello"},
-      {"wrong check value", WithLine(kHello, 3, "ShS/59577"), DecodeOutcome::Complete, CheckJudgement::Wrong, "Hello"},
+      {"wrong check value", WithLine(kHello, 3, "ShS/59577"), DecodeOutcome::Complete, CheckJudgement::Wrong,
+       "Hello"},
       {"second character of a group changed", WithChar(kHello, 2, 3, 'E'), DecodeOutcome::Complete,
        CheckJudgement::Wrong, std::nullopt},
       // Method 2: the first character of a group only reaches the byte the check skips; here that
       // byte is the padding after "Hello", so even the text is unchanged.
       {"first character of the last group changed", WithChar(kHello, 2, 6, 'A'), DecodeOutcome::Complete,
        CheckJudgement::Verified, "Hello"},
-      {"cut in the second line", WithLine(twoLines, 3, "C"), DecodeOutcome::Truncated, CheckJudgement::Verified,
-       fifty.substr(0, 48)},
+      {"cut in the second line", WithLine(twoLines, 3, "C"), DecodeOutcome::Truncated,
+       CheckJudgement::Verified, fifty.substr(0, 48)},
       {"cut inside a group", WithLine(twoLines, 2, line2.substr(0, 63)), DecodeOutcome::Truncated,
        CheckJudgement::Verified, fifty.substr(0, 45)},
       {"data lines missing", WithoutLine(twoLines, 3), DecodeOutcome::Truncated, CheckJudgement::Verified,
        fifty.substr(0, 48)},
-      {"text length 0", CrLfLines({"ShS/0123/02/0/0", "ShS/0"}), DecodeOutcome::Complete, CheckJudgement::Missing,
-       ""},
+      {"text length 0", CrLfLines({"ShS/0123/02/0/0", "ShS/0"}), DecodeOutcome::Complete,
+       CheckJudgement::Missing, ""},
   };
   for (const Row& row : rows) {
     const auto result = ReadBlock(row.text);

@@ -57,16 +57,12 @@ TEST(WriteBlock, LinePacking) {
     std::vector<std::size_t> dataLineLengths;
   };
   const Row rows[] = {
-      {0, 3, {5}},           // one group; no zero byte carried
-      {0, 1, {5}},
-      {0, 48, {65}},         // exactly one full line
-      {0, 49, {65, 5}},      // the 17th group opens a second line
-      {45, 3, {65}},         // 15 phrase groups + 1 text group
-      {45, 4, {65, 5}},
-      {7, 39, {65}},         // 3 phrase groups + 13 text groups
-      {7, 40, {65, 5}},
-      {0, 96, {65, 65}},
-      {0, 97, {65, 65, 5}},
+      {0, 3, {5}},                      // one group; no zero byte carried
+      {0, 1, {5}},      {0, 48, {65}},  // exactly one full line
+      {0, 49, {65, 5}},                 // the 17th group opens a second line
+      {45, 3, {65}},                    // 15 phrase groups + 1 text group
+      {45, 4, {65, 5}}, {7, 39, {65}},  // 3 phrase groups + 13 text groups
+      {7, 40, {65, 5}}, {0, 96, {65, 65}}, {0, 97, {65, 65, 5}},
   };
   for (const Row& row : rows) {
     const std::vector<std::string> lines =
@@ -76,7 +72,8 @@ TEST(WriteBlock, LinePacking) {
       EXPECT_EQ(lines[2 + i].size(), row.dataLineLengths[i]) << row.phraseLength << "/" << row.textLength;
       EXPECT_EQ(lines[2 + i][0], 'C');
     }
-    EXPECT_EQ(lines[1], "ShS/0123/02/" + std::to_string(row.phraseLength) + "/" + std::to_string(row.textLength));
+    EXPECT_EQ(lines[1],
+              "ShS/0123/02/" + std::to_string(row.phraseLength) + "/" + std::to_string(row.textLength));
   }
 }
 

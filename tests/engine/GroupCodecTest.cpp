@@ -37,12 +37,12 @@ TEST(GroupCodec, DecodeSumsOutOfRangeCharactersInTwosComplement) {
     Group bytes;
   };
   const Row rows[] = {
-      {"AAA ", 1, {255, 255, 255}},          // space is not in the alphabet: v = -1
+      {"AAA ", 1, {255, 255, 255}},  // space is not in the alphabet: v = -1
       {"AAA ", 2, {255, 255, 255}},
-      {"\x7F???", 0, {0, 0, 0}},             // v = 2^24: the carry past bit 23 is lost
-      {">???", 0, {0, 0, 252}},              // v = -262144
-      {"/AAA", 2, {0, 0, 252}},              // -1 * 2^18 = 0xFFFC0000
-      {std::string(4, '\0'), 0, {1, 0, 0}},  // -63 * (2^18+2^12+2^6+1) = -(2^24-1) = 0xFF000001
+      {"\x7F???", 0, {0, 0, 0}},                    // v = 2^24: the carry past bit 23 is lost
+      {">???", 0, {0, 0, 252}},                     // v = -262144
+      {"/AAA", 2, {0, 0, 252}},                     // -1 * 2^18 = 0xFFFC0000
+      {std::string(4, '\0'), 0, {1, 0, 0}},         // -63 * (2^18+2^12+2^6+1) = -(2^24-1) = 0xFF000001
       {"\x80\x80\x80\x80", 2, {0xBF, 0xEF, 0xFB}},  // four times -1: -266305 = 0xFFFBEFBF
   };
   for (const Row& row : rows) {
@@ -60,7 +60,8 @@ TEST(GroupCodec, OtherMethodNumbersDecodeToZeros) {
 
 TEST(GroupCodec, EncodeUsesOnlyTheMethodsCharacters) {
   for (int b = 0; b < 256; ++b) {
-    const Group group{static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(255 - b), static_cast<std::uint8_t>(b * 7)};
+    const Group group{static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(255 - b),
+                      static_cast<std::uint8_t>(b * 7)};
     for (char c : EncodeGroup(group, 0)) EXPECT_TRUE(c >= '?' && c <= '~');
     for (char c : EncodeGroup(group, 2)) EXPECT_NE(kGroupAlphabet.find(c), std::string_view::npos);
   }
@@ -72,9 +73,11 @@ TEST(GroupCodec, DecodeInvertsEncodeForEveryGroupValue) {
     for (int b3 = 0; b3 < 256; b3 += 15) {
       for (int b2 = 0; b2 < 256; ++b2) {
         for (int b1 = 0; b1 < 256; ++b1) {
-          const Group group{static_cast<std::uint8_t>(b1), static_cast<std::uint8_t>(b2), static_cast<std::uint8_t>(b3)};
+          const Group group{static_cast<std::uint8_t>(b1), static_cast<std::uint8_t>(b2),
+                            static_cast<std::uint8_t>(b3)};
           const GroupChars chars = EncodeGroup(group, method);
-          ASSERT_EQ(DecodeGroup(std::string_view(chars.data(), 4), method), group) << b1 << ' ' << b2 << ' ' << b3;
+          ASSERT_EQ(DecodeGroup(std::string_view(chars.data(), 4), method), group)
+              << b1 << ' ' << b2 << ' ' << b3;
         }
       }
     }

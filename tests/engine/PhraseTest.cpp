@@ -39,7 +39,9 @@ TEST(Phrase, BytesWrittenIntoABlock) {
   };
   const Row rows[] = {
       {"café", "CAF\xC9"},
-      {"straße", "STRA\xDF" "E"},
+      {"straße",
+       "STRA\xDF"
+       "E"},
       {"µ", "\xB5"},
       {"€", "\x80"},
       {"ÿ", "\x9F"},
@@ -55,14 +57,11 @@ TEST(Phrase, Limits) {
     bool fits;
   };
   const Row rows[] = {
-      {std::string(45, 'a'), true},
-      {std::string(46, 'a'), false},
-      {Repeat("é", 45), true},   // 45 characters, 45 bytes in Windows-1252 (90 in UTF-8)
-      {Repeat("é", 46), false},
-      {Repeat("Ж", 22), true},   // 44 UTF-8 bytes
-      {Repeat("Ж", 23), false},  // 46 UTF-8 bytes
-      {Repeat("a", 43) + "Ж", true},
-      {Repeat("a", 44) + "Ж", false},
+      {std::string(45, 'a'), true},  {std::string(46, 'a'), false},
+      {Repeat("é", 45), true},  // 45 characters, 45 bytes in Windows-1252 (90 in UTF-8)
+      {Repeat("é", 46), false},      {Repeat("Ж", 22), true},  // 44 UTF-8 bytes
+      {Repeat("Ж", 23), false},                                // 46 UTF-8 bytes
+      {Repeat("a", 43) + "Ж", true}, {Repeat("a", 44) + "Ж", false},
   };
   for (const Row& row : rows) EXPECT_EQ(PhraseFits(row.typed), row.fits) << row.typed;
 }

@@ -13,9 +13,9 @@ TEST(TextBytes, LineBreaksBecomeCrLf) {
     std::string out;
   };
   const Row rows[] = {
-      {"a\nb", "a\r\nb"},          {"a\rb", "a\r\nb"},       {"a\r\nb", "a\r\nb"},
-      {"a\r\r\nb", "a\r\n\r\nb"},  {"a\n\rb", "a\r\n\r\nb"}, {"\n", "\r\n"},
-      {"end\r", "end\r\n"},        {"", ""},                 {"no break", "no break"},
+      {"a\nb", "a\r\nb"},       {"a\rb", "a\r\nb"}, {"a\r\nb", "a\r\nb"}, {"a\r\r\nb", "a\r\n\r\nb"},
+      {"a\n\rb", "a\r\n\r\nb"}, {"\n", "\r\n"},     {"end\r", "end\r\n"}, {"", ""},
+      {"no break", "no break"},
   };
   for (const Row& row : rows) EXPECT_EQ(NormalizeLineBreaks(row.in), row.out);
 }
@@ -30,11 +30,11 @@ TEST(TextBytes, Utf8Validity) {
       {"caf\xC3\xA9", true},
       {"\xE2\x82\xAC", true},
       {"\xF0\x9F\x94\x92", true},
-      {"caf\xE9", false},          // Windows-1252
-      {"\xC0\x80", false},         // overlong
-      {"\xED\xA0\x80", false},     // surrogate
-      {"\xF4\x90\x80\x80", false}, // above U+10FFFF
-      {"\xE2\x82", false},         // cut short
+      {"caf\xE9", false},           // Windows-1252
+      {"\xC0\x80", false},          // overlong
+      {"\xED\xA0\x80", false},      // surrogate
+      {"\xF4\x90\x80\x80", false},  // above U+10FFFF
+      {"\xE2\x82", false},          // cut short
   };
   for (const Row& row : rows) EXPECT_EQ(IsValidUtf8(row.bytes), row.valid) << row.bytes;
 }
@@ -57,7 +57,7 @@ TEST(TextBytes, WhatTheEditorHoldsAfterPlacingBytes) {
   const Row rows[] = {
       {"one\ntwo", "one\r\ntwo"},
       {std::string("before\0after", 12), "before"},
-      {"caf\xE9\r", "café\r\n"},        // not UTF-8: Windows-1252
+      {"caf\xE9\r", "café\r\n"},  // not UTF-8: Windows-1252
       {"caf\xC3\xA9", "café"},
       {"\xC2\xA0 and \xE2\x80\xA8", "\xC2\xA0 and \xE2\x80\xA8"},  // no-break space, line separator kept
       // One byte that is not UTF-8 makes the whole text Windows-1252.

@@ -16,7 +16,8 @@
 namespace {
 
 int CheckHelp() {
-  const QString collection = shs::ui::FindHelpCollection(QStringLiteral("SHS.HLP"), shs::ui::HelpSearchFolders());
+  const QString collection =
+      shs::ui::FindHelpCollection(QStringLiteral("SHS.HLP"), shs::ui::HelpSearchFolders());
   if (collection.isEmpty()) {
     std::fprintf(stderr, "no help collection found\n");
     return 1;

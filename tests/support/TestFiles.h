@@ -2,10 +2,10 @@
 // nothing writes.
 #pragma once
 
-#include <QFile>
-#include <QString>
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QString>
 #include <string>
 #include <string_view>
 

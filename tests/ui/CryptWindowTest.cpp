@@ -1,6 +1,8 @@
 // Encrypt and Decrypt in the real window, answered through the scripted user exchange:
 // the blocks they write and read, every message with its sound, buttons and outcome, the
 // phrase dialog's prompts, the busy cursor, and an editor left as it was on every stop.
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QFile>
 #include <QLabel>
@@ -8,14 +10,11 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
-
 #include <deque>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/Block.h"
 #include "tests/support/ScriptedUserExchange.h"
@@ -49,23 +48,27 @@ const QString kBeepQuestion = QStringLiteral("beep 32");
 const QString kBeepWarning = QStringLiteral("beep 48");
 
 const QString kNoTextToEncrypt = QStringLiteral("Error [OK] There is no text to encrypt.");
-const QString kTooLong = QStringLiteral("Error [OK] The amount of text to encrypt cannot exceed 22,528 bytes.");
+const QString kTooLong =
+    QStringLiteral("Error [OK] The amount of text to encrypt cannot exceed 22,528 bytes.");
 const QString kAlready = QStringLiteral(
     "Confirm [Yes No] This text is already encrypted.  Are you sure you want to encrypt it again?");
 const QString kNoMatch = QStringLiteral("Error [Cancel Retry] The phrases entered do not match.");
 const QString kNoTextToDecrypt = QStringLiteral("Error [OK] There is no text to decrypt.");
 const QString kNoBlock = QStringLiteral(
     "Error [OK] The header and footer lines are not present.  This text does not appear to be encrypted.");
-const QString kNotValid = QStringLiteral("Error [OK] The header line is not valid.  Unable to decrypt this text.");
+const QString kNotValid =
+    QStringLiteral("Error [OK] The header line is not valid.  Unable to decrypt this text.");
 const QString kWrongPhrase = QStringLiteral(
     "Error [Cancel Retry] The phrase given does not match the phrase used to password-protect the text.");
 const QString kTerminated = QStringLiteral(
     "Warning [OK] The encrypted text has terminated unexpectedly.  The decrypted text is incomplete and "
     "possibly contains errors.");
 const QString kCrcMissing = QStringLiteral(
-    "Warning [OK] CRC information was not present in the encrypted text.  Unable to verify that the encrypted "
+    "Warning [OK] CRC information was not present in the encrypted text.  Unable to verify that the "
+    "encrypted "
     "text was error-free.");
-const QString kCrcWrong = QStringLiteral("Warning [OK] CRC error.  Errors were present in the encrypted text.");
+const QString kCrcWrong =
+    QStringLiteral("Warning [OK] CRC error.  Errors were present in the encrypted text.");
 
 // How the user answers one showing of the phrase dialog.
 struct TPhraseAnswer {
@@ -159,7 +162,7 @@ class CryptWindowTest : public testing::Test {
 
   TEditorState State() {
     const QTextCursor cursor = W().txt_CText->textCursor();
-    return {W().EditorBytes(), cursor.anchor(),        cursor.position(),
+    return {W().EditorBytes(), cursor.anchor(),       cursor.position(),
             W().CanUndo(),     W().WordWrapChecked(), W().WordWrapApplied()};
   }
 
@@ -187,7 +190,8 @@ class CryptWindowTest : public testing::Test {
   // Every message box and sound came while the busy cursor was off.
   void ExpectNoMessageWhileBusy() const {
     for (const test::TExchangeRecord& record : exchange.Records()) {
-      if (record.kind == test::TExchangeRecord::TKind::Message || record.kind == test::TExchangeRecord::TKind::Beep ||
+      if (record.kind == test::TExchangeRecord::TKind::Message ||
+          record.kind == test::TExchangeRecord::TKind::Beep ||
           record.kind == test::TExchangeRecord::TKind::Modal) {
         EXPECT_FALSE(record.busy) << record.text.toStdString();
       }
@@ -221,7 +225,8 @@ class CryptWindowTest : public testing::Test {
     }
     const TPhraseAnswer answer = phraseAnswers.front();
     phraseAnswers.pop_front();
-    if (!phraseDialog->property("testNumber").isValid()) phraseDialog->setProperty("testNumber", ++dialogsSeen);
+    if (!phraseDialog->property("testNumber").isValid())
+      phraseDialog->setProperty("testNumber", ++dialogsSeen);
     QTimer::singleShot(0, phraseDialog, [this, phraseDialog, answer] {
       showings.push_back({phraseDialog->lab_PWord->text(), phraseDialog->txt_PWord->text(),
                           phraseDialog->property("testNumber").toInt(), frm_PWord == phraseDialog});
@@ -314,7 +319,13 @@ TEST_F(CryptWindowTest, EncryptStepsMessagesAndOutcomes) {
       {"empty", "", {}, {}, {kBeepStop, kNoTextToEncrypt}, {}, std::nullopt},
       {"22,529 bytes, breaks count two", oneOver, {}, {}, {kBeepStop, kTooLong}, {}, std::nullopt},
       {"22,528 bytes pass", exactly22528, {}, {{""}}, {kModal, kBusyOn, kBusyOff}, {kFirstPrompt}, ""},
-      {"22,528 UTF-8 bytes pass", twoByteLetters, {}, {{""}}, {kModal, kBusyOn, kBusyOff}, {kFirstPrompt}, ""},
+      {"22,528 UTF-8 bytes pass",
+       twoByteLetters,
+       {},
+       {{""}},
+       {kModal, kBusyOn, kBusyOff},
+       {kFirstPrompt},
+       ""},
       {"22,530 UTF-8 bytes", twoByteLetters + "é", {}, {}, {kBeepStop, kTooLong}, {}, std::nullopt},
       {"already encrypted, No", kHelloBlock, {mrNo}, {}, {kBeepQuestion, kAlready}, {}, std::nullopt},
       {"already encrypted, Yes",
@@ -437,10 +448,9 @@ TEST_F(CryptWindowTest, DecryptStepsMessagesAndOutcomes) {
   // The third character of a data line changed: the check value no longer agrees.
   std::string damagedLine(sampleLines[2]);
   damagedLine[2] = damagedLine[2] == 'A' ? 'B' : 'A';
-  std::string damaged = CrLf({sampleLines[0], sampleLines[1], damagedLine, sampleLines[3], sampleLines[4],
-                              sampleLines[5]});
-  const std::string noCheckValue =
-      CrLf({"ShS/0123/02/0/5", "CWD1EVZup", "ShS/"});
+  std::string damaged =
+      CrLf({sampleLines[0], sampleLines[1], damagedLine, sampleLines[3], sampleLines[4], sampleLines[5]});
+  const std::string noCheckValue = CrLf({"ShS/0123/02/0/5", "CWD1EVZup", "ShS/"});
   const std::string inAMail = "From: someone\r\nSubject: for you\r\n\r\n" + kHelloBlock + "-- \r\nsignature";
   const std::string withoutAsterisks = CrLf({"ShS/0123/02/0/5", "CWD1EVZup", "ShS/59576"});
   const std::string protectedBlock = WriteBlock("guarded words", "SESAME");
@@ -456,27 +466,56 @@ TEST_F(CryptWindowTest, DecryptStepsMessagesAndOutcomes) {
   const std::vector<Row> rows = {
       {"empty", "", {}, {}, {kBeepStop, kNoTextToDecrypt}, std::nullopt},
       {"blanks only", "   \r\n\t \r\n", {}, {}, {kBeepStop, kNoBlock}, std::nullopt},
-      {"small letters", CrLf({"shs/0123/02/0/5", "CWD1EVZup", "shs/59576"}), {}, {}, {kBeepStop, kNoBlock},
+      {"small letters",
+       CrLf({"shs/0123/02/0/5", "CWD1EVZup", "shs/59576"}),
+       {},
+       {},
+       {kBeepStop, kNoBlock},
        std::nullopt},
-      {"one marker line", CrLf({"ShS/0123/02/0/5", "CWD1EVZup"}), {}, {}, {kBeepStop, kNoBlock}, std::nullopt},
-      {"parameter line of 14", CrLf({"ShS/0123/02/0/", "CWD1EVZup", "ShS/59576"}), {}, {},
-       {kBeepStop, kNotValid}, std::nullopt},
-      {"fifth slash", CrLf({"ShS/0123/02/0/100/", "CWD1EVZup", "ShS/59576"}), {}, {}, {kBeepStop, kNotValid},
+      {"one marker line",
+       CrLf({"ShS/0123/02/0/5", "CWD1EVZup"}),
+       {},
+       {},
+       {kBeepStop, kNoBlock},
        std::nullopt},
-      {"method 03", CrLf({"ShS/0123/03/0/10", "CWD1EVZup", "ShS/59576"}), {}, {},
-       {kBeepStop, "Error [OK] This version of Shroudscript cannot handle the encryption method used to encrypt "
-                   "this text.  You should try using Shroudscript version 1.23 or higher."},
+      {"parameter line of 14",
+       CrLf({"ShS/0123/02/0/", "CWD1EVZup", "ShS/59576"}),
+       {},
+       {},
+       {kBeepStop, kNotValid},
+       std::nullopt},
+      {"fifth slash",
+       CrLf({"ShS/0123/02/0/100/", "CWD1EVZup", "ShS/59576"}),
+       {},
+       {},
+       {kBeepStop, kNotValid},
+       std::nullopt},
+      {"method 03",
+       CrLf({"ShS/0123/03/0/10", "CWD1EVZup", "ShS/59576"}),
+       {},
+       {},
+       {kBeepStop,
+        "Error [OK] This version of Shroudscript cannot handle the encryption method used to encrypt "
+        "this text.  You should try using Shroudscript version 1.23 or higher."},
        std::nullopt},
       {"worked example", kHelloBlock, {}, {}, {kBusyOn, kBusyOff}, "Hello"},
       {"inside a mail", inAMail, {}, {}, {kBusyOn, kBusyOff}, "Hello"},
       {"without asterisk lines", withoutAsterisks, {}, {}, {kBusyOn, kBusyOff}, "Hello"},
-      {"version 2.00 still reads", CrLf({"ShS/0200/02/0/5", "CWD1EVZup", "ShS/59576"}), {}, {},
-       {kBusyOn, kBusyOff}, "Hello"},
+      {"version 2.00 still reads",
+       CrLf({"ShS/0200/02/0/5", "CWD1EVZup", "ShS/59576"}),
+       {},
+       {},
+       {kBusyOn, kBusyOff},
+       "Hello"},
       {"cut", cut, {}, {}, {kBusyOn, kBusyOff, kBeepWarning, kTerminated}, sample.substr(0, 60)},
       {"damaged", damaged, {}, {}, {kBusyOn, kBusyOff, kBeepWarning, kCrcWrong}, std::nullopt},
       {"no check value", noCheckValue, {}, {}, {kBusyOn, kBusyOff, kBeepWarning, kCrcMissing}, "Hello"},
       {"protected, Cancel", protectedBlock, {{"sesame", mrCancel}}, {}, {kModal}, std::nullopt},
-      {"protected, wrong then Cancel", protectedBlock, {{"sesam"}}, {mrCancel}, {kModal, kBeepStop, kWrongPhrase},
+      {"protected, wrong then Cancel",
+       protectedBlock,
+       {{"sesam"}},
+       {mrCancel},
+       {kModal, kBeepStop, kWrongPhrase},
        std::nullopt},
       {"protected, wrong, Retry, right",
        protectedBlock,
@@ -617,10 +656,12 @@ TEST_F(CryptWindowTest, MenuButtonAndShortcutRunTheSameCommands) {
     QStringList trace;
   };
   const std::vector<Row> empty = {
-      {"Ctrl+E", [&] { QTest::keyClick(W().txt_CText, Qt::Key_E, Qt::ControlModifier); },
+      {"Ctrl+E",
+       [&] { QTest::keyClick(W().txt_CText, Qt::Key_E, Qt::ControlModifier); },
        {kBeepStop, kNoTextToEncrypt}},
       {"Encrypt1", [&] { W().Encrypt1->trigger(); }, {kBeepStop, kNoTextToEncrypt}},
-      {"Ctrl+D", [&] { QTest::keyClick(W().txt_CText, Qt::Key_D, Qt::ControlModifier); },
+      {"Ctrl+D",
+       [&] { QTest::keyClick(W().txt_CText, Qt::Key_D, Qt::ControlModifier); },
        {kBeepStop, kNoTextToDecrypt}},
       {"Decrypt1", [&] { W().Decrypt1->trigger(); }, {kBeepStop, kNoTextToDecrypt}},
   };

@@ -22,8 +22,8 @@
 #include <memory>
 #include <string>
 
-#include "tests/support/TestFiles.h"
 #include "tests/support/ScriptedUserExchange.h"
+#include "tests/support/TestFiles.h"
 #include "ui/CTextEdit.h"
 #include "ui/Settings.h"
 #include "ui/TextFile.h"
@@ -32,9 +32,9 @@
 namespace shs::ui {
 namespace {
 
+using test_support::kUnchangedRun;
 using test_support::ReadAll;
 using test_support::WriteAll;
-using test_support::kUnchangedRun;
 
 using namespace std::string_literals;
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/Unit2.h"
 #include "tests/support/ScriptedUserExchange.h"
+#include "ui/Unit2.h"
 #include "ui/UserExchange.h"
 
 namespace shs::ui {
@@ -59,12 +59,10 @@ TEST_F(PhraseDialogTest, TypedLettersBecomePhraseCapitalsOneCharacterAtATime) {
     QString field;
   };
   const std::vector<Row> rows = {
-      {"secret", "SECRET"},
-      {"straße", "STRAßE"},        // no one-character capital: kept
-      {"µ-mail", "µ-MAIL"},        // its capital is not Windows-1252: kept
-      {"café ÿ", "CAFÉ Ÿ"},        // both capitals are Windows-1252
-      {"привет", "ПРИВЕТ"},
-      {"MiXeD 12!", "MIXED 12!"},
+      {"secret", "SECRET"}, {"straße", "STRAßE"},  // no one-character capital: kept
+      {"µ-mail", "µ-MAIL"},                        // its capital is not Windows-1252: kept
+      {"café ÿ", "CAFÉ Ÿ"},                        // both capitals are Windows-1252
+      {"привет", "ПРИВЕТ"}, {"MiXeD 12!", "MIXED 12!"},
   };
   dialog.show();
   for (const Row& row : rows) {
@@ -223,7 +221,7 @@ TEST_F(PhraseDialogTest, HelpAsksForTheTopicOfThePrompt) {
       {"Re-enter phrase to confirm:", "Help_Password3"},
       {"This text is password-protected.  Enter phrase:", "Help_Password2"},
       {"", "Help_Password1"},
-      {"Re-enter This text", "Help_Password2"},  // the first test wins
+      {"Re-enter This text", "Help_Password2"},   // the first test wins
       {"this text, re-enter", "Help_Password1"},  // case-sensitive
   };
   for (const Row& row : rows) {
@@ -276,8 +274,9 @@ TEST_F(PhraseDialogTest, LooksAsDrawn) {
   EXPECT_LE(std::abs(dialog.geometry().center().y() - screen.center().y()), 1);
 
   // Every prompt stands whole inside the frame.
-  for (const char* prompt : {"Enter a phrase to password-protect (if desired):", "Re-enter phrase to confirm:",
-                             "This text is password-protected.  Enter phrase:"}) {
+  for (const char* prompt :
+       {"Enter a phrase to password-protect (if desired):", "Re-enter phrase to confirm:",
+        "This text is password-protected.  Enter phrase:"}) {
     dialog.hide();
     dialog.lab_PWord->setText(prompt);
     dialog.show();

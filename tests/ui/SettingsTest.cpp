@@ -13,9 +13,9 @@
 namespace shs::ui {
 namespace {
 
+using test_support::kUnchangedRun;
 using test_support::ReadAll;
 using test_support::WriteAll;
-using test_support::kUnchangedRun;
 
 TEST(SettingsValues, StoredIntegerForms) {
   struct Row {

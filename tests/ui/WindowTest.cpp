@@ -386,8 +386,7 @@ TEST_F(WindowTest, OnlyNewUndoAndSelectAllRefreshTheStatusThemselves) {
   const Row rows[] = {
       {"New", "", trigger(&Tfrm_CText::New1), true},
       {"Select All", "abc", trigger(&Tfrm_CText::SelectAll1), true},
-      {"Undo",
-       "",
+      {"Undo", "",
        [](WindowTest& t) {
          QTest::keyClicks(&t.Editor(), "ab");
          t.W().pan_Bytes->setText("unrefreshed");
@@ -395,16 +394,14 @@ TEST_F(WindowTest, OnlyNewUndoAndSelectAllRefreshTheStatusThemselves) {
        },
        true},
       {"Copy", "abc", trigger(&Tfrm_CText::Copy1), false},
-      {"Save File As",
-       "abc",
+      {"Save File As", "abc",
        [&folder](WindowTest& t) {
          t.exchange.fileAnswers.push_back({true, folder.filePath("saved.txt"), 1});
          t.W().SaveFileAs1->trigger();
        },
        false},
       {"Word Wrap", "abc", trigger(&Tfrm_CText::WordWrap1), false},
-      {"Font",
-       "abc",
+      {"Font", "abc",
        [](WindowTest& t) {
          t.exchange.onFont = [](QFont& font) {
            font.setPointSize(14);
@@ -413,8 +410,7 @@ TEST_F(WindowTest, OnlyNewUndoAndSelectAllRefreshTheStatusThemselves) {
          t.W().Font1->trigger();
        },
        false},
-      {"Text Color",
-       "abc",
+      {"Text Color", "abc",
        [](WindowTest& t) {
          t.exchange.onColor = [](QColor& colour) {
            colour = Qt::red;
@@ -423,8 +419,7 @@ TEST_F(WindowTest, OnlyNewUndoAndSelectAllRefreshTheStatusThemselves) {
          t.W().TextColor1->trigger();
        },
        false},
-      {"Background Color",
-       "abc",
+      {"Background Color", "abc",
        [](WindowTest& t) {
          t.exchange.onColor = [](QColor& colour) {
            colour = Qt::yellow;
@@ -440,8 +435,7 @@ TEST_F(WindowTest, OnlyNewUndoAndSelectAllRefreshTheStatusThemselves) {
       {"Undo refused", "abc", refused(&Tfrm_CText::Undo1), false},
       {"Save File As refused", "", refused(&Tfrm_CText::SaveFileAs1), false},
       {"Encrypt refused", "", refused(&Tfrm_CText::Encrypt1), false},
-      {"New answered No",
-       "abc",
+      {"New answered No", "abc",
        [](WindowTest& t) {
          t.exchange.AnswerMessages({mrNo});
          t.W().New1->trigger();
@@ -483,7 +477,8 @@ TEST_F(WindowTest, PastedTextEndsAtItsFirstZeroCharacterAsALoadedFileDoes) {
     clipboard.setText(row.clipboard);
     W().Paste1->trigger();
     EXPECT_EQ(W().EditorBytes(), row.text) << row.name;
-    EXPECT_EQ(W().pan_Bytes->text().toStdString(), " " + std::to_string(row.text.size()) + " bytes") << row.name;
+    EXPECT_EQ(W().pan_Bytes->text().toStdString(), " " + std::to_string(row.text.size()) + " bytes")
+        << row.name;
   }
   EXPECT_TRUE(exchange.Trace().isEmpty()) << exchange.Trace().join(u'\n').toStdString();
 }
