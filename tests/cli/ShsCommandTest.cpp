@@ -18,6 +18,9 @@ namespace {
 
 using testing::CrLfLines;
 using testing::HelloBlock;
+using testing::kNoTerminal;
+using testing::Says;
+using testing::TRow;
 using testing::TScratchFolder;
 
 // A terminal whose user types the given answers (nullopt: ends the input with Ctrl+D).
@@ -58,22 +61,9 @@ const std::string kPromptEncrypt(msg::kPromptEncrypt);
 const std::string kPromptConfirm(msg::kPromptConfirm);
 const std::string kPromptDecrypt(msg::kPromptDecrypt);
 
-std::string Says(std::string_view message) { return "shs: " + std::string(message) + "\n"; }
-
-const std::string kNoTerminal =
-    Says("There is no terminal to ask for the phrase.  Give the phrase with --phrase-file PATH.");
 const std::string kPhraseTooLong = Says(
     "The phrase cannot exceed 45 characters (45 bytes of UTF-8 when it holds a character that Windows-1252 "
     "lacks).");
-
-struct TRow {
-  const char* name;
-  std::vector<std::string> args;
-  std::string input;
-  std::string out;
-  std::string err;
-  int status;
-};
 
 class ShsCommandTest : public ::testing::Test {
  protected:

@@ -23,7 +23,10 @@ namespace shs::cli {
 namespace {
 
 using testing::HelloBlock;
+using testing::kNoTerminal;
 using testing::ReadWholeFile;
+using testing::Says;
+using testing::TRow;
 using testing::TScratchFolder;
 
 std::string ShsPath() {
@@ -110,7 +113,18 @@ TProcessResult RunWithoutTerminal(std::vector<std::string> args, const std::stri
   return result;
 }
 
-std::string Says(std::string_view message) { return "shs: " + std::string(message) + "\n"; }
+// Runs each row as a process without a terminal and compares all it gives.
+void ExpectProcessRows(const std::vector<TRow>& rows) {
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::string> args = {ShsPath()};
+    args.insert(args.end(), row.args.begin(), row.args.end());
+    const TProcessResult run = RunWithoutTerminal(args, row.input);
+    EXPECT_EQ(run.out, row.out);
+    EXPECT_EQ(run.err, row.err);
+    EXPECT_EQ(run.status, row.status);
+  }
+}
 
 TEST(ShsProcess, FilesAndPipesKeepEveryByte) {
   TScratchFolder folder;
@@ -145,15 +159,7 @@ TEST(ShsProcess, ExitStatusesAndMessages) {
   const std::string empty = folder.Write("empty", "");
   std::string damaged = HelloBlock(2);
   damaged.replace(damaged.find("ShS/59576"), 9, "ShS/12345");
-  struct Row {
-    const char* name;
-    std::vector<std::string> args;
-    std::string input;
-    std::string out;
-    std::string err;
-    int status;
-  };
-  const Row rows[] = {
+  ExpectProcessRows({
       {"version", {"--version"}, "", "shs 1.23\n", "", 0},
       {"check, block", {"check"}, HelloBlock(1), "", "", 0},
       {"check, plain text", {"check", "-"}, "Hello", "", "", 1},
@@ -173,16 +179,7 @@ TEST(ShsProcess, ExitStatusesAndMessages) {
        "",
        Says("The phrase and the text cannot both be read from standard input.  Give one of them as a file."),
        2},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    std::vector<std::string> args = {ShsPath()};
-    args.insert(args.end(), row.args.begin(), row.args.end());
-    const TProcessResult run = RunWithoutTerminal(args, row.input);
-    EXPECT_EQ(run.out, row.out);
-    EXPECT_EQ(run.err, row.err);
-    EXPECT_EQ(run.status, row.status);
-  }
+  });
 }
 
 TEST(ShsProcess, WithoutATerminalThePhraseMustComeFromAFile) {
@@ -190,32 +187,13 @@ TEST(ShsProcess, WithoutATerminalThePhraseMustComeFromAFile) {
   const std::string secret = folder.Write("secret", "secret\n");
   const TProcessResult written = RunWithoutTerminal({ShsPath(), "encrypt", "--phrase-file", secret}, "Hello");
   ASSERT_EQ(written.status, 0) << written.err;
-  const std::string noTerminal =
-      Says("There is no terminal to ask for the phrase.  Give the phrase with --phrase-file PATH.");
 
-  struct Row {
-    const char* name;
-    std::vector<std::string> args;
-    std::string input;
-    std::string out;
-    std::string err;
-    int status;
-  };
-  const Row rows[] = {
-      {"encrypt", {"encrypt"}, "Hello", "", noTerminal, 2},
-      {"decrypt, protected", {"decrypt"}, written.out, "", noTerminal, 2},
+  ExpectProcessRows({
+      {"encrypt", {"encrypt"}, "Hello", "", kNoTerminal, 2},
+      {"decrypt, protected", {"decrypt"}, written.out, "", kNoTerminal, 2},
       {"decrypt, not protected", {"decrypt"}, HelloBlock(2), "Hello", "", 0},
       {"decrypt with the file", {"decrypt", "--phrase-file", secret}, written.out, "Hello", "", 0},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    std::vector<std::string> args = {ShsPath()};
-    args.insert(args.end(), row.args.begin(), row.args.end());
-    const TProcessResult run = RunWithoutTerminal(args, row.input);
-    EXPECT_EQ(run.out, row.out);
-    EXPECT_EQ(run.err, row.err);
-    EXPECT_EQ(run.status, row.status);
-  }
+  });
 }
 
 // shs with a pseudo-terminal as its controlling terminal and standard error; standard input

@@ -64,6 +64,22 @@ class TScratchFolder {
   std::filesystem::path path_;
 };
 
+// A message as shs writes it to standard error.
+inline std::string Says(std::string_view message) { return "shs: " + std::string(message) + "\n"; }
+
+inline const std::string kNoTerminal =
+    Says("There is no terminal to ask for the phrase.  Give the phrase with --phrase-file PATH.");
+
+// One run of shs: its arguments (without the program) and standard input, and all it gives.
+struct TRow {
+  const char* name;
+  std::vector<std::string> args;
+  std::string input;
+  std::string out;
+  std::string err;
+  int status;
+};
+
 inline std::string ReadWholeFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
