@@ -5,14 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QWidget>
 #include <memory>
 #include <string>
 
+#include "GuiBench.h"
 #include "engine/Block.h"
 #include "engine/Phrase.h"
-#include "ui/Application.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/UserExchange.h"
@@ -22,12 +21,11 @@ namespace {
 using namespace shs::ui;
 
 // Answers the phrase dialog with a fixed phrase and every box with its first answer.
-class TAnsweringExchange : public TUserExchange {
+class TAnsweringExchange : public shs::bench::TQuietExchange {
  public:
   QString phrase;
   int messages = 0;
 
-  void MessageBeep(int) override {}
   int MessageDlg(const QString&, TMsgKind, unsigned) override {
     ++messages;
     return mrOk;
@@ -37,12 +35,6 @@ class TAnsweringExchange : public TUserExchange {
     static_cast<Tfrm_PWord&>(dialog).txt_PWord->setText(phrase);
     return mrOk;
   }
-  TFileDialogResult ExecFileDialog(QWidget*, const TFileDialogRequest&) override { return {}; }
-  bool ExecFontDialog(QWidget*, QFont&) override { return false; }
-  bool ExecColorDialog(QWidget*, QColor&) override { return false; }
-  bool WinHelp(QWidget*, const QString&, unsigned, const QString&) override { return false; }
-  bool ClipboardHasText() override { return false; }
-  void SetBusyCursor(bool) override {}
 };
 
 // Exactly 22,528 bytes: lines of prose with some two-byte letters, CR LF after each.
@@ -111,14 +103,5 @@ BENCHMARK(BM_DecryptInWindow)->Arg(0)->Arg(1)->ArgName("phrase")->Unit(benchmark
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // The window writes its settings when it closes: not into the user's folder.
-  QTemporaryDir configHome;
-  if (configHome.isValid()) qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
-  TApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  gWindow.reset();
-  return 0;
+  return shs::bench::RunGuiBenchmarks(argc, argv, [] { gWindow.reset(); });
 }

@@ -6,12 +6,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QTextCursor>
 #include <memory>
 #include <string>
 
-#include "ui/Application.h"
+#include "GuiBench.h"
 #include "ui/CTextEdit.h"
 #include "ui/TextStats.h"
 #include "ui/Unit1.h"
@@ -20,21 +19,6 @@
 namespace {
 
 using namespace shs::ui;
-
-// Answers nothing: the benchmark shows no box.
-class TSilentExchange : public TUserExchange {
- public:
-  void MessageBeep(int) override {}
-  int MessageDlg(const QString&, TMsgKind, unsigned) override { return mrOk; }
-  void ShowGeneralError(const QString&) override {}
-  int ExecModal(QDialog&) override { return mrCancel; }
-  TFileDialogResult ExecFileDialog(QWidget*, const TFileDialogRequest&) override { return {}; }
-  bool ExecFontDialog(QWidget*, QFont&) override { return false; }
-  bool ExecColorDialog(QWidget*, QColor&) override { return false; }
-  bool WinHelp(QWidget*, const QString&, unsigned, const QString&) override { return false; }
-  bool ClipboardHasText() override { return false; }
-  void SetBusyCursor(bool) override {}
-};
 
 constexpr std::size_t kTextBytes = 20u * 1024 * 1024;
 
@@ -54,7 +38,7 @@ std::string TwentyMegabytes() {
 }
 
 struct TWindowFixture {
-  TSilentExchange exchange;
+  shs::bench::TQuietExchange exchange;
   std::unique_ptr<Tfrm_CText> window;
 
   explicit TWindowFixture(bool wrapped) {
@@ -125,14 +109,7 @@ BENCHMARK(BM_PlainScan)->Arg(0)->Arg(1)->ArgName("wrap")->Unit(benchmark::kMilli
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // The windows write their settings when they close: not into the user's folder.
-  QTemporaryDir configHome;
-  if (configHome.isValid()) qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
-  TApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  for (auto& fixture : gFixtures) fixture.reset();
-  return 0;
+  return shs::bench::RunGuiBenchmarks(argc, argv, [] {
+    for (auto& fixture : gFixtures) fixture.reset();
+  });
 }

@@ -1,0 +1,46 @@
+// What the window benchmarks share: an exchange that shows nothing, and a main that runs the
+// benchmarks offscreen, with the settings written into a temporary folder.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+#include <functional>
+
+#include "ui/Application.h"
+#include "ui/UserExchange.h"
+
+namespace shs::bench {
+
+// Shows nothing and answers every box OK and every dialog Cancel; override what a benchmark
+// needs answered otherwise.
+class TQuietExchange : public ui::TUserExchange {
+ public:
+  void MessageBeep(int) override {}
+  int MessageDlg(const QString&, ui::TMsgKind, unsigned) override { return ui::mrOk; }
+  void ShowGeneralError(const QString&) override {}
+  int ExecModal(QDialog&) override { return ui::mrCancel; }
+  ui::TFileDialogResult ExecFileDialog(QWidget*, const ui::TFileDialogRequest&) override { return {}; }
+  bool ExecFontDialog(QWidget*, QFont&) override { return false; }
+  bool ExecColorDialog(QWidget*, QColor&) override { return false; }
+  bool WinHelp(QWidget*, const QString&, unsigned, const QString&) override { return false; }
+  bool ClipboardHasText() override { return false; }
+  void SetBusyCursor(bool) override {}
+};
+
+// Runs the benchmarks under the offscreen platform (unless another is set); `closeWindows`
+// frees the benchmarks' windows while the application still exists.
+inline int RunGuiBenchmarks(int argc, char** argv, const std::function<void()>& closeWindows) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The windows write their settings when they close: not into the user's folder.
+  QTemporaryDir configHome;
+  if (configHome.isValid()) qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
+  ui::TApplication app(argc, argv);
+  ::benchmark::Initialize(&argc, argv);
+  ::benchmark::RunSpecifiedBenchmarks();
+  ::benchmark::Shutdown();
+  closeWindows();
+  return 0;
+}
+
+}  // namespace shs::bench
