@@ -160,6 +160,19 @@ class CryptWindowTest : public testing::Test {
     W().txt_CText->setTextCursor(cursor);
   }
 
+  // Prepares the editor with `bytes` and scripts the answers a row expects; gives the editor's
+  // state before the command.
+  TEditorState Arrange(const std::string& bytes, const QStringList& trace,
+                       const std::vector<int>& messageAnswers, const std::vector<TPhraseAnswer>& phrases) {
+    PrepareEditor(bytes);
+    const TEditorState before = State();
+    exchange.Clear();
+    showings.clear();
+    ScriptMessages(trace, messageAnswers);
+    phraseAnswers.insert(phraseAnswers.end(), phrases.begin(), phrases.end());
+    return before;
+  }
+
   TEditorState State() {
     const QTextCursor cursor = W().txt_CText->textCursor();
     return {W().EditorBytes(), cursor.anchor(),       cursor.position(),
@@ -374,12 +387,7 @@ TEST_F(CryptWindowTest, EncryptStepsMessagesAndOutcomes) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    PrepareEditor(row.text);
-    const TEditorState before = State();
-    exchange.Clear();
-    showings.clear();
-    ScriptMessages(row.trace, row.messageAnswers);
-    phraseAnswers.insert(phraseAnswers.end(), row.phrases.begin(), row.phrases.end());
+    const TEditorState before = Arrange(row.text, row.trace, row.messageAnswers, row.phrases);
 
     W().btn_EncryptClick();
 
@@ -526,12 +534,7 @@ TEST_F(CryptWindowTest, DecryptStepsMessagesAndOutcomes) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    PrepareEditor(row.text);
-    const TEditorState before = State();
-    exchange.Clear();
-    showings.clear();
-    ScriptMessages(row.trace, row.messageAnswers);
-    phraseAnswers.insert(phraseAnswers.end(), row.phrases.begin(), row.phrases.end());
+    const TEditorState before = Arrange(row.text, row.trace, row.messageAnswers, row.phrases);
 
     W().btn_DecryptClick();
 
