@@ -1,6 +1,6 @@
 // Encrypt and decrypt of the largest text Encrypt accepts (22,528 bytes) with a phrase of
 // 45 characters, as the window and shs run them: the phrase's block form, then the block
-// writer; splitting, finding, parsing, verifying the phrase, then decoding.
+// writer; the reading workflow: finding, parsing, verifying the phrase, then decoding.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -9,6 +9,7 @@
 
 #include "engine/Block.h"
 #include "engine/Phrase.h"
+#include "engine/Reader.h"
 
 namespace {
 
@@ -31,15 +32,10 @@ std::string Encrypt(const std::string& text, const std::string& phrase) {
 }
 
 std::string Decrypt(const std::string& block, const std::string& phrase) {
-  const std::vector<std::string_view> lines = shs::SplitLines(block);
-  const auto location = shs::FindBlock(lines);
-  if (!location) throw std::logic_error("no block");
-  const auto params = shs::ParseParameterLine(lines[location->parameterLine], lines[location->checkLine]);
-  if (!params || !shs::MethodSupported(params->method)) throw std::logic_error("not valid");
-  const auto phraseBytes =
-      shs::VerifyPhrase(*params, lines[location->parameterLine + 1], shs::PhraseReadForms(phrase));
-  if (!phraseBytes) throw std::logic_error("phrase mismatch");
-  return shs::DecodeText(lines, *location, *params, *phraseBytes).bytes;
+  shs::TBlockReading reading(block);
+  if (reading.Refusal()) throw std::logic_error(*reading.Refusal());
+  if (reading.NeedsPhrase() && reading.TryPhrase(phrase)) throw std::logic_error("phrase mismatch");
+  return reading.Finish().bytes;
 }
 
 void BM_Encrypt(benchmark::State& state) {

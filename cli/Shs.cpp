@@ -15,6 +15,7 @@
 #include "engine/Detection.h"
 #include "engine/Messages.h"
 #include "engine/Phrase.h"
+#include "engine/Reader.h"
 #include "engine/TextBytes.h"
 
 namespace shs::cli {
@@ -231,25 +232,22 @@ std::string AskNewPhrase(TContext& c) {
   }
 }
 
-// The block form of the phrase that opens a protected block.
-std::string FindBlockPhrase(TContext& c, const BlockParameters& params, std::string_view phraseLine,
-                            const std::optional<std::string>& filePhrase) {
-  const auto verify = [&](const std::string& phrase) -> std::optional<std::string> {
-    return VerifyPhrase(params, phraseLine, PhraseReadForms(phrase));
-  };
+// Opens a protected block with the phrase of the phrase file, or with phrases asked on the
+// terminal.
+void OpenWithPhrase(TContext& c, TBlockReading& reading, const std::optional<std::string>& filePhrase) {
   if (filePhrase) {
     if (!PhraseFits(*filePhrase)) throw TStop(kExitRefused, kPhraseTooLong);
-    if (std::optional<std::string> bytes = verify(*filePhrase)) return std::move(*bytes);
-    throw TStop(kExitRefused, msg::kPhraseMismatch);
+    if (const auto mismatch = reading.TryPhrase(*filePhrase)) throw TStop(kExitRefused, *mismatch);
+    return;
   }
   if (!c.phrases.CanAsk()) throw TStop(kExitFailure, kNoTerminal);
   for (int attempt = 1;; ++attempt) {
     const std::string phrase = AskOrStop(c, msg::kPromptDecrypt);
-    std::string_view problem = msg::kPhraseMismatch;
-    if (!PhraseFits(phrase)) {
-      problem = kPhraseTooLong;
-    } else if (std::optional<std::string> bytes = verify(phrase)) {
-      return std::move(*bytes);
+    std::string_view problem = kPhraseTooLong;
+    if (PhraseFits(phrase)) {
+      const auto mismatch = reading.TryPhrase(phrase);
+      if (!mismatch) return;
+      problem = *mismatch;
     }
     if (attempt == kTerminalTries) throw TStop(kExitRefused, problem);
     Say(c.err, problem);
@@ -288,27 +286,13 @@ std::string ReadReaderInput(TContext& c, const TOptions& options) {
 int Decrypt(TContext& c, const TOptions& options) {
   const std::optional<std::string> filePhrase = PhraseFromFile(c, options);
   const std::string text = ReadReaderInput(c, options);
-  if (text.empty()) throw TStop(kExitRefused, msg::kNoTextToDecrypt);
+  TBlockReading reading(text);
+  if (reading.Refusal()) throw TStop(kExitRefused, *reading.Refusal());
+  if (reading.NeedsPhrase()) OpenWithPhrase(c, reading, filePhrase);
 
-  const std::vector<std::string_view> lines = SplitLines(text);
-  const std::optional<BlockLocation> location = FindBlock(lines);
-  if (!location) throw TStop(kExitRefused, msg::kNoBlock);
-  const std::optional<BlockParameters> params =
-      ParseParameterLine(lines[location->parameterLine], lines[location->checkLine]);
-  if (!params) throw TStop(kExitRefused, msg::kParameterLineNotValid);
-  if (!MethodSupported(params->method)) throw TStop(kExitRefused, msg::MethodTooHigh(params->version));
-
-  std::string phraseBytes;
-  if (params->phraseLength > 0) {
-    // The check line follows the parameter line, so the line after it always exists.
-    phraseBytes = FindBlockPhrase(c, *params, lines[location->parameterLine + 1], filePhrase);
-  }
-
-  const DecodedText decoded = DecodeText(lines, *location, *params, phraseBytes);
+  const DecodedText decoded = reading.Finish();
   WriteOut(c, decoded.bytes);
-  if (decoded.outcome == DecodeOutcome::Truncated) throw TStop(kExitWarning, msg::kTerminatedUnexpectedly);
-  if (decoded.check == CheckJudgement::Missing) throw TStop(kExitWarning, msg::kCheckValueMissing);
-  if (decoded.check == CheckJudgement::Wrong) throw TStop(kExitWarning, msg::kCheckValueWrong);
+  if (const auto warning = ReadWarning(decoded)) throw TStop(kExitWarning, *warning);
   return kExitDone;
 }
 

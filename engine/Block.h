@@ -2,9 +2,8 @@
 //
 // A block is the header line, the parameter line "ShS/0123/MM/P/T", data lines of
 // "C" + up to 16 groups, the check line "ShS/<value>" and the footer line, each ended
-// by CR LF. The reader is a set of functions that a caller runs in order around its own
-// dialogs: FindBlock, ParseParameterLine, the method check, VerifyPhrase (only when the
-// phrase length is above 0), DecodeText.
+// by CR LF. Reading a block back is the workflow of Reader.h; this header has the writer of
+// methods 0 to 2 and the pieces of the format that the reader and its tests share.
 #pragma once
 
 #include <cstddef>
@@ -44,15 +43,6 @@ std::optional<std::string_view> CheckTextForEncrypt(std::string_view text);
 // break does not start another line ("a\r\n" is one line, "" is no line).
 std::vector<std::string_view> SplitLines(std::string_view text);
 
-// 0-based indexes of the parameter line and the check line.
-struct BlockLocation {
-  std::size_t parameterLine = 0;
-  std::size_t checkLine = 0;
-};
-
-// The first two lines that begin exactly with "ShS/", or nullopt when there are fewer than two.
-std::optional<BlockLocation> FindBlock(const std::vector<std::string_view>& lines);
-
 struct BlockParameters {
   std::int32_t version = 0;
   std::int32_t method = 0;
@@ -73,32 +63,15 @@ std::optional<BlockParameters> ParseParameterLine(std::string_view parameterLine
 // The version field as shown in messages: value * 0.01 with two decimals ("1.23", "0.00", "-0.05").
 std::string FormatVersion(std::int32_t versionField);
 
-// True when this version decodes the method number (2 or below, negative ones included).
-inline bool MethodSupported(std::int32_t method) { return method <= kHighestMethod; }
-
-// The phrase bytes that match the block's phrase groups, taken from `phraseLine` (the line
-// right after the parameter line), or nullopt on a mismatch. `candidates` are the forms the
-// typed phrase may have been written in (PhraseReadForms); each is tried with its own length
-// test. A line too short for the phrase groups is a mismatch.
-std::optional<std::string> VerifyPhrase(const BlockParameters& params, std::string_view phraseLine,
-                                        const std::vector<std::string>& candidates);
-
 enum class DecodeOutcome { Complete, Truncated };
 enum class CheckJudgement { Verified, Missing, Wrong };
 
+// A decrypted text and how its reading ended.
 struct DecodedText {
   std::string bytes;  // the text; on Truncated, the bytes of the groups read so far
   DecodeOutcome outcome = DecodeOutcome::Complete;
   CheckJudgement check = CheckJudgement::Verified;  // meaningful only when Complete
   std::int32_t computedCheckValue = 0;
 };
-
-// Decodes the text groups. They start on the line after the parameter line, right after the
-// phrase groups (ceil(phraseLength / 3) of them when phraseLength > 0), and continue over the
-// following lines in columns 2 to 65. Reading ends early (Truncated) at the check line or at a
-// line too short for the next group. Throws EngineError when a method 0/1 check sum overflows.
-// Allocates no more than the lines can hold, whatever the text length claims.
-DecodedText DecodeText(const std::vector<std::string_view>& lines, const BlockLocation& location,
-                       const BlockParameters& params, std::string_view phraseBytes);
 
 }  // namespace shs

@@ -2,15 +2,15 @@
 
 #include "engine/Arithmetic.h"
 #include "engine/Block.h"
-#include "engine/Detection.h"
 #include "engine/GroupCodec.h"
 #include "engine/LineBreaks.h"
+#include "engine/ReadSteps.h"
 
 namespace shs {
 namespace {
 
-// Columns (1-based) of a data line that hold groups: 2 to 65.
-constexpr std::int64_t kFirstGroupColumn = 2;
+using detail::GroupCount;
+using detail::kFirstGroupColumn;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -22,8 +22,6 @@ bool TakeField(std::string_view& rest, std::string_view& field) {
   rest.remove_prefix(slash + 1);
   return true;
 }
-
-std::int64_t GroupCount(std::int64_t byteCount) { return byteCount <= 0 ? 0 : (byteCount + 2) / 3; }
 
 // Column where the text groups begin: right after the phrase groups on the first data line.
 std::int64_t TextStartColumn(std::int32_t phraseLength) {
@@ -42,19 +40,6 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
   lines.reserve(text.size() / 64 + 1);
   detail::ForEachLine(text, [&lines](std::string_view line, bool) { lines.push_back(line); });
   return lines;
-}
-
-std::optional<BlockLocation> FindBlock(const std::vector<std::string_view>& lines) {
-  std::optional<std::size_t> first;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (!StartsWithMarker(lines[i])) continue;
-    if (!first) {
-      first = i;
-    } else {
-      return BlockLocation{*first, i};
-    }
-  }
-  return std::nullopt;
 }
 
 std::int32_t ReadFieldNumber(std::string_view field) {
@@ -109,6 +94,8 @@ std::string FormatVersion(std::int32_t versionField) {
   return text;
 }
 
+namespace detail {
+
 std::optional<std::string> VerifyPhrase(const BlockParameters& params, std::string_view phraseLine,
                                         const std::vector<std::string>& candidates) {
   if (params.phraseLength <= 0) return std::string();
@@ -134,8 +121,8 @@ std::optional<std::string> VerifyPhrase(const BlockParameters& params, std::stri
   return std::nullopt;
 }
 
-DecodedText DecodeText(const std::vector<std::string_view>& lines, const BlockLocation& location,
-                       const BlockParameters& params, std::string_view phraseBytes) {
+DecodedText DecodeText(std::string_view dataLines, const BlockParameters& params,
+                       std::string_view phraseBytes) {
   DecodedText result;
   TKeystream keystream;
   keystream.SeedFromPhrase(phraseBytes);
@@ -143,36 +130,22 @@ DecodedText DecodeText(const std::vector<std::string_view>& lines, const BlockLo
   check.Begin();
 
   const std::int64_t groups = GroupCount(params.textLength);
-  // Never more room than the lines between the parameter and check lines can fill, whatever
-  // the text length claims.
-  const std::size_t checkLine = std::min(location.checkLine, lines.size());
-  const std::int64_t dataLines = checkLine > location.parameterLine
-                                     ? static_cast<std::int64_t>(checkLine - location.parameterLine - 1)
-                                     : 0;
-  result.bytes.reserve(static_cast<std::size_t>(std::min(groups, dataLines * kGroupsPerLine) * 3));
-
-  std::int64_t column = params.phraseLength > 0 ? TextStartColumn(params.phraseLength) : kFirstGroupColumn;
-  std::size_t current = location.parameterLine + 1;
-  for (std::int64_t k = 0; k < groups; ++k) {
-    if (current >= checkLine || !HoldsGroupAt(lines[current], column)) {
-      result.outcome = DecodeOutcome::Truncated;
-      result.computedCheckValue = check.Value();
-      return result;
-    }
-    const Group bytes =
-        DecodeGroup(lines[current].substr(static_cast<std::size_t>(column - 1), 4), params.method);
-    column += 4;
-    if (column > kDataLineLength) {
-      column = kFirstGroupColumn;
-      ++current;
-    }
+  result.bytes.reserve(GroupBytesRoom(groups, dataLines));
+  const std::int64_t column =
+      params.phraseLength > 0 ? TextStartColumn(params.phraseLength) : kFirstGroupColumn;
+  const std::int64_t read = ReadGroups(dataLines, column, groups, [&](std::string_view chars) {
+    const Group bytes = DecodeGroup(chars, params.method);
     check.AddGroup(params.method, bytes[0], bytes[1], bytes[2]);
     for (std::uint8_t b : bytes) result.bytes.push_back(static_cast<char>(b ^ keystream.NextByte()));
+  });
+  result.computedCheckValue = check.Value();
+  if (read < groups) {
+    result.outcome = DecodeOutcome::Truncated;
+    return result;
   }
 
   result.bytes.resize(std::min(result.bytes.size(), static_cast<std::size_t>(params.textLength)));
   result.outcome = DecodeOutcome::Complete;
-  result.computedCheckValue = check.Value();
   if (params.storedCheckValue == 0) {
     result.check = CheckJudgement::Missing;
   } else if (params.storedCheckValue != result.computedCheckValue) {
@@ -183,4 +156,5 @@ DecodedText DecodeText(const std::vector<std::string_view>& lines, const BlockLo
   return result;
 }
 
+}  // namespace detail
 }  // namespace shs

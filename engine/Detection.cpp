@@ -1,19 +1,19 @@
 #include "engine/Detection.h"
 
-#include "engine/Block.h"
+#include "engine/LineBreaks.h"
 
 namespace shs {
 
-bool IsEncryptedLines(const std::vector<std::string_view>& lines) {
+bool TextHoldsBlock(std::string_view text) {
+  detail::TLineCursor cursor(text);
+  std::string_view line;
   bool first = false;
-  for (std::string_view line : lines) {
+  while (cursor.Next(line)) {
     if (!StartsWithMarker(line)) continue;
     if (first) return true;
     first = true;
   }
   return false;
 }
-
-bool TextHoldsBlock(std::string_view text) { return IsEncryptedLines(SplitLines(text)); }
 
 }  // namespace shs

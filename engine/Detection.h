@@ -3,17 +3,14 @@
 #pragma once
 
 #include <string_view>
-#include <vector>
 
 namespace shs {
 
 // True when the line's first four characters are exactly "ShS/" (case-sensitive).
 inline bool StartsWithMarker(std::string_view line) { return line.substr(0, 4) == "ShS/"; }
 
-// True when at least two lines begin with "ShS/"; stops at the second.
-bool IsEncryptedLines(const std::vector<std::string_view>& lines);
-
-// The same over a whole text, split as SplitLines splits it.
+// True when at least two lines of the text (split as SplitLines splits it) begin with "ShS/";
+// stops at the second.
 bool TextHoldsBlock(std::string_view text);
 
 }  // namespace shs

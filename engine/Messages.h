@@ -16,6 +16,7 @@ inline constexpr std::string_view kPhrasesDoNotMatch = "The phrases entered do n
 inline constexpr std::string_view kPromptEncrypt = "Enter a phrase to password-protect (if desired):";
 inline constexpr std::string_view kPromptConfirm = "Re-enter phrase to confirm:";
 inline constexpr std::string_view kPromptDecrypt = "This text is password-protected.  Enter phrase:";
+inline constexpr std::string_view kPromptStrong = "Enter a phrase for strong encryption:";
 
 inline constexpr std::string_view kNoTextToDecrypt = "There is no text to decrypt.";
 inline constexpr std::string_view kNoBlock =
@@ -31,6 +32,15 @@ inline constexpr std::string_view kCheckValueMissing =
     "CRC information was not present in the encrypted text.  Unable to verify that the encrypted "
     "text was error-free.";
 inline constexpr std::string_view kCheckValueWrong = "CRC error.  Errors were present in the encrypted text.";
+
+// Strong encryption (method 03).
+inline constexpr std::string_view kStrongNeedsPhrase = "Strong encryption needs a phrase.";
+inline constexpr std::string_view kStrongTerminated =
+    "The encrypted text has terminated unexpectedly.  Nothing was decrypted.";
+inline constexpr std::string_view kStrongDamaged =
+    "CRC error.  The encrypted text was damaged, so it cannot be decrypted.";
+inline constexpr std::string_view kStrongMismatch =
+    "The phrase given does not match, or the encrypted text was changed after it was encrypted.";
 
 // "This version of Shroudscript cannot handle ... version <1.23> or higher."
 std::string MethodTooHigh(std::int32_t versionField);

@@ -1,9 +1,11 @@
-// Fuzz target over the block reader and the group codec.
+// Fuzz target over the reading workflow and the group codec.
 //
 // The input is read as a text that may hold a block, the way Decrypt reads it; its first line
 // doubles as the phrase typed, so a seed can carry a protected block with the phrase that
 // opens it. Every 4-byte slice also goes through DecodeGroup with several method numbers,
-// and the input, taken as a text to encrypt, must come back whole from its own block.
+// and the input, taken as a text to encrypt, must come back whole from its own block; now and
+// then also from a strong block. Strong blocks are read and written at the cheapest cost (one
+// pass over 8 MiB) so that runs stay fast; a block that asks for more gets the method message.
 // A broken promise of the reader aborts, which libFuzzer reports as a finding.
 #include <climits>
 #include <cstddef>
@@ -18,7 +20,11 @@
 #include "engine/Block.h"
 #include "engine/Detection.h"
 #include "engine/GroupCodec.h"
+#include "engine/Messages.h"
 #include "engine/Phrase.h"
+#include "engine/Reader.h"
+#include "engine/Strong.h"
+#include "engine/TextBytes.h"
 
 #define SHS_FUZZ_CHECK(condition)                                                   \
   do {                                                                              \
@@ -32,9 +38,18 @@ namespace {
 
 using namespace shs;
 
-bool IsCheckLineZero(std::string_view checkLine) { return ReadFieldNumber(checkLine.substr(4)) == 0; }
+constexpr TReadLimits kCheapLimits{1, 13};
+constexpr TStrongCost kCheapCost{1, 13};
 
-// The reader's steps in the order the commands run them.
+bool IsCheckLineZero(std::string_view text) {
+  const std::vector<std::string_view> lines = SplitLines(text);
+  for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+    if (line->starts_with("ShS/")) return ReadFieldNumber(line->substr(4)) == 0;
+  }
+  return false;
+}
+
+// The workflow in the order the commands run it.
 void ReadAsTheCommandsDo(std::string_view input) {
   const std::vector<std::string_view> lines = SplitLines(input);
   std::size_t lineBytes = 0;
@@ -45,50 +60,43 @@ void ReadAsTheCommandsDo(std::string_view input) {
   }
   SHS_FUZZ_CHECK(lineBytes <= input.size());
 
-  const std::optional<BlockLocation> location = FindBlock(lines);
-  SHS_FUZZ_CHECK(location.has_value() == IsEncryptedLines(lines));
-  SHS_FUZZ_CHECK(location.has_value() == TextHoldsBlock(input));
-  if (!location) return;
-  SHS_FUZZ_CHECK(location->parameterLine < location->checkLine && location->checkLine < lines.size());
-  SHS_FUZZ_CHECK(StartsWithMarker(lines[location->parameterLine]) &&
-                 StartsWithMarker(lines[location->checkLine]));
+  TBlockReading reading(input, kCheapLimits);
+  if (const std::optional<std::string>& refusal = reading.Refusal()) {
+    SHS_FUZZ_CHECK(!refusal->empty());
+    SHS_FUZZ_CHECK(input.empty() == (*refusal == msg::kNoTextToDecrypt));
+    // A block as it stands is always found; only a quoted one is found without that.
+    if (TextHoldsBlock(input)) SHS_FUZZ_CHECK(*refusal != msg::kNoBlock);
+    return;
+  }
+  const BlockParameters& params = reading.Parameters();
+  SHS_FUZZ_CHECK(params.textLength >= 0);
 
-  const std::optional<BlockParameters> params =
-      ParseParameterLine(lines[location->parameterLine], lines[location->checkLine]);
-  if (!params) return;
-  SHS_FUZZ_CHECK(params->textLength >= 0);
-  (void)FormatVersion(params->version);
-  if (!MethodSupported(params->method)) return;
-
-  // The first line as the phrase typed, within the phrase field's limits.
-  const std::string typed = TruncatePhraseToFit(lines.empty() ? std::string_view() : lines[0].substr(0, 256));
-  SHS_FUZZ_CHECK(PhraseFits(typed));
-  const std::vector<std::string> forms = PhraseReadForms(typed);
-  std::string phraseBytes = forms.front();
-  if (params->phraseLength > 0) {
-    const std::optional<std::string> matched =
-        VerifyPhrase(*params, lines[location->parameterLine + 1], forms);
-    if (matched) {
-      SHS_FUZZ_CHECK(*matched == forms.front() || (forms.size() > 1 && *matched == forms[1]));
-      SHS_FUZZ_CHECK(static_cast<std::int64_t>(matched->size()) == params->phraseLength);
-      phraseBytes = *matched;
-    }
+  if (reading.NeedsPhrase()) {
+    // The first line as the phrase typed, within the phrase field's limits.
+    const std::string typed =
+        TruncatePhraseToFit(lines.empty() ? std::string_view() : lines[0].substr(0, 256));
+    SHS_FUZZ_CHECK(PhraseFits(typed));
+    const std::optional<std::string_view> mismatch = reading.TryPhrase(typed);
+    SHS_FUZZ_CHECK(reading.NeedsPhrase() == mismatch.has_value());
+    if (mismatch) return;
   }
 
   try {
-    const DecodedText decoded = DecodeText(lines, *location, *params, phraseBytes);
+    const DecodedText decoded = reading.Finish();
     // Four characters of the input for every three bytes, whatever the text length claims.
     SHS_FUZZ_CHECK(decoded.bytes.size() <= input.size());
     if (decoded.outcome == DecodeOutcome::Complete) {
-      SHS_FUZZ_CHECK(static_cast<std::int64_t>(decoded.bytes.size()) == params->textLength);
-      SHS_FUZZ_CHECK((decoded.check == CheckJudgement::Missing) == (params->storedCheckValue == 0));
+      SHS_FUZZ_CHECK(static_cast<std::int64_t>(decoded.bytes.size()) == params.textLength);
+      SHS_FUZZ_CHECK((decoded.check == CheckJudgement::Missing) == (params.storedCheckValue == 0));
+      SHS_FUZZ_CHECK(ReadWarning(decoded).has_value() == (decoded.check != CheckJudgement::Verified));
     } else {
-      SHS_FUZZ_CHECK(static_cast<std::int64_t>(decoded.bytes.size()) < params->textLength);
+      SHS_FUZZ_CHECK(static_cast<std::int64_t>(decoded.bytes.size()) < params.textLength);
       SHS_FUZZ_CHECK(decoded.bytes.size() % 3 == 0);
+      SHS_FUZZ_CHECK(ReadWarning(decoded) == msg::kTerminatedUnexpectedly);
     }
   } catch (const EngineError&) {
     // A check sum past 32 bits: only methods 0 and 1 keep a sum.
-    SHS_FUZZ_CHECK(params->method < 2);
+    SHS_FUZZ_CHECK(params.method < 2);
   }
 }
 
@@ -108,30 +116,50 @@ void DecodeEverySlice(std::string_view input) {
   }
 }
 
+// Reads a block written here back with `phrase`, as the commands do.
+DecodedText ReadBack(std::string_view block, std::string_view phrase) {
+  TBlockReading reading(block, kCheapLimits);
+  SHS_FUZZ_CHECK(!reading.Refusal());
+  if (reading.NeedsPhrase()) SHS_FUZZ_CHECK(!reading.TryPhrase(phrase));
+  return reading.Finish();
+}
+
 // The input as a text to encrypt, with a phrase cut from its own start.
 void RoundTrip(std::string_view input) {
   if (input.empty() || input.size() > kMaxTextBytes) return;
   const int method = static_cast<unsigned char>(input[0]) % 3;
-  const std::string phraseBytes(
-      input.substr(0, static_cast<unsigned char>(input.back()) % (kMaxPhraseBytes + 1)));
-  const std::string block = WriteBlock(input, phraseBytes, method);
-
-  const std::vector<std::string_view> lines = SplitLines(block);
-  const std::optional<BlockLocation> location = FindBlock(lines);
-  SHS_FUZZ_CHECK(location.has_value());
-  const std::optional<BlockParameters> params =
-      ParseParameterLine(lines[location->parameterLine], lines[location->checkLine]);
-  SHS_FUZZ_CHECK(params.has_value() && params->method == method);
-  if (!phraseBytes.empty()) {
-    const std::optional<std::string> matched =
-        VerifyPhrase(*params, lines[location->parameterLine + 1], {phraseBytes});
-    SHS_FUZZ_CHECK(matched == phraseBytes);
-  }
-  const DecodedText decoded = DecodeText(lines, *location, *params, phraseBytes);
+  const std::string typed = TruncatePhraseToFit(
+      DecodeTextBytes(input.substr(0, static_cast<unsigned char>(input.back()) % (kMaxPhraseBytes + 1))));
+  const std::string block = WriteBlock(input, PhraseBlockBytes(typed), method);
+  SHS_FUZZ_CHECK(TextHoldsBlock(block));
+  const DecodedText decoded = ReadBack(block, typed);
   SHS_FUZZ_CHECK(decoded.outcome == DecodeOutcome::Complete);
   SHS_FUZZ_CHECK(decoded.bytes == input);
-  SHS_FUZZ_CHECK(decoded.check == (IsCheckLineZero(lines[location->checkLine]) ? CheckJudgement::Missing
-                                                                               : CheckJudgement::Verified));
+  SHS_FUZZ_CHECK(decoded.check ==
+                 (IsCheckLineZero(block) ? CheckJudgement::Missing : CheckJudgement::Verified));
+}
+
+// Now and then (one input in 256) the input as a text to encrypt strongly: it comes back whole,
+// and one character changed anywhere in the data lines is refused, never placed.
+void StrongRoundTrip(std::string_view input) {
+  if (input.size() < 2 || input.size() > kMaxTextBytes || static_cast<unsigned char>(input[1]) != 0x53)
+    return;
+  const std::string phrase = TruncatePhraseToFit(DecodeTextBytes(input.substr(0, 1 + input.back() % 45)));
+  if (phrase.empty()) return;
+  TStrongOptions options;
+  options.cost = kCheapCost;
+  options.fixedRandom = TStrongFixedRandom{};
+  const std::string block = WriteStrongBlock(input, phrase, options);
+  SHS_FUZZ_CHECK(ReadBack(block, phrase).bytes == input);
+
+  // A character of the first data line, in columns 2 to 65.
+  const std::size_t lineStart = block.find("\r\nC") + 2;
+  const std::size_t lineEnd = block.find('\r', lineStart);
+  const std::size_t at = lineStart + 1 + static_cast<unsigned char>(input[0]) % (lineEnd - lineStart - 1);
+  std::string damaged = block;
+  damaged[at] = damaged[at] == 'A' ? 'B' : 'A';
+  TBlockReading reading(damaged, kCheapLimits);
+  SHS_FUZZ_CHECK(reading.Refusal().has_value());
 }
 
 }  // namespace
@@ -141,5 +169,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ReadAsTheCommandsDo(input);
   DecodeEverySlice(input);
   RoundTrip(input);
+  StrongRoundTrip(input);
   return 0;
 }

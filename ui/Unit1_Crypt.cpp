@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/Block.h"
 #include "engine/Messages.h"
 #include "engine/Phrase.h"
+#include "engine/Reader.h"
 #include "engine/TextBytes.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -123,57 +123,32 @@ void Tfrm_CText::btn_DecryptClick() {
   // The text's own lines, whatever the wrap shows; the editor is only read until the
   // decrypted text replaces it, so every earlier way out leaves it as it was.
   const std::string text = EditorBytes();
-  if (text.empty()) {
-    ShowError(exchange, msg::kNoTextToDecrypt);
+  TBlockReading reading(text);
+  if (reading.Refusal()) {
+    ShowError(exchange, *reading.Refusal());
     return;
   }
-  const std::vector<std::string_view> lines = SplitLines(text);
-  const auto location = FindBlock(lines);
-  if (!location) {
-    ShowError(exchange, msg::kNoBlock);
-    return;
-  }
-  const auto params = ParseParameterLine(lines[location->parameterLine], lines[location->checkLine]);
-  if (!params) {
-    ShowError(exchange, msg::kParameterLineNotValid);
-    return;
-  }
-  if (!MethodSupported(params->method)) {
-    ShowError(exchange, msg::MethodTooHigh(params->version));
-    return;
-  }
-
-  std::string phraseBytes;
-  if (params->phraseLength > 0) {
-    // The phrase groups stand on the line right after the parameter line.
-    const std::string_view phraseLine = lines[location->parameterLine + 1];
-    for (;;) {
-      std::optional<std::string> typed;
-      {
-        TPhraseDialog dialog(exchange, this);
-        typed = dialog.Ask(msg::kPromptDecrypt);
-      }
-      if (!typed) return;
-      if (auto matched = VerifyPhrase(*params, phraseLine, PhraseReadForms(*typed))) {
-        phraseBytes = std::move(*matched);
-        break;
-      }
-      if (!AskRetry(exchange, msg::kPhraseMismatch)) return;
+  while (reading.NeedsPhrase()) {
+    std::optional<std::string> typed;
+    {
+      TPhraseDialog dialog(exchange, this);
+      typed = dialog.Ask(msg::kPromptDecrypt);
     }
+    if (!typed) return;
+    std::optional<std::string_view> mismatch;
+    {
+      std::optional<TBusyCursor> busy;
+      if (reading.TriesPhraseSlowly()) busy.emplace(exchange);
+      mismatch = reading.TryPhrase(*typed);
+    }
+    if (mismatch && !AskRetry(exchange, *mismatch)) return;
   }
 
   TBusyCursor busy(exchange);
-  const DecodedText decoded = DecodeText(lines, *location, *params, phraseBytes);
+  const DecodedText decoded = reading.Finish();
   SetEditorBytes(EditorTextFromBytes(decoded.bytes));
   busy.Restore();
-
-  if (decoded.outcome == DecodeOutcome::Truncated) {
-    ShowWarning(exchange, msg::kTerminatedUnexpectedly);
-  } else if (decoded.check == CheckJudgement::Missing) {
-    ShowWarning(exchange, msg::kCheckValueMissing);
-  } else if (decoded.check == CheckJudgement::Wrong) {
-    ShowWarning(exchange, msg::kCheckValueWrong);
-  }
+  if (const auto warning = ReadWarning(decoded)) ShowWarning(exchange, *warning);
 }
 
 }  // namespace shs::ui

@@ -243,13 +243,11 @@ TEST(ReadBlock, OlderMethodsRead) {
 }
 
 TEST(ReadBlock, HugeTextLengthReadsWhatIsThereWithoutAllocatingIt) {
-  const std::vector<std::string_view> lines = {"ShS/0123/02/0/2147483647", "CWD1EVZup", "ShS/59576"};
-  const auto params = ParseParameterLine(lines[0], lines[2]);
-  ASSERT_TRUE(params);
-  const DecodedText decoded = DecodeText(lines, BlockLocation{0, 2}, *params, "");
-  EXPECT_EQ(decoded.outcome, DecodeOutcome::Truncated);
-  EXPECT_EQ(decoded.bytes.substr(0, 5), "Hello");
-  EXPECT_LE(decoded.bytes.capacity(), 1024u);
+  const auto result = ReadBlock(CrLfLines({"ShS/0123/02/0/2147483647", "CWD1EVZup", "ShS/59576"}));
+  ASSERT_EQ(result.stop, Stop::None);
+  EXPECT_EQ(result.decoded.outcome, DecodeOutcome::Truncated);
+  EXPECT_EQ(result.decoded.bytes.substr(0, 5), "Hello");
+  EXPECT_LE(result.decoded.bytes.capacity(), 1024u);
 }
 
 TEST(ReadBlock, CheckSumOverflowOfAHandMadeBlockIsAnError) {

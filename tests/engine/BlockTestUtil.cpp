@@ -1,39 +1,40 @@
 #include "BlockTestUtil.h"
 
-#include "engine/Phrase.h"
+#include "engine/Messages.h"
+#include "engine/Reader.h"
 
 namespace shs::testing {
+namespace {
+
+ReadResult::Stop StopFor(std::string_view message) {
+  using Stop = ReadResult::Stop;
+  if (message == msg::kNoBlock) return Stop::NoBlock;
+  if (message == msg::kParameterLineNotValid) return Stop::NotValid;
+  if (message == msg::kStrongTerminated) return Stop::Terminated;
+  if (message == msg::kStrongDamaged) return Stop::Damaged;
+  if (message == msg::kPhraseMismatch || message == msg::kStrongMismatch) return Stop::PhraseMismatch;
+  if (message.starts_with("This version of Shroudscript cannot handle")) return Stop::MethodTooHigh;
+  return Stop::None;
+}
+
+}  // namespace
 
 ReadResult ReadBlock(std::string_view text, std::string_view typedPhrase) {
   ReadResult result;
-  const std::vector<std::string_view> lines = SplitLines(text);
-  const auto location = FindBlock(lines);
-  if (!location) {
-    result.stop = ReadResult::Stop::NoBlock;
+  TBlockReading reading(text);
+  if (reading.Refusal()) {
+    result.message = *reading.Refusal();
+    result.stop = StopFor(result.message);
     return result;
   }
-  const auto params = ParseParameterLine(lines[location->parameterLine], lines[location->checkLine]);
-  if (!params) {
-    result.stop = ReadResult::Stop::NotValid;
-    return result;
-  }
-  if (!MethodSupported(params->method)) {
-    result.stop = ReadResult::Stop::MethodTooHigh;
-    return result;
-  }
-  std::string phraseBytes;
-  if (params->phraseLength > 0) {
-    const std::size_t phraseLine = location->parameterLine + 1;
-    const auto matched =
-        VerifyPhrase(*params, phraseLine < lines.size() ? lines[phraseLine] : std::string_view(),
-                     PhraseReadForms(typedPhrase));
-    if (!matched) {
-      result.stop = ReadResult::Stop::PhraseMismatch;
+  if (reading.NeedsPhrase()) {
+    if (const auto mismatch = reading.TryPhrase(typedPhrase)) {
+      result.message = std::string(*mismatch);
+      result.stop = StopFor(result.message);
       return result;
     }
-    phraseBytes = *matched;
   }
-  result.decoded = DecodeText(lines, *location, *params, phraseBytes);
+  result.decoded = reading.Finish();
   return result;
 }
 

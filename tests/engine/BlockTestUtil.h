@@ -22,9 +22,19 @@ inline std::vector<std::string> LinesOf(std::string_view text) {
   return lines;
 }
 
-// Runs the reader over a whole text as the window and shs do, with the phrase as typed.
+// Runs the reading workflow over a whole text as the window and shs do, with one phrase as typed
+// (tried only when the block asks for one).
 struct ReadResult {
-  enum class Stop { None, NoBlock, NotValid, MethodTooHigh, PhraseMismatch } stop = Stop::None;
+  enum class Stop {
+    None,
+    NoBlock,
+    NotValid,
+    MethodTooHigh,
+    PhraseMismatch,
+    Terminated,
+    Damaged
+  } stop = Stop::None;
+  std::string message;  // the refusal or mismatch message shown, when stopped
   DecodedText decoded;
 };
 

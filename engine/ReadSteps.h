@@ -1,0 +1,87 @@
+// The steps of reading a block, behind the workflow of Reader.h (internal).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Block.h"
+#include "engine/LineBreaks.h"
+#include "engine/Reader.h"
+#include "engine/Strong.h"
+
+namespace shs::detail {
+
+// Columns (1-based) of a data line that hold groups: 2 to 65; the first is never read.
+inline constexpr std::int64_t kFirstGroupColumn = 2;
+
+inline std::int64_t GroupCount(std::int64_t byteCount) { return byteCount <= 0 ? 0 : (byteCount + 2) / 3; }
+
+// Room for the bytes of `groups` groups, but never more than `dataLines` can hold (four
+// characters a group), whatever a block's text length claims.
+inline std::size_t GroupBytesRoom(std::int64_t groups, std::string_view dataLines) {
+  const auto fit = static_cast<std::int64_t>(dataLines.size() / 4 + 1);
+  return static_cast<std::size_t>((groups < fit ? groups : fit) * 3);
+}
+
+// Reads up to `count` groups from `dataLines` (the lines between the parameter line and the
+// check line), starting at `column` of the first line and going on in columns 2 to 65 of the
+// next ones; calls visit(four characters) for each. Reading ends early at the end of the lines
+// or at a line too short for the next group. Returns the number of groups read.
+template <class Visit>
+std::int64_t ReadGroups(std::string_view dataLines, std::int64_t column, std::int64_t count, Visit visit) {
+  TLineCursor cursor(dataLines);
+  std::string_view line;
+  if (count <= 0 || !cursor.Next(line)) return 0;
+  for (std::int64_t k = 0; k < count; ++k) {
+    if (static_cast<std::int64_t>(line.size()) < column + 3) return k;
+    visit(line.substr(static_cast<std::size_t>(column - 1), 4));
+    column += 4;
+    if (column > kDataLineLength) {
+      column = kFirstGroupColumn;
+      if (k + 1 < count && !cursor.Next(line)) return k + 1;
+    }
+  }
+  return count;
+}
+
+// --- Methods 0 to 2 --------------------------------------------------------------------
+
+inline bool MethodSupported(std::int32_t method) { return method <= kHighestMethod; }
+
+// The phrase bytes that match the block's phrase groups, taken from `phraseLine` (the line
+// right after the parameter line), or nullopt on a mismatch. Each of `candidates` (the forms
+// the typed phrase may have been written in) is tried with its own length test. A line too
+// short for the phrase groups is a mismatch.
+std::optional<std::string> VerifyPhrase(const BlockParameters& params, std::string_view phraseLine,
+                                        const std::vector<std::string>& candidates);
+
+// Decodes the text groups of `dataLines`: right after the phrase groups on the first line,
+// then on the following lines. Throws EngineError when a method 0/1 check sum overflows.
+DecodedText DecodeText(std::string_view dataLines, const BlockParameters& params,
+                       std::string_view phraseBytes);
+
+// --- Method 03 -------------------------------------------------------------------------
+
+// The key derivation's cost when the block is a strong block that this version reads: method 3,
+// version field 200 or more, and a first group (columns 2 to 5 of `firstDataLine`) that gives
+// scheme 1 and a cost within `limits` (passes at least 1, memory at least 8 MiB). Otherwise
+// nullopt: the block gets the method message.
+std::optional<TStrongCost> StrongCostOf(const BlockParameters& params, std::string_view firstDataLine,
+                                        const TReadLimits& limits);
+
+enum class TStrongDataStop { None, Terminated, Damaged };
+
+// The bytes that the groups of a strong block carry (padding included), checked against the
+// stored CRC. `stop` says why nothing came back: the lines ended first, or the CRC differs.
+std::optional<std::string> ReadStrongData(std::string_view dataLines, const BlockParameters& params,
+                                          TStrongDataStop& stop);
+
+// The text sealed in `data` (ReadStrongData's bytes) when `phraseUtf8` opens it, else nullopt.
+// Throws EngineError when the key derivation cannot get its memory.
+std::optional<std::string> OpenStrongData(std::string_view parameterLine, const BlockParameters& params,
+                                          std::string_view data, std::string_view phraseUtf8);
+
+}  // namespace shs::detail

@@ -1,0 +1,84 @@
+// Reading a block back: the one workflow that Decrypt in the window, shs, the tests and the fuzz
+// target all run, each with its own way of asking for the phrase and of showing messages.
+//
+//   TBlockReading reading(text);                     // finds the block and checks it
+//   if (reading.Refusal())      -> show it as an error and stop
+//   while (reading.NeedsPhrase())                    // ask; Cancel stops quietly
+//     if (auto mismatch = reading.TryPhrase(typed)) -> show it with Cancel and Retry
+//   DecodedText decoded = reading.Finish();          // place decoded.bytes
+//   if (auto warning = ReadWarning(decoded))         -> show it as a warning
+//
+// The block is the first two lines that begin exactly with "ShS/": the parameter line and
+// the check line. Only when a text has fewer than two, a block quoted in a mail reply is looked
+// for: lines that begin with the same quote prefix (one or more ">", each followed by at most
+// one blank) directly followed by "ShS/"; that prefix is removed from every line of the block
+// that carries it, and the block is read as any other.
+//
+// Methods 0 to 2 keep a phrase check of their own and judge their check value after the text is
+// placed. Method 03 (Strong.h) checks the CRC of its data before the phrase is asked, opens only
+// with the right phrase, and gives either the exact text or nothing.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/Block.h"
+
+namespace shs {
+
+// The largest costs of the key derivation that a strong block may ask for; a block that asks
+// for more is refused with the method message, before anything is allocated for it.
+struct TReadLimits {
+  int maxPasses = 10;
+  int maxMemoryLog2KiB = 20;  // 1 GiB
+};
+
+class TBlockReading {
+ public:
+  // Finds the block in `text` and checks everything that can be checked without a phrase.
+  // `text` must outlive the reading; nothing is kept per line, so a text of millions of lines
+  // costs no more than its own bytes.
+  explicit TBlockReading(std::string_view text, const TReadLimits& limits = {});
+  ~TBlockReading();
+  TBlockReading(TBlockReading&&) noexcept;
+  TBlockReading& operator=(TBlockReading&&) noexcept;
+
+  // The error that ends the reading before any phrase is asked ("There is no text to
+  // decrypt.", no block, parameter line not valid, method too high, a strong block cut short
+  // or damaged), or nullopt when the block can be read.
+  const std::optional<std::string>& Refusal() const;
+
+  // The fields of the parameter line and the check line; meaningful when the refusal is none
+  // or came after the parameter line was read.
+  const BlockParameters& Parameters() const;
+
+  // True while a phrase is needed: the block is protected and no phrase has opened it yet.
+  bool NeedsPhrase() const;
+
+  // True when trying a phrase derives a key: it takes about a second and much memory, so a
+  // window shows the busy cursor meanwhile.
+  bool TriesPhraseSlowly() const;
+
+  // Tries a phrase as typed (UTF-8; the phrase rules are applied here). nullopt when it opens
+  // the block; otherwise the mismatch message, which is shown with Cancel and Retry. Throws
+  // EngineError when the key derivation cannot get its memory: that is a failure, never a
+  // wrong phrase.
+  std::optional<std::string_view> TryPhrase(std::string_view typed);
+
+  // The text. Requires no refusal and no phrase still needed. Throws EngineError when a check
+  // sum of a hand-made block of method 0 or 1 overflows. Allocates no more than the block's
+  // lines can hold, whatever its text length claims.
+  DecodedText Finish();
+
+ private:
+  struct TImpl;
+  std::unique_ptr<TImpl> fImpl;
+};
+
+// The warning to show after the decrypted text is placed (cut short, check value missing or
+// wrong), or nullopt.
+std::optional<std::string_view> ReadWarning(const DecodedText& decoded);
+
+}  // namespace shs

@@ -1,0 +1,60 @@
+// Method 03, strong encryption: Argon2id turns the phrase into a key, XChaCha20-Poly1305 seals
+// the text, and the block keeps the look and the line rules of every other block.
+//
+//   parameter line  "ShS/0200/03/0/" + T (the text's length in bytes); version 2.00, phrase
+//                   length always 0, so the block does not reveal the phrase's length
+//   data bytes      D = T + 59:  0 scheme (1)  1 Argon2id passes t  2 memory as log2 of KiB m
+//                   3-18 salt  19-42 nonce  43.. the sealed text and its 16-byte tag
+//   groups          the data bytes three to a group, the last filled up with spaces, written
+//                   with the group alphabet (EncodeGroup, method 2), 16 to a data line
+//   check line      "ShS/" + ComputeCrc16 from 0 over every byte the groups carry
+//   key             32 bytes of Argon2id 1.3, one lane, t passes, 1024 * 2^m bytes of memory,
+//                   over the phrase's capitals in NFC and UTF-8, with the salt
+//   associated data the parameter line as written (no line end) + data bytes 0 to 42
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace shs {
+
+inline constexpr int kStrongMethod = 3;
+inline constexpr int kStrongVersionField = 200;  // written as "0200": version 2.00
+inline constexpr std::uint8_t kStrongScheme = 1;
+inline constexpr std::size_t kStrongSaltBytes = 16;
+inline constexpr std::size_t kStrongNonceBytes = 24;
+inline constexpr std::size_t kStrongTagBytes = 16;
+inline constexpr std::size_t kStrongHeaderBytes = 3 + kStrongSaltBytes + kStrongNonceBytes;  // 43
+inline constexpr std::size_t kStrongOverheadBytes = kStrongHeaderBytes + kStrongTagBytes;    // 59
+
+// The cost of the key derivation. The program writes 3 passes over 256 MiB (libsodium's
+// "moderate" limits); tests and the fuzz target use the cheapest (1 pass, 8 MiB).
+struct TStrongCost {
+  std::uint8_t passes = 3;
+  std::uint8_t memoryLog2KiB = 18;
+};
+
+// Salt and nonce given instead of drawn at random: for tests only, never for a real block.
+struct TStrongFixedRandom {
+  std::array<std::uint8_t, kStrongSaltBytes> salt{};
+  std::array<std::uint8_t, kStrongNonceBytes> nonce{};
+};
+
+struct TStrongOptions {
+  TStrongCost cost;
+  std::optional<TStrongFixedRandom> fixedRandom;
+};
+
+// The phrase's bytes in a strong block: its capitals by the phrase rules, in NFC, as UTF-8.
+std::string StrongPhraseBytes(std::string_view phraseUtf8);
+
+// The whole method 03 block for `text` protected by `phraseUtf8` (as typed), every line ended
+// by CR LF. The caller has checked the text (CheckTextForEncrypt) and that the phrase is not
+// empty and fits (PhraseFits). Throws EngineError when the key derivation cannot get its memory.
+std::string WriteStrongBlock(std::string_view text, std::string_view phraseUtf8,
+                             const TStrongOptions& options = {});
+
+}  // namespace shs
