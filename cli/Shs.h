@@ -18,7 +18,7 @@
 
 namespace shs::cli {
 
-inline constexpr std::string_view kVersionText = "shs 1.23";
+inline constexpr std::string_view kVersionText = "shs 2.00";
 
 // Exit statuses.
 inline constexpr int kExitDone = 0;

@@ -130,7 +130,7 @@ class ShsCommandTest : public ::testing::Test {
 TEST_F(ShsCommandTest, UsageVersionAndArgumentErrors) {
   const std::string tryHelp = "  Try \"shs --help\".";
   const std::vector<TRow> rows = {
-      {"version", {"--version"}, "", "shs 1.23\n", "", kExitDone},
+      {"version", {"--version"}, "", "shs 2.00\n", "", kExitDone},
       {"help after a command", {"decrypt", "--help"}, "", std::string(UsageText()), "", kExitDone},
       {"short help", {"-h"}, "", std::string(UsageText()), "", kExitDone},
       {"nothing", {}, "", "", Says("No command given." + tryHelp), kExitFailure},

@@ -160,7 +160,7 @@ TEST(ShsProcess, ExitStatusesAndMessages) {
   std::string damaged = HelloBlock(2);
   damaged.replace(damaged.find("ShS/59576"), 9, "ShS/12345");
   ExpectProcessRows({
-      {"version", {"--version"}, "", "shs 1.23\n", "", 0},
+      {"version", {"--version"}, "", "shs 2.00\n", "", 0},
       {"check, block", {"check"}, HelloBlock(1), "", "", 0},
       {"check, plain text", {"check", "-"}, "Hello", "", "", 1},
       {"decrypt", {"decrypt"}, HelloBlock(0), "Hello", "", 0},

@@ -91,7 +91,7 @@ TEST(About2Click, FillsInAFreshBoxAtEveryOpening) {
   const std::map<QString, QString> expectedTexts{
       {QStringLiteral("Label1"), QStringLiteral("Shroudscript")},
       {QStringLiteral("Label2"), QStringLiteral("Shroudscript")},
-      {QStringLiteral("Label3"), QStringLiteral("Version 1.23 - Mar 8, 1997")},
+      {QStringLiteral("Label3"), QStringLiteral("Version 2.00 - Dec 13, 2026")},
       {QStringLiteral("Label4"), QStringLiteral("A privacy screen, not a safe: see Help.")},
       {QStringLiteral("Label5"), QStringLiteral("By the Shroudscript developers")},
       // the version number is appended once per opening, to a fresh box
@@ -113,6 +113,9 @@ TEST(About2Click, FillsInAFreshBoxAtEveryOpening) {
     EXPECT_EQ(seen.parent, &window);
     EXPECT_TRUE(seen.heldInUnitVariable);
     EXPECT_EQ(seen.texts, expectedTexts);
+    EXPECT_TRUE(seen.texts.at(QStringLiteral("Label3"))
+                    .startsWith(QLatin1String("Version " SHS_PROJECT_VERSION " - ")))
+        << "the box names the version that the package and shs --version carry";
     EXPECT_EQ(seen.toolTips, expectedToolTips);
     EXPECT_EQ(seen.titleOffset, QPoint(1, 1));
     EXPECT_TRUE(seen.titleEngraved);
