@@ -1,7 +1,7 @@
 # The Debian package: `make package` (or `cpack -G DEB` in build/). Its dependencies are the
-# shared libraries the programs link (found by dpkg-shlibdeps, the SVG support among them) plus
-# what is loaded at run time without the linker's knowledge: the SQLite driver that Qt Help
-# opens its files with.
+# shared libraries the programs link (found by dpkg-shlibdeps, the SVG support and libsodium
+# among them) plus what is loaded at run time without the linker's knowledge: the SQLite
+# driver that Qt Help opens its files with.
 set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "shroudscript")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
@@ -11,9 +11,11 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Shroudscript is a one-window text editor whose Encrypt command turns the\n"
     "text it holds into a block of plain printable characters that can be\n"
     "saved, mailed or pasted anywhere, and whose Decrypt command finds such a\n"
-    "block anywhere in a text and turns it back. The shs command does the same\n"
-    "from scripts and terminals. The encryption hides text from casual eyes;\n"
-    "it is not strong encryption.")
+    "block anywhere in a text, also quoted in a mail reply, and turns it back.\n"
+    "Encrypt hides a text from casual eyes only; Encrypt Strongly locks it with\n"
+    "a phrase through Argon2id and XChaCha20-Poly1305, so that the block cannot\n"
+    "be read without the phrase and any change to it is detected. The shs\n"
+    "command does the same from scripts and terminals.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "editors")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks what lands there: every file in its
 # place, the installed shs working, the help file found from the installed bin/ folder, the
-# desktop entry and the file type valid, and a block recognised by its content.
-#   usage: check-install.sh <build-dir> <install_probe> <source-dir>
+# desktop entry, the file type and the AppStream metainfo valid, and a block of either kind
+# recognised by its content.
+#   usage: check-install.sh <build-dir> <install_probe> <source-dir> <version>
 set -euo pipefail
-build=$1 probe=$2 source=$3
+build=$1 probe=$2 source=$3 version=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix="$work/prefix"
@@ -17,6 +18,8 @@ for file in \
     share/shroudscript/help/shs.qhc share/shroudscript/help/shs.qch \
     share/applications/shroudscript.desktop \
     share/mime/packages/shroudscript.xml \
+    share/metainfo/org.example.shroudscript.metainfo.xml \
+    share/shroudscript/screenshots/main-window.png \
     share/icons/hicolor/16x16/apps/shroudscript.png \
     share/icons/hicolor/32x32/apps/shroudscript.png \
     share/icons/hicolor/48x48/apps/shroudscript.png \
@@ -35,7 +38,7 @@ done
 
 # The installed shs turns "Hello" into the block of the format's worked example and back.
 printf '\n' > "$work/no-phrase"
-"$prefix/bin/shs" --version | grep -q '1\.23' || fail "shs --version"
+[ "$("$prefix/bin/shs" --version)" = "shs $version" ] || fail "shs --version does not say $version"
 printf 'Hello' | "$prefix/bin/shs" encrypt --phrase-file "$work/no-phrase" > "$work/hello.shs"
 printf '%s\r\n' '********************** START  Shroudscript **********************' 'ShS/0123/02/0/5' \
   'CWD1EVZup' 'ShS/59576' '**********************  END   Shroudscript **********************' > "$work/expected.shs"
@@ -58,15 +61,34 @@ XDG_DATA_DIRS="$work/data" XDG_DATA_HOME="$work/none" update-mime-database "$wor
 if [ -s "$work/mime.log" ]; then cat "$work/mime.log"; fail "update-mime-database complained"; fi
 [ -f "$work/data/mime/application/x-shroudscript.xml" ] || fail "the file type was not registered"
 
+# The metainfo file passes its validator, names the installed desktop entry and screenshot, and
+# its newest release is this version.
+metainfo="$prefix/share/metainfo/org.example.shroudscript.metainfo.xml"
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
+launchable=$(xmllint --xpath 'string(/component/launchable[@type="desktop-id"])' "$metainfo")
+[ -f "$prefix/share/applications/$launchable" ] || fail "the launchable $launchable is not the installed desktop entry"
+shot=$(xmllint --xpath 'string(/component/screenshots/screenshot[@type="default"]/image)' "$metainfo")
+file "$prefix/share/shroudscript/screenshots/${shot##*/}" | grep -q 'PNG image data' \
+  || fail "the screenshot ${shot##*/} is not an installed PNG"
+newest=$(xmllint --xpath 'string(/component/releases/release[1]/@version)' "$metainfo")
+[ "$newest" = "$version" ] || fail "the newest release in the metainfo file is $newest"
+
 # A block is recognised by its name, and by its content under a name without a known
 # extension, also after other text and without its header line; plain text is not. (A known
 # extension such as .txt, or a mail's own headers, win over this low-priority content rule.)
+# The strong block is the format's worked example: "Hello" under the phrase "SECRET".
+printf '%s\r\n' '********************** START  Shroudscript **********************' 'ShS/0200/03/0/5' \
+  'CCQGaAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAzwUA7KCQ' 'CfZOwesP8MbWktMOKROW7EBbR' \
+  'ShS/17413' '**********************  END   Shroudscript **********************' > "$work/strong.shs"
 cp "$work/hello.shs" "$work/letter.shs"
 cp "$work/hello.shs" "$work/letter"
 { printf 'Dear Bob,\r\nhere it is:\r\n\r\n'; sed 1d "$work/hello.shs"; } > "$work/message-from-bob"
+cp "$work/strong.shs" "$work/strong-letter"
+{ printf 'Dear Bob,\r\nthe strong one:\r\n\r\n'; sed 1d "$work/strong.shs"; } > "$work/strong-message-from-bob"
 printf 'just some text\r\n' > "$work/plain"
 types=$(XDG_DATA_DIRS="$work/data" XDG_DATA_HOME="$work/none" "$probe" mime \
-  "$work/letter.shs" "$work/letter" "$work/message-from-bob" "$work/plain" | tr '\n' ' ')
-[ "$types" = "application/x-shroudscript application/x-shroudscript application/x-shroudscript text/plain " ] \
-  || fail "file types seen: $types"
-echo "install layout, programs, help, desktop entry and file type: all well"
+  "$work/letter.shs" "$work/letter" "$work/message-from-bob" "$work/strong-letter" \
+  "$work/strong-message-from-bob" "$work/plain" | tr '\n' ' ')
+block=application/x-shroudscript
+[ "$types" = "$block $block $block $block $block text/plain " ] || fail "file types seen: $types"
+echo "install layout, programs, help, desktop entry, file type and metainfo: all well"
