@@ -9,10 +9,13 @@
 #include <QHelpContentModel>
 #include <QHelpEngine>
 #include <QHelpIndexModel>
+#include <QHelpLink>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -172,7 +175,8 @@ TEST_F(HelpEngineTest, PartialKeyWithoutKeywordOpensTheIndexWithAnEmptyEntryThat
   EXPECT_EQ(window.IndexFilter()->text(), QString());
   const QStringList all = IndexEntries(window);
   for (const char* keyword :
-       {"encrypting", "decrypting", "phrase, forgotten", "security", "SHS.INI", "Word Wrap"})
+       {"encrypting", "decrypting", "phrase, forgotten", "security", "SHS.INI", "Word Wrap",
+        "strong encryption", "Encrypt Strongly", "Argon2id", "passphrase, strong", "quoted block"})
     EXPECT_TRUE(all.contains(QLatin1String(keyword))) << keyword;
 
   QTest::keyClicks(window.IndexFilter(), QStringLiteral("PHR"));
@@ -198,6 +202,65 @@ TEST_F(HelpEngineTest, PartialKeyWithoutKeywordOpensTheIndexWithAnEmptyEntryThat
   EXPECT_EQ(IndexEntries(window), all);
 }
 
+// The page an address names, and whether it holds the anchor of the address's fragment.
+::testing::AssertionResult LeadsToAPage(const QHelpEngineCore& engine, const QUrl& url) {
+  QUrl page = url;
+  page.setFragment(QString());
+  const QByteArray data = engine.fileData(page);
+  if (data.isEmpty()) return ::testing::AssertionFailure() << "no page " << page.toString().toStdString();
+  const QString fragment = url.fragment();
+  if (!fragment.isEmpty() && !data.contains(QStringLiteral("name=\"%1\"").arg(fragment).toUtf8()) &&
+      !data.contains(QStringLiteral("id=\"%1\"").arg(fragment).toUtf8()))
+    return ::testing::AssertionFailure() << "no anchor " << url.toString().toStdString();
+  return ::testing::AssertionSuccess();
+}
+
+void CollectContents(const QHelpContentModel& model, const QModelIndex& parent, QList<QUrl>& urls) {
+  for (int row = 0; row < model.rowCount(parent); ++row) {
+    const QModelIndex index = model.index(row, 0, parent);
+    if (const QHelpContentItem* item = model.contentItemAt(index)) urls << item->url();
+    CollectContents(model, index, urls);
+  }
+}
+
+TEST_F(HelpEngineTest, EveryPageIsInTheContentsAndEveryLinkAndKeywordLeadsToAPageAndAnchorThatExist) {
+  ASSERT_TRUE(Request(HELP_CONTENTS));
+  THelpWindow& window = Window();
+  ASSERT_TRUE(WaitForModels(window));
+  QHelpEngine& engine = *window.Engine();
+
+  QList<QUrl> contents;
+  CollectContents(*engine.contentModel(), QModelIndex(), contents);
+  QSet<QString> pagesInContents;
+  for (const QUrl& url : contents) {
+    EXPECT_TRUE(LeadsToAPage(engine, url));
+    pagesInContents.insert(url.adjusted(QUrl::RemoveFragment).toString());
+  }
+
+  const QList<QUrl> pages =
+      engine.files(QStringLiteral("shroudscript.help"), QString(), QStringLiteral("html"));
+  ASSERT_FALSE(pages.isEmpty());
+  const QRegularExpression link(QStringLiteral("href=\"([^\"]+)\""));
+  for (const QUrl& page : pages) {
+    SCOPED_TRACE(page.fileName().toStdString());
+    EXPECT_TRUE(pagesInContents.contains(page.toString())) << "a page that the contents do not show";
+    const QString html = QString::fromUtf8(engine.fileData(page));
+    for (const QRegularExpressionMatch& match : link.globalMatch(html)) {
+      const QUrl target = page.resolved(QUrl(match.captured(1)));
+      EXPECT_EQ(target.scheme(), page.scheme())
+          << "a link out of the help: " << match.captured(1).toStdString();
+      EXPECT_TRUE(LeadsToAPage(engine, target)) << match.captured(1).toStdString();
+    }
+  }
+
+  for (const QString& keyword : IndexEntries(window)) {
+    SCOPED_TRACE(keyword.toStdString());
+    const QList<QHelpLink> documents = engine.documentsForKeyword(keyword);
+    ASSERT_FALSE(documents.isEmpty());
+    for (const QHelpLink& document : documents) EXPECT_TRUE(LeadsToAPage(engine, document.url));
+  }
+}
+
 TEST_F(HelpEngineTest, HelpOnHelpShowsThePageOnUsingTheHelpWindow) {
   ASSERT_TRUE(Request(HELP_HELPONHELP));
   THelpWindow& window = Window();
@@ -215,6 +278,7 @@ TEST_F(HelpEngineTest, ShowHelpTopicShowsEachContextStringsTopicOverTheContents)
   };
   const TCase cases[] = {
       {"Help_Password1", "Giving a phrase", "Enter a phrase to password-protect (if desired):"},
+      {"Help_Password1", "Giving a phrase", "Enter a phrase for strong encryption:"},
       {"Help_Password2", "Entering the phrase of a protected text", "This text is password-protected."},
       {"Help_Password3", "Confirming the phrase", "Re-enter phrase to confirm:"},
   };
@@ -358,6 +422,7 @@ TEST_F(HelpEngineTest, ThePhraseDialogsHelpButtonShowsTheTopicOfItsPromptAndTheD
   };
   const TCase cases[] = {
       {"Enter a phrase to password-protect (if desired):", "Giving a phrase"},
+      {"Enter a phrase for strong encryption:", "Giving a phrase"},
       {"This text is password-protected.  Enter phrase:", "Entering the phrase of a protected text"},
       {"Re-enter phrase to confirm:", "Confirming the phrase"},
   };
