@@ -6,9 +6,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QTextLayout>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace shs::ui {
 
@@ -30,7 +33,85 @@ constexpr TButtonInfo kButtonOrder[] = {
     {mbRetry, mrRetry, "&Retry", "Retry"},
 };
 
-constexpr int kMaxTextWidth = 420;
+// Sentences wrap at this width; a longer name widens the box up to two thirds of the screen.
+constexpr int kSentenceWidth = 420;
+constexpr int kIconSpacing = 16;
+
+// The screen the box stands on: the active window's, else the primary one.
+QScreen* BoxScreen(const QWidget* box) {
+  if (QWidget* window = QApplication::activeWindow(); window != nullptr && window != box)
+    return window->screen();
+  return QGuiApplication::primaryScreen();
+}
+
+// The runs of a line without blanks, each with the blanks after it (the first also with
+// the blanks before it).
+QStringList Words(const QString& line) {
+  static const QRegularExpression word(QStringLiteral("\\s*\\S+\\s*"));
+  QStringList words;
+  for (const QRegularExpressionMatch& match : word.globalMatch(line)) words << match.captured();
+  return words;
+}
+
+QString WithoutTrailingBlanks(QString text) {
+  while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
+  return text;
+}
+
+// The pieces of a word wider than `width`: broken where a line may break (after "/", "-"),
+// else anywhere.
+QStringList BrokenWord(const QString& word, const QFont& font, qreal width) {
+  QTextLayout layout(word, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  QStringList pieces;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    pieces << word.mid(line.textStart(), line.textLength());
+  }
+  layout.endLayout();
+  return pieces;
+}
+
+// The lines the box shows for `text`, none wider than `width` pixels: broken at blanks, and
+// inside a word only where the word alone is wider; the blanks at a break are left out.
+QString BrokenForWidth(const QString& text, const QFont& font, qreal width) {
+  const QFontMetricsF metrics(font);
+  const auto fits = [&](const QString& line) {
+    return metrics.horizontalAdvance(WithoutTrailingBlanks(line)) <= width;
+  };
+  QStringList lines;
+  for (const QString& paragraph : text.split(u'\n')) {
+    QString line;
+    for (const QString& word : Words(paragraph)) {
+      if (fits(line + word)) {
+        line += word;
+        continue;
+      }
+      if (!line.isEmpty()) lines << WithoutTrailingBlanks(line);
+      line = word;
+      if (fits(line)) continue;
+      QStringList pieces = BrokenWord(line, font, width);
+      line = pieces.takeLast();
+      for (const QString& piece : pieces) lines << WithoutTrailingBlanks(piece);
+    }
+    lines << WithoutTrailingBlanks(line);
+  }
+  return lines.join(u'\n');
+}
+
+// The widest line of `text`, or with `perWord` its widest run without blanks.
+qreal Widest(const QString& text, const QFont& font, bool perWord) {
+  const QFontMetricsF metrics(font);
+  qreal widest = 0;
+  for (const QString& line : text.split(u'\n')) {
+    for (const QString& part : perWord ? Words(line) : QStringList{line})
+      widest = std::max(widest, metrics.horizontalAdvance(part.trimmed()));
+  }
+  return widest;
+}
 
 }  // namespace
 
@@ -85,19 +166,26 @@ void TMessageDialog::Build(const QString& title, QStyle::StandardPixmap icon, co
   iconLabel->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
 
   // A carriage return, alone or before a line feed, breaks the line.
-  QString shown = text;
-  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  shown.replace(u'\r', u'\n');
-  fText = new QLabel(shown, this);
+  fShownText = text;
+  fShownText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  fShownText.replace(u'\r', u'\n');
+  fText = new QLabel(this);
   fText->setObjectName(QStringLiteral("Message"));
   fText->setTextFormat(Qt::PlainText);
-  fText->setWordWrap(true);
   fText->setTextInteractionFlags(Qt::NoTextInteraction);
-  int widest = 0;
-  const QFontMetrics metrics(fText->font());
-  for (const QString& line : shown.split(u'\n')) widest = std::max(widest, metrics.horizontalAdvance(line));
-  fText->setFixedWidth(std::clamp(widest + 2, 1, kMaxTextWidth));
-  fText->setMinimumHeight(fText->heightForWidth(fText->width()));
+  // The box breaks the lines itself, so that a name without blanks is broken too instead of
+  // running past the edge.
+  const QFont font = fText->font();
+  int widestBox = kSentenceWidth;
+  if (const QScreen* screen = BoxScreen(this)) widestBox = screen->availableGeometry().width() * 2 / 3;
+  const int chrome = style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, this) +
+                     style()->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, this) + iconSize +
+                     kIconSpacing + 2;
+  const qreal widestText = std::max(widestBox - chrome, 1);
+  const qreal wanted = std::max<qreal>(kSentenceWidth, Widest(fShownText, font, true));
+  const qreal width = std::min({Widest(fShownText, font, false), wanted, widestText});
+  fText->setText(BrokenForWidth(fShownText, font, std::max<qreal>(width, 1)));
+  fText->setMinimumWidth(static_cast<int>(std::ceil(Widest(fText->text(), font, false))));
 
   auto* top = new QHBoxLayout;
   top->setSpacing(16);
@@ -143,7 +231,7 @@ QPushButton* TMessageDialog::ButtonFor(int result) const {
   return nullptr;
 }
 
-QString TMessageDialog::Text() const { return fText->text(); }
+QString TMessageDialog::Text() const { return fShownText; }
 
 void TMessageDialog::reject() {
   // Escape and the close box give the escape button's answer.
@@ -184,10 +272,7 @@ void TMessageDialog::showEvent(QShowEvent* event) {
 
 void TMessageDialog::CentreOnScreen() {
   adjustSize();
-  QScreen* screen = nullptr;
-  if (QWidget* window = QApplication::activeWindow(); window != nullptr && window != this)
-    screen = window->screen();
-  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  const QScreen* screen = BoxScreen(this);
   if (screen == nullptr) return;
   QRect frame = frameGeometry();
   frame.moveCenter(screen->availableGeometry().center());

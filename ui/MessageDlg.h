@@ -1,6 +1,8 @@
 // The one message box of the program: a small modal dialog, centred on the screen, with
 // a kind (title and icon), a word-wrapped text in which "\r" breaks the line, and buttons
-// in the fixed order "&Yes", "&No", "OK", "Cancel", "&Retry".
+// in the fixed order "&Yes", "&No", "OK", "Cancel", "&Retry". Every character of the text is
+// shown: sentences wrap at a comfortable width, a longer name widens the box up to two thirds
+// of the screen, and a name wider still is broken wherever it must be.
 #pragma once
 
 #include <QDialog>
@@ -31,6 +33,7 @@ class TMessageDialog : public QDialog {
   // The buttons shown, left to right.
   const std::vector<QPushButton*>& Buttons() const { return fButtons; }
   QPushButton* ButtonFor(int result) const;
+  // The text as given, "\r" turned into a line break (the box may break it further).
   QString Text() const;
 
   // Shows the box modally and returns the answer.
@@ -52,6 +55,7 @@ class TMessageDialog : public QDialog {
 
   std::vector<QPushButton*> fButtons;
   QLabel* fText = nullptr;
+  QString fShownText;
   int fDefaultResult = mrNone;
   int fEscapeResult = mrNone;
 };

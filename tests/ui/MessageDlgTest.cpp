@@ -9,8 +9,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "ui/Application.h"
 #include "ui/MessageDlg.h"
@@ -146,6 +148,93 @@ TEST(MessageDlg, TitleIconTextAndPlacement) {
   EXPECT_LE(std::abs(box.frameGeometry().center().x() - screen.center().x()), 1);
   EXPECT_LE(std::abs(box.frameGeometry().center().y() - screen.center().y()), 1);
   box.done(mrOk);
+}
+
+// The text without its blanks and line breaks: what must be seen, in order.
+QString Visible(const QString& text) {
+  QString visible;
+  for (const QChar c : text)
+    if (!c.isSpace()) visible += c;
+  return visible;
+}
+
+// A name without blanks, at least `pixels` wide in the application's font.
+QString NameAtLeast(int pixels) {
+  const QFontMetrics metrics(QApplication::font());
+  QString name = QStringLiteral("/home/someone/");
+  while (metrics.horizontalAdvance(name + QStringLiteral("notes.shs")) < pixels) name += u'n';
+  return name + QStringLiteral("notes.shs");
+}
+
+// The lines of a label's plain text as the label draws them: each paragraph broken at the
+// label's width where the label wraps, else kept whole.
+QStringList DisplayedLines(const QLabel& label) {
+  QStringList lines;
+  for (const QString& paragraph : label.text().split(u'\n')) {
+    QTextLayout layout(paragraph, label.font());
+    QTextOption option;
+    option.setWrapMode(label.wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(label.contentsRect().width());
+      lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+  }
+  return lines;
+}
+
+TEST(MessageDlg, ShowsEveryCharacterOfALongNameWithinTwoThirdsOfTheScreen) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const int widest = screen.width() * 2 / 3;
+  // Wider than a plain sentence is wrapped at, narrow enough for the grown box.
+  const QString fitting = NameAtLeast(430);
+  ASSERT_LT(QFontMetrics(QApplication::font()).horizontalAdvance(fitting) + 90, widest);
+  const QString endless = NameAtLeast(screen.width() * 2);
+  const QString spaced = QStringLiteral("/home/some one/") + QString(40, u'x') + QStringLiteral(" and ") +
+                         NameAtLeast(screen.width());
+  struct Row {
+    const char* what;
+    bool general;  // the application's general error box, else an error box
+    QString text;
+    QString wholeLine;  // a line the box must show unbroken; empty: none
+  };
+  const Row rows[] = {
+      {"missing file, name fits", false, "The following file does not exist.\r\r" + fitting, fitting},
+      {"missing file, name too long", false, "The following file does not exist.\r\r" + endless, ""},
+      {"general, name fits", true, GeneralErrorText("Cannot open file " + fitting), fitting + u'.'},
+      {"general, name too long", true, GeneralErrorText("Cannot create file " + endless), ""},
+      {"general, blanks and a long run", true, GeneralErrorText("Cannot open file " + spaced), ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::unique_ptr<TMessageDialog> box =
+        row.general ? std::make_unique<TMessageDialog>(QStringLiteral("Shroudscript"),
+                                                       QStyle::SP_MessageBoxCritical, row.text, mbOK)
+                    : std::make_unique<TMessageDialog>(row.text, TMsgKind::Error, mbOK);
+    box->show();
+    QCoreApplication::processEvents();
+    const auto* label = box->findChild<QLabel*>(QStringLiteral("Message"));
+    ASSERT_NE(label, nullptr);
+    QString shown = row.text;
+    shown.replace(u'\r', u'\n');
+    EXPECT_EQ(box->Text(), shown);
+    EXPECT_EQ(Visible(label->text()), Visible(row.text)) << "no character left out";
+    // Drawn as the label draws it, every line fits inside the label: nothing is cut off.
+    const QStringList lines = DisplayedLines(*label);
+    EXPECT_EQ(Visible(lines.join(u' ')), Visible(row.text));
+    for (const QString& line : lines) {
+      EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->contentsRect().width())
+          << line.toStdString();
+    }
+    EXPECT_LE(lines.size() * label->fontMetrics().lineSpacing(), label->contentsRect().height() + 2);
+    EXPECT_LE(box->frameGeometry().width(), widest);
+    if (!row.wholeLine.isEmpty()) {
+      EXPECT_TRUE(lines.contains(row.wholeLine)) << lines.join(u'|').toStdString();
+    }
+    box->done(mrOk);
+  }
 }
 
 TEST(GeneralErrorBox, ShowsTheTitleStopIconAndTheMessageWithAFullStop) {
