@@ -140,4 +140,22 @@ std::string EditorTextFromBytes(std::string_view bytes) {
   return NormalizeLineBreaks(DecodeTextBytes(CutAtZero(bytes)));
 }
 
+std::string DecryptedEditorText(std::string_view bytes) {
+  const std::string_view text = CutAtZero(bytes);
+  if (IsValidUtf8(text)) return NormalizeLineBreaks(text);
+  std::string decoded;
+  decoded.reserve(text.size() + text.size() / 4);
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t start = pos;
+    if (const auto c = utf8::DecodeAt(text, pos)) {
+      decoded.append(text.substr(start, pos - start));
+    } else {
+      utf8::Append(decoded, utf8::Cp1252Char(static_cast<unsigned char>(text[pos])));
+      ++pos;
+    }
+  }
+  return NormalizeLineBreaks(decoded);
+}
+
 }  // namespace shs

@@ -1,5 +1,6 @@
 // Text and bytes. The editor's text, taken as bytes, is UTF-8 with CR LF line breaks;
-// bytes that are not valid UTF-8 are read as Windows-1252.
+// bytes that are not valid UTF-8 are read as Windows-1252 (a whole file at once, a decrypted
+// text byte by byte).
 #pragma once
 
 #include <optional>
@@ -28,8 +29,14 @@ std::optional<std::string> Utf8ToCp1252(std::string_view utf8);
 // Bytes as the editor shows them: kept when valid UTF-8, else read as Windows-1252.
 std::string DecodeTextBytes(std::string_view bytes);
 
-// What the editor holds after a file or a decrypted text is placed: cut at the first zero
-// byte, decoded (DecodeTextBytes), every line break made CR LF.
+// What the editor holds after a file is loaded: cut at the first zero byte, decoded
+// (DecodeTextBytes: a file has one encoding), every line break made CR LF.
 std::string EditorTextFromBytes(std::string_view bytes);
+
+// What the editor holds after a decrypted text is placed: cut at the first zero byte; every
+// well-formed UTF-8 character kept as it is, and each byte that does not begin one read as
+// its Windows-1252 character, so a damaged byte costs only the characters it touches; every
+// line break made CR LF. Valid UTF-8 comes back unchanged but for its line breaks.
+std::string DecryptedEditorText(std::string_view bytes);
 
 }  // namespace shs

@@ -7,6 +7,8 @@
 namespace shs {
 namespace {
 
+using namespace std::string_literals;
+
 TEST(TextBytes, LineBreaksBecomeCrLf) {
   struct Row {
     std::string in;
@@ -64,6 +66,31 @@ TEST(TextBytes, WhatTheEditorHoldsAfterPlacingBytes) {
       {"\xA0 and \xE2\x80\xA8", "\u00A0 and \u00E2\u20AC\u00A8"},
   };
   for (const Row& row : rows) EXPECT_EQ(EditorTextFromBytes(row.bytes), row.editor) << row.bytes;
+}
+
+TEST(TextBytes, DecryptedTextFallsBackToWindows1252ByteByByte) {
+  struct Row {
+    const char* name;
+    std::string bytes;
+    std::string editor;
+  };
+  const Row rows[] = {
+      {"valid UTF-8", "caf\xC3\xA9 \xE2\x82\xAC\n\xF0\x9F\x94\x92",
+       "caf\xC3\xA9 \xE2\x82\xAC\r\n\xF0\x9F\x94\x92"},
+      {"byte-order mark kept", "\xEF\xBB\xBFtext", "\xEF\xBB\xBFtext"},
+      {"one Windows-1252 byte among UTF-8", "\xC3\xA9t\xE9 \xC3\xA9", "\xC3\xA9t\xC3\xA9 \xC3\xA9"},
+      {"first byte of an \"é\" lost", "\xC3\xA9\xA9\xC3\xA9", "\xC3\xA9\xC2\xA9\xC3\xA9"},
+      {"second byte of an \"é\" changed", "\xC3\xA9\xC3\x29\xC3\xA9", "\xC3\xA9\xC3\x83)\xC3\xA9"},
+      {"sequence cut at the end", "caf\xC3\xA9 \xE2\x82", "caf\xC3\xA9 \xC3\xA2\xE2\x80\x9A"},
+      {"bytes 80 to 9F", "\x80\x81\x93\x9F \xC3\xA9", "\xE2\x82\xAC\xC2\x81\xE2\x80\x9C\xC5\xB8 \xC3\xA9"},
+      {"overlong form", "\xC0\x80\xC3\xA9", "\xC3\x80\xE2\x82\xAC\xC3\xA9"},
+      {"encoded surrogate", "\xED\xA0\x80\xC3\xA9", "\xC3\xAD\xC2\xA0\xE2\x82\xAC\xC3\xA9"},
+      {"line breaks beside a damaged byte", "\xE9\na\rb\r\n\xC3\xA9", "\xC3\xA9\r\na\r\nb\r\n\xC3\xA9"},
+      {"zero byte ends the text", "\xC3\xA9\0\xE9 after"s, "\xC3\xA9"},
+      {"zero byte first", "\0\xC3\xA9"s, ""},
+      {"empty", "", ""},
+  };
+  for (const Row& row : rows) EXPECT_EQ(DecryptedEditorText(row.bytes), row.editor) << row.name;
 }
 
 }  // namespace
