@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/TextBytes.h"
@@ -72,12 +73,118 @@ std::string_view Unquoted(std::string_view value) {
   return value;
 }
 
-void LoadIni(CSimpleIniA& ini, std::string_view contents) {
+// ---- The text that SimpleIni reads ---------------------------------------------------------
+// SimpleIni ends the file at a zero byte, drops a line that is neither a section, a key nor a
+// comment, and an unclosed "[Name" even swallows the next key's name into a section of its
+// own. So it reads the file with each such line turned into a key of ours whose value is the
+// line in hexadecimal, and with zero bytes escaped; FileText turns its rendering back, so
+// those lines and bytes come out as they stood, each line where it was.
+
+constexpr char kEscape = '\x01';
+constexpr char kEscapedZero = 'z';    // kEscape, kEscapedZero: a zero byte
+constexpr char kEscapedEscape = 'e';  // kEscape, kEscapedEscape: the escape byte itself
+constexpr char kKeptLine = 'L';       // a line's start kEscape, kKeptLine: a line kept as it stood
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Calls `take` with each line of `text`, without its line break: CR LF, a lone CR or a lone LF.
+template <typename Take>
+void ForEachLine(std::string_view text, Take take) {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
+    take(text.substr(pos, end - pos));
+    pos = text.substr(end).starts_with("\r\n") ? end + 2 : end + 1;
+  }
+}
+
+// Whether SimpleIni reads the line as it stands: blank, a comment, a section "[name]" with a
+// name, or a key "name=value" with a name.
+bool ReadableLine(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(" \t");
+  if (first == std::string_view::npos || line[first] == ';' || line[first] == '#') return true;
+  if (line[first] == '[') {
+    const std::size_t close = line.find(']', first);
+    if (close == std::string_view::npos) return false;
+    return line.substr(first + 1, close - first - 1).find_first_not_of(" \t") != std::string_view::npos;
+  }
+  return line[first] != '=' && line.find('=', first) != std::string_view::npos;
+}
+
+void AppendEscaped(std::string& out, std::string_view bytes) {
+  for (char c : bytes) {
+    if (c == '\0' || c == kEscape) {
+      out += kEscape;
+      out += c == '\0' ? kEscapedZero : kEscapedEscape;
+    } else {
+      out += c;
+    }
+  }
+}
+
+std::string Unescaped(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == kEscape && i + 1 < bytes.size()) {
+      out += bytes[++i] == kEscapedZero ? '\0' : kEscape;
+    } else {
+      out += bytes[i];
+    }
+  }
+  return out;
+}
+
+// The file as SimpleIni reads it; each line ends with LF. A byte-order mark at the start is
+// read past.
+std::string ParserText(std::string_view file) {
+  if (file.starts_with(kByteOrderMark)) file.remove_prefix(kByteOrderMark.size());
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(file.size() + file.size() / 8);
+  int keptLines = 0;
+  ForEachLine(file, [&](std::string_view line) {
+    if (ReadableLine(line)) {
+      AppendEscaped(out, line);
+    } else {
+      out += kEscape;
+      out += kKeptLine;
+      out += std::to_string(++keptLines);
+      out += '=';
+      for (unsigned char c : line) {
+        out += kHex[c >> 4];
+        out += kHex[c & 0xF];
+      }
+    }
+    out += '\n';
+  });
+  return out;
+}
+
+// The file's text from SimpleIni's rendering of ParserText.
+std::string FileText(std::string_view rendered) {
+  std::string out;
+  out.reserve(rendered.size());
+  ForEachLine(rendered, [&](std::string_view line) {
+    if (line.size() > 1 && line[0] == kEscape && line[1] == kKeptLine) {
+      const std::string_view hex = line.substr(line.find('=') + 1);
+      for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        out += static_cast<char>(HexDigit(hex[i]) << 4 | HexDigit(hex[i + 1]));
+      }
+    } else {
+      out += Unescaped(line);
+    }
+    out += '\n';
+  });
+  return out;
+}
+
+// Loads text made by ParserText.
+void LoadIni(CSimpleIniA& ini, std::string_view parserText) {
   ini.SetUnicode(false);
   ini.SetMultiKey(false);
   ini.SetMultiLine(false);
   ini.SetSpaces(false);
-  ini.LoadData(contents.data(), contents.size());
+  ini.LoadData(parserText.data(), parserText.size());
 }
 
 // The file's bytes, or nullopt when it exists but cannot be read whole. A missing file
@@ -184,10 +291,13 @@ void TSettingsFile::Load() { m_contents = ReadSettingsBytes(m_path).value_or(std
 
 std::optional<std::string> TSettingsFile::RawValue(const char* key) const {
   CSimpleIniA ini;
-  LoadIni(ini, m_contents);
+  LoadIni(ini, ParserText(m_contents));
   const char* value = ini.GetValue(kSettingsSection, key, nullptr);
   if (!value) return std::nullopt;
-  return std::string(Unquoted(value));
+  // A value ends at its first zero byte.
+  std::string text = Unescaped(value);
+  text.resize(std::min(text.size(), text.find('\0')));
+  return std::string(Unquoted(text));
 }
 
 QString TSettingsFile::ReadString(const char* key, const QString& defaultValue) const {
@@ -244,7 +354,8 @@ std::pair<std::string_view, std::string> SplitTrailingComments(std::string_view 
 }  // namespace
 
 std::string RenderSettings(std::string_view existing, const TEditorSettings& settings) {
-  const auto [head, tail] = SplitTrailingComments(existing);
+  const std::string parserText = ParserText(existing);
+  const auto [head, tail] = SplitTrailingComments(parserText);
   CSimpleIniA ini;
   LoadIni(ini, head);
   const std::string values[] = {
@@ -255,14 +366,16 @@ std::string RenderSettings(std::string_view existing, const TEditorSettings& set
   };
   static_assert(std::size(values) == kSettingKeys.size());
   for (std::size_t i = 0; i < kSettingKeys.size(); ++i) {
-    ini.SetValue(kSettingsSection, kSettingKeys[i].name, values[i].c_str());
+    std::string escaped;
+    AppendEscaped(escaped, values[i]);
+    ini.SetValue(kSettingsSection, kSettingKeys[i].name, escaped.c_str());
   }
   std::string out;
   ini.Save(out);
   // Comments after the last key stay at the end; a file of nothing but comments keeps
   // them above the section.
-  if (tail.empty()) return out;
-  return head.empty() ? tail + "\n" + out : out + tail;
+  if (!tail.empty()) out = head.empty() ? tail + "\n" + out : out + tail;
+  return FileText(out);
 }
 
 void TSettingsFile::Write(const TEditorSettings& settings) {

@@ -396,6 +396,14 @@ TEST_F(FilesWindowTest, SettingsRoundTrip) {
       {"[Shroudscript]\nFontSize=0\nFontColor=-2147483640\n",
        "[Shroudscript]\nFontSize=10\nFontColor=-2147483640\n"
        "FontName=Fixedsys\nFontBold=0\nFontItalic=0\nWordWrap=0\nBackColor=-2147483643\n"},
+      // A zero byte hides nothing after it and is written back as it stood.
+      {"; by hand \0\n[Shroudscript]\nFontSize=12\n[Other]\nx=1\n"s,
+       "; by hand \0\n\n\n[Shroudscript]\nFontSize=12\nFontName=Fixedsys\nFontColor=0\nFontBold=0\n"
+       "FontItalic=0\nWordWrap=0\nBackColor=-2147483643\n\n\n[Other]\nx=1\n"s},
+      // A line that is neither a section, a key nor a comment is kept once, where it stood.
+      {"[Shroudscript]\nFontSize=14\n[Shroudscript\nWordWrap=1\n",
+       "[Shroudscript]\nFontSize=14\n[Shroudscript\nWordWrap=1\n"
+       "FontName=Fixedsys\nFontColor=0\nFontBold=0\nFontItalic=0\nBackColor=-2147483643\n"},
   };
   for (const Row& row : rows) {
     Close();

@@ -16,6 +16,7 @@ namespace {
 using test_support::kUnchangedRun;
 using test_support::ReadAll;
 using test_support::WriteAll;
+using namespace std::string_literals;
 
 TEST(SettingsValues, StoredIntegerForms) {
   struct Row {
@@ -251,6 +252,95 @@ TEST_F(SettingsFileTest, CommentsSurviveEveryRun) {
       }
     }
     EXPECT_NE(text.find("[Shroudscript]\n"), std::string::npos);
+  }
+}
+
+// File in, what the editor reads, file out after the run, and the next run changes nothing
+// more: zero bytes and lines that are neither a section, a key nor a comment neither hide
+// what follows them nor get lost or repeated.
+TEST_F(SettingsFileTest, EveryLineIsReadAndKeptWhateverItHolds) {
+  struct Row {
+    const char* name;
+    std::string in;
+    TEditorSettings read;
+    std::string out;
+  };
+  const auto with = [](auto change) {
+    TEditorSettings s;
+    change(s);
+    return s;
+  };
+  const std::string ourOtherKeys =
+      "FontName=Fixedsys\nFontColor=0\nFontBold=0\nFontItalic=0\nBackColor=-2147483643\n";
+  const Row rows[] = {
+      {"a zero byte in a comment",
+       "[Shroudscript]\n; by hand \0 here\nFontSize=12\nWordWrap=1\n[Other]\nKey=1\n"s, with([](auto& s) {
+         s.fontSize = 12;
+         s.wordWrap = true;
+       }),
+       "[Shroudscript]\n\n; by hand \0 here\nFontSize=12\nWordWrap=1\n"s + ourOtherKeys +
+           "\n\n[Other]\nKey=1\n"},
+      {"a zero byte in the file comment", "; \0\n[Shroudscript]\nFontBold=1\n"s,
+       with([](auto& s) { s.fontBold = true; }),
+       "; \0\n\n\n[Shroudscript]\nFontBold=1\nFontName=Fixedsys\nFontSize=10\nFontColor=0\nFontItalic=0\n"
+       "WordWrap=0\nBackColor=-2147483643\n"s},
+      {"a zero byte in another section's value", "[Other]\nKey=a\0b\nNext=2\n[Shroudscript]\nWordWrap=1\n"s,
+       with([](auto& s) { s.wordWrap = true; }),
+       "[Other]\nKey=a\0b\nNext=2\n\n\n[Shroudscript]\nWordWrap=1\nFontName=Fixedsys\nFontSize=10\n"
+       "FontColor=0\nFontBold=0\nFontItalic=0\nBackColor=-2147483643\n"s},
+      {"a zero byte ends our value", "[Shroudscript]\nFontName=Mono\0 Bold\nFontSize=12\0\n"s,
+       with([](auto& s) {
+         s.fontName = "Mono";
+         s.fontSize = 12;
+       }),
+       "[Shroudscript]\nFontName=Mono\nFontSize=12\nFontColor=0\nFontBold=0\nFontItalic=0\nWordWrap=0\n"
+       "BackColor=-2147483643\n"},
+      {"binary junk", "[Shroudscript]\n\x01\x02\xFF\xFE junk\x1A\nFontSize=12\n\x01z=1\n",
+       with([](auto& s) { s.fontSize = 12; }),
+       "[Shroudscript]\n\x01\x02\xFF\xFE junk\x1A\nFontSize=12\n\x01z=1\nFontName=Fixedsys\nFontColor=0\n"
+       "FontBold=0\nFontItalic=0\nWordWrap=0\nBackColor=-2147483643\n"},
+      {"an unclosed section in ours", "[Shroudscript]\nFontSize=12\n[Shroudscript\nWordWrap=1\n",
+       with([](auto& s) {
+         s.fontSize = 12;
+         s.wordWrap = true;
+       }),
+       "[Shroudscript]\nFontSize=12\n[Shroudscript\nWordWrap=1\n" + ourOtherKeys},
+      {"an unclosed section opens none", "[Shroudscript\nFontSize=12\n", TEditorSettings{},
+       "[Shroudscript\nFontSize=12\n\n\n"s + kUnchangedRun},
+      {"a key without a name, a section without a name, blanks kept",
+       "=no key\n[]\n [ ] \n  indented junk \t\n[Shroudscript]\nFontBold=1\n",
+       with([](auto& s) { s.fontBold = true; }),
+       "=no key\n[]\n [ ] \n  indented junk "
+       "\t\n\n\n[Shroudscript]\nFontBold=1\nFontName=Fixedsys\nFontSize=10\n"
+       "FontColor=0\nFontItalic=0\nWordWrap=0\nBackColor=-2147483643\n"},
+      {"junk at the end, no final line break", "[Shroudscript]\nFontSize=12\nlast junk",
+       with([](auto& s) { s.fontSize = 12; }),
+       "[Shroudscript]\nFontSize=12\nlast junk\nFontName=Fixedsys\nFontColor=0\nFontBold=0\nFontItalic=0\n"
+       "WordWrap=0\nBackColor=-2147483643\n"},
+      {"line breaks CR LF and a lone CR",
+       "[Shroudscript]\r\nFontSize=12\r\njunk\0\rWordWrap=1\r\n[Other]\r\nA=1\r\n"s, with([](auto& s) {
+         s.fontSize = 12;
+         s.wordWrap = true;
+       }),
+       "[Shroudscript]\nFontSize=12\njunk\0\nWordWrap=1\n"s + ourOtherKeys + "\n\n[Other]\nA=1\n"},
+      {"junk before a repeated section stays where it was",
+       "[Shroudscript]\nFontSize=12\n[Other]\nA=1\njunk\n[Shroudscript]\nWordWrap=1\n", with([](auto& s) {
+         s.fontSize = 12;
+         s.wordWrap = true;
+       }),
+       "[Shroudscript]\nFontSize=12\nWordWrap=1\n" + ourOtherKeys + "\n\n[Other]\nA=1\njunk\n"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(ReadFrom(row.in), row.read) << row.name;
+    TSettingsFile run(IniPath());
+    run.Write(row.read);
+    const std::string out = ReadAll(IniPath());
+    EXPECT_EQ(out, row.out) << row.name;
+    TSettingsFile next(IniPath());
+    next.Load();
+    EXPECT_EQ(next.ReadEditorSettings(TEditorSettings{}), row.read) << row.name;
+    next.Write(row.read);
+    EXPECT_EQ(ReadAll(IniPath()), out) << row.name << ": the next run changes nothing";
   }
 }
 
