@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 
 #include "engine/Arithmetic.h"
@@ -16,22 +17,26 @@
 #include "engine/Messages.h"
 #include "engine/Phrase.h"
 #include "engine/Reader.h"
+#include "engine/Strong.h"
 #include "engine/TextBytes.h"
 
 namespace shs::cli {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: shs COMMAND [FILE] [--phrase-file PATH]\n"
+    "Usage: shs COMMAND [FILE] [--strong] [--phrase-file PATH]\n"
     "\n"
     "Commands:\n"
     "  encrypt [FILE]   write the encrypted block of FILE's bytes to standard output\n"
+    "                   (with --strong: strong encryption, which needs a phrase)\n"
     "  decrypt [FILE]   find the encrypted block in FILE and write the text it holds\n"
     "  check [FILE]     exit 0 when FILE holds an encrypted block, 1 when not\n"
     "\n"
     "FILE \"-\", or no FILE, is standard input.  Options may stand before or after FILE.\n"
     "\n"
     "Options:\n"
+    "  --strong            encrypt strongly (Argon2id and XChaCha20-Poly1305): only\n"
+    "                      the phrase opens the block, and any change to it is found\n"
     "  --phrase-file PATH  the phrase is the first line of PATH (\"-\": standard input),\n"
     "                      without its line end; an empty line means no phrase.\n"
     "                      Without this option shs asks on the terminal.\n"
@@ -39,7 +44,7 @@ constexpr std::string_view kUsage =
     "  --version           show the version and exit\n"
     "\n"
     "Exit status: 0 done; 1 refused (no text, text too long, no block, block not valid,\n"
-    "phrase wrong); 2 usage, file or unexpected failure; 3 decrypted with a warning\n"
+    "phrase wrong, block damaged); 2 usage, file or unexpected failure; 3 decrypted with a warning\n"
     "(text incomplete, check value missing or wrong), the text still written.\n";
 
 constexpr std::string_view kTryHelp = "  Try \"shs --help\".";
@@ -52,6 +57,10 @@ constexpr std::string_view kInputClash =
     "The phrase and the text cannot both be read from standard input.  Give one of them as a file.";
 constexpr std::string_view kInputTooLarge = "The input is larger than 64 MiB.";
 constexpr std::string_view kWriteError = "Stream write error.";
+constexpr std::string_view kPhraseControlCharacter =
+    "The phrase holds a control character (such as a tab or a zero byte), which cannot be typed as a "
+    "phrase.";
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // The longest phrase line read from a file; far beyond any phrase that fits, so a longer line
 // is refused as too long all the same.
@@ -71,6 +80,7 @@ enum class TCommand { None, Encrypt, Decrypt, Check, Help, Version };
 
 struct TOptions {
   TCommand command = TCommand::None;
+  bool strong = false;
   std::string file = "-";
   std::optional<std::string> phraseFile;
 };
@@ -80,6 +90,7 @@ struct TContext {
   std::ostream& out;
   std::ostream& err;
   TPhraseSource& phrases;
+  const TStrongOptions& strongOptions;
 };
 
 void Say(std::ostream& err, std::string_view message) {
@@ -112,6 +123,8 @@ TOptions ParseArguments(const std::vector<std::string>& args) {
     } else if (arg == "--version") {
       options.command = TCommand::Version;
       return options;
+    } else if (arg == "--strong") {
+      options.strong = true;
     } else if (arg == "--phrase-file" || arg.starts_with("--phrase-file=")) {
       if (options.phraseFile) throw UsageError("The option --phrase-file is given more than once.");
       if (arg == "--phrase-file") {
@@ -136,6 +149,8 @@ TOptions ParseArguments(const std::vector<std::string>& args) {
     throw UsageError("Unknown command " + command + ".");
   }
   if (positional.size() > 2) throw UsageError("Only one FILE can be given.");
+  if (options.strong && options.command != TCommand::Encrypt)
+    throw UsageError("The option --strong goes with encrypt only; decrypt reads every block.");
   if (positional.size() == 2) options.file = positional[1];
   if (options.command != TCommand::Check && options.phraseFile && NamesStandardInput(*options.phraseFile) &&
       NamesStandardInput(options.file)) {
@@ -150,15 +165,39 @@ std::string SystemError(std::string_view what, std::string_view path, int error)
   return message;
 }
 
+// The message for a failed read of standard input.
+TStop InputError(const std::system_error& failure) {
+  if (failure.code().category() == std::generic_category())
+    return TStop(kExitFailure, SystemError("Cannot read ", "standard input", failure.code().value()));
+  return TStop(kExitFailure, "Cannot read standard input.");
+}
+
+// Runs `read` over the stream with read errors raised, so that an error is never taken for the
+// end of the input.
+template <class Read>
+void ReadChecked(std::istream& in, Read read) {
+  const std::ios::iostate mask = in.exceptions();
+  try {
+    in.exceptions(std::ios::badbit);
+    read();
+    in.exceptions(mask);
+  } catch (const std::system_error& failure) {
+    in.clear();
+    in.exceptions(mask);
+    throw InputError(failure);
+  }
+}
+
 // Up to `limit` bytes of the stream (fewer at its end).
 std::string ReadStream(std::istream& in, std::size_t limit) {
   std::string bytes;
   char buffer[65536];
-  while (bytes.size() < limit && in) {
-    in.read(buffer, static_cast<std::streamsize>(std::min(sizeof buffer, limit - bytes.size())));
-    bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-  }
-  if (in.bad()) throw TStop(kExitFailure, "Cannot read standard input.");
+  ReadChecked(in, [&] {
+    while (bytes.size() < limit && in) {
+      in.read(buffer, static_cast<std::streamsize>(std::min(sizeof buffer, limit - bytes.size())));
+      bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
+    }
+  });
   return bytes;
 }
 
@@ -187,21 +226,33 @@ std::string ReadData(const TContext& c, const std::string& path, std::size_t lim
   return NamesStandardInput(path) ? ReadStream(c.in, limit) : ReadFile(path, limit);
 }
 
+bool HasControlCharacter(std::string_view bytes) {
+  return std::any_of(bytes.begin(), bytes.end(), [](char ch) {
+    const auto byte = static_cast<unsigned char>(ch);
+    return byte < 32 || byte == 127;
+  });
+}
+
 // A phrase as the engine takes it: UTF-8, bytes that are not read as Windows-1252.
 std::string PhraseText(std::string_view bytes) { return DecodeTextBytes(bytes); }
 
-// The first line of the phrase file, without its line end.
+// The first line of the phrase file, without its line end and without a UTF-8 byte-order mark
+// before it. A phrase with a control character is refused: the window's phrase field can never
+// hold one, so a block protected with it could never be opened there.
 std::string ReadPhraseFile(const TContext& c, const std::string& path) {
   std::string bytes;
   if (NamesStandardInput(path)) {
-    char ch = 0;
-    while (bytes.size() < kMaxPhraseLineBytes && c.in.get(ch) && ch != '\n' && ch != '\r')
-      bytes.push_back(ch);
-    if (c.in.bad()) throw TStop(kExitFailure, "Cannot read standard input.");
+    ReadChecked(c.in, [&] {
+      char ch = 0;
+      while (bytes.size() < kMaxPhraseLineBytes && c.in.get(ch) && ch != '\n' && ch != '\r')
+        bytes.push_back(ch);
+    });
   } else {
     bytes = ReadFile(path, kMaxPhraseLineBytes);
     bytes.resize(std::min(bytes.size(), bytes.find_first_of("\r\n")));
   }
+  if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.erase(0, kUtf8ByteOrderMark.size());
+  if (HasControlCharacter(bytes)) throw TStop(kExitFailure, kPhraseControlCharacter);
   return PhraseText(bytes);
 }
 
@@ -211,24 +262,27 @@ std::string AskOrStop(TContext& c, std::string_view prompt) {
   return PhraseText(*answer);
 }
 
+// What refuses a phrase for a new block, or nullopt: too long, or empty for a strong block.
+std::optional<std::string_view> NewPhraseRefusal(std::string_view phrase, bool strong) {
+  if (!PhraseFits(phrase)) return kPhraseTooLong;
+  if (strong && phrase.empty()) return msg::kStrongNeedsPhrase;
+  return std::nullopt;
+}
+
 // The phrase for a new block, asked on the terminal as the window asks it: the phrase, then,
 // unless it is empty, the same phrase again.
-std::string AskNewPhrase(TContext& c) {
+std::string AskNewPhrase(TContext& c, bool strong) {
   if (!c.phrases.CanAsk()) throw TStop(kExitFailure, kNoTerminal);
   for (int round = 1;; ++round) {
-    std::string_view problem;
-    std::string phrase = AskOrStop(c, msg::kPromptEncrypt);
-    if (!PhraseFits(phrase)) {
-      problem = kPhraseTooLong;
-    } else if (phrase.empty()) {
-      return phrase;
-    } else if (PhraseCapitals(AskOrStop(c, msg::kPromptConfirm)) == PhraseCapitals(phrase)) {
-      return phrase;
-    } else {
+    std::string phrase = AskOrStop(c, strong ? msg::kPromptStrong : msg::kPromptEncrypt);
+    std::optional<std::string_view> problem = NewPhraseRefusal(phrase, strong);
+    if (!problem) {
+      if (phrase.empty()) return phrase;
+      if (PhraseCapitals(AskOrStop(c, msg::kPromptConfirm)) == PhraseCapitals(phrase)) return phrase;
       problem = msg::kPhrasesDoNotMatch;
     }
-    if (round == kTerminalTries) throw TStop(kExitRefused, problem);
-    Say(c.err, problem);
+    if (round == kTerminalTries) throw TStop(kExitRefused, *problem);
+    Say(c.err, *problem);
   }
 }
 
@@ -271,9 +325,10 @@ int Encrypt(TContext& c, const TOptions& options) {
   const std::string text = ReadData(c, options.file, kMaxTextBytes + 1);
   if (std::optional<std::string_view> refusal = CheckTextForEncrypt(text))
     throw TStop(kExitRefused, *refusal);
-  const std::string phrase = filePhrase ? *filePhrase : AskNewPhrase(c);
-  if (!PhraseFits(phrase)) throw TStop(kExitRefused, kPhraseTooLong);
-  WriteOut(c, WriteBlock(text, PhraseBlockBytes(phrase)));
+  const std::string phrase = filePhrase ? *filePhrase : AskNewPhrase(c, options.strong);
+  if (const auto refusal = NewPhraseRefusal(phrase, options.strong)) throw TStop(kExitRefused, *refusal);
+  WriteOut(c, options.strong ? WriteStrongBlock(text, phrase, c.strongOptions)
+                             : WriteBlock(text, PhraseBlockBytes(phrase)));
   return kExitDone;
 }
 
@@ -326,8 +381,8 @@ int Run(TContext& c, const std::vector<std::string>& args) {
 std::string_view UsageText() { return kUsage; }
 
 int RunShs(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
-           TPhraseSource& phrases) {
-  TContext c{in, out, err, phrases};
+           TPhraseSource& phrases, const TStrongOptions& strongOptions) {
+  TContext c{in, out, err, phrases, strongOptions};
   try {
     return Run(c, args);
   } catch (const TStop& stop) {

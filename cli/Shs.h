@@ -1,6 +1,7 @@
 // shs: the engine from the command line.
 //
 //   shs encrypt [FILE]   the bytes of FILE (or standard input) -> the block on standard output
+//                        (--strong: a strong block, method 03)
 //   shs decrypt [FILE]   a text that holds a block anywhere -> the decrypted bytes
 //   shs check [FILE]     exit 0 when the text holds a block, 1 when not
 //
@@ -16,13 +17,15 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Strong.h"
+
 namespace shs::cli {
 
 inline constexpr std::string_view kVersionText = "shs 2.00";
 
 // Exit statuses.
 inline constexpr int kExitDone = 0;
-inline constexpr int kExitRefused = 1;  // no text, too long, no block, not valid, phrase wrong
+inline constexpr int kExitRefused = 1;  // no text, too long, no block, not valid, phrase wrong, damaged
 inline constexpr int kExitFailure = 2;  // usage, file or unexpected failure
 inline constexpr int kExitWarning = 3;  // decrypted, but the text is incomplete or unverified
 
@@ -46,9 +49,11 @@ class TPhraseSource {
 
 // Runs one shs command line (`args` without the program name). The data comes from `in`
 // when FILE is absent or "-"; the block or the decrypted bytes go to `out`; messages go to
-// `err` as "shs: " + text. Returns the exit status.
+// `err` as "shs: " + text. A read error of `in` must make it bad (see FdInput.h), never look
+// like its end. `strongOptions` are the strong method's cost and randomness: tests make them
+// cheap and fixed; the program keeps the defaults. Returns the exit status.
 int RunShs(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
-           TPhraseSource& phrases);
+           TPhraseSource& phrases, const TStrongOptions& strongOptions = {});
 
 // The text of --help.
 std::string_view UsageText();

@@ -1,13 +1,18 @@
 // shs: the engine from the command line. Everything but the wiring lives in shs_cli.
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "cli/FdInput.h"
 #include "cli/Shs.h"
 #include "cli/TerminalPhraseSource.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   shs::cli::TTerminalPhraseSource terminal;
-  return shs::cli::RunShs(args, std::cin, std::cout, std::cerr, terminal);
+  shs::cli::TFdInputBuffer standardInput(STDIN_FILENO);
+  std::istream in(&standardInput);
+  return shs::cli::RunShs(args, in, std::cout, std::cerr, terminal);
 }

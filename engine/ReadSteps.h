@@ -67,7 +67,7 @@ DecodedText DecodeText(std::string_view dataLines, const BlockParameters& params
 
 // The key derivation's cost when the block is a strong block that this version reads: method 3,
 // version field 200 or more, and a first group (columns 2 to 5 of `firstDataLine`) that gives
-// scheme 1 and a cost within `limits` (passes at least 1, memory at least 8 MiB). Otherwise
+// scheme 1 and a cost within `limits` (and at least one pass). Otherwise
 // nullopt: the block gets the method message.
 std::optional<TStrongCost> StrongCostOf(const BlockParameters& params, std::string_view firstDataLine,
                                         const TReadLimits& limits);

@@ -28,10 +28,12 @@
 
 namespace shs {
 
-// The largest costs of the key derivation that a strong block may ask for; a block that asks
-// for more is refused with the method message, before anything is allocated for it.
+// The costs of the key derivation that a strong block may ask for; a block that asks for
+// others is refused with the method message, before anything is allocated for it. The program
+// reads 1 to 10 passes over 8 MiB to 1 GiB; the fuzz target only the cheapest it writes.
 struct TReadLimits {
   int maxPasses = 10;
+  int minMemoryLog2KiB = 13;  // 8 MiB
   int maxMemoryLog2KiB = 20;  // 1 GiB
 };
 

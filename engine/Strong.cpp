@@ -23,7 +23,6 @@ static_assert(crypto_aead_xchacha20poly1305_ietf_ABYTES == kStrongTagBytes);
 static_assert(crypto_pwhash_SALTBYTES == kStrongSaltBytes);
 
 constexpr std::string_view kStrongParameterPrefix = "ShS/0200/03/0/";
-constexpr int kMinMemoryLog2KiB = 13;  // 8 MiB
 
 void StartSodium() {
   static const int started = sodium_init();
@@ -175,7 +174,7 @@ std::optional<TStrongCost> StrongCostOf(const BlockParameters& params, std::stri
   const Group first = DecodeGroup(firstDataLine.substr(1, 4), 2);
   if (first[0] != kStrongScheme) return std::nullopt;
   if (first[1] < 1 || first[1] > limits.maxPasses) return std::nullopt;
-  if (first[2] < kMinMemoryLog2KiB || first[2] > limits.maxMemoryLog2KiB) return std::nullopt;
+  if (first[2] < limits.minMemoryLog2KiB || first[2] > limits.maxMemoryLog2KiB) return std::nullopt;
   return TStrongCost{first[1], first[2]};
 }
 

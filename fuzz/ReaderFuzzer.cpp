@@ -4,8 +4,8 @@
 // doubles as the phrase typed, so a seed can carry a protected block with the phrase that
 // opens it. Every 4-byte slice also goes through DecodeGroup with several method numbers,
 // and the input, taken as a text to encrypt, must come back whole from its own block; now and
-// then also from a strong block. Strong blocks are read and written at the cheapest cost (one
-// pass over 8 MiB) so that runs stay fast; a block that asks for more gets the method message.
+// then also from a strong block. Strong blocks are read and written at a tiny cost (one pass
+// over 8 KiB) so that runs stay fast; a block that asks for another gets the method message.
 // A broken promise of the reader aborts, which libFuzzer reports as a finding.
 #include <climits>
 #include <cstddef>
@@ -38,8 +38,10 @@ namespace {
 
 using namespace shs;
 
-constexpr TReadLimits kCheapLimits{1, 13};
-constexpr TStrongCost kCheapCost{1, 13};
+// One pass over 8 KiB: far below what the program accepts, so that a strong block costs
+// microseconds here.
+constexpr TReadLimits kCheapLimits{1, 3, 3};
+constexpr TStrongCost kCheapCost{1, 3};
 
 bool IsCheckLineZero(std::string_view text) {
   const std::vector<std::string_view> lines = SplitLines(text);

@@ -1,6 +1,8 @@
 // The shs commands run in-process: arguments and standard input in, standard output,
 // standard error, the exit status and the terminal prompts out.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <deque>
 #include <optional>
@@ -9,9 +11,11 @@
 #include <vector>
 
 #include "ShsTestUtil.h"
+#include "cli/FdInput.h"
 #include "cli/Shs.h"
 #include "engine/Block.h"
 #include "engine/Messages.h"
+#include "engine/Strong.h"
 
 namespace shs::cli {
 namespace {
@@ -65,6 +69,9 @@ const std::string kPhraseTooLong = Says(
     "The phrase cannot exceed 45 characters (45 bytes of UTF-8 when it holds a character that Windows-1252 "
     "lacks).");
 
+// The strong method at its cheapest cost (one pass over 8 MiB), with random salt and nonce.
+const TStrongOptions kCheapStrong{TStrongCost{1, 13}, std::nullopt};
+
 class ShsCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -92,7 +99,7 @@ class ShsCommandTest : public ::testing::Test {
     std::ostringstream out;
     std::ostringstream err;
     TRun run;
-    run.status = RunShs(Resolve(args), in, out, err, terminal);
+    run.status = RunShs(Resolve(args), in, out, err, terminal, kCheapStrong);
     run.out = out.str();
     run.err = err.str();
     run.prompts = terminal.Prompts();
@@ -592,6 +599,211 @@ TEST_F(ShsCommandTest, OverflowInAHandMadeBlockIsAnUnexpectedFailure) {
   EXPECT_EQ(run.err, Says("Integer overflow."));
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.status, kExitFailure);
+}
+
+TEST_F(ShsCommandTest, StrongBlocksRoundTripThroughEncryptAndDecrypt) {
+  std::string everyByte;
+  for (int b = 0; b < 256; ++b) everyByte.push_back(static_cast<char>(b));
+  struct Row {
+    std::string text;
+    std::string phraseFile;  // as written for encrypt
+    std::string typed;       // as given to decrypt
+  };
+  const Row rows[] = {
+      {"x", "k\n", "K\n"},
+      {"abcd", std::string(45, 'q') + "\n", std::string(45, 'Q')},
+      {std::string(48, 'a'), "caf\xC3\xA9\n", "CAF\xC3\x89"},
+      {std::string(49, 'b'), "\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C\r\n",
+       "\xD0\x9F\xD0\x90\xD0\xA0\xD0\x9E\xD0\x9B\xD0\xAC"},
+      {everyByte, "k", "k"},
+      {"one\r\ntwo\r\n", "k", "k"},
+      {std::string(kMaxTextBytes, 'z'), "k", "k"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text.size());
+    const TRun written =
+        Run({"encrypt", "--strong", "--phrase-file", folder_.Write("w", row.phraseFile)}, row.text);
+    ASSERT_EQ(written.status, kExitDone) << written.err;
+    EXPECT_NE(written.out.find("\r\nShS/0200/03/0/" + std::to_string(row.text.size()) + "\r\n"),
+              std::string::npos);
+    const TRun read = DecryptWith(written.out, row.typed);
+    EXPECT_EQ(read.status, kExitDone) << read.err;
+    EXPECT_EQ(read.out, row.text);
+  }
+}
+
+TEST_F(ShsCommandTest, StrongEncryptNeedsAPhraseAndDecryptRefusesDamage) {
+  const std::string block = EncryptWith("Hello", "secret");
+  const TRun strong = Run({"encrypt", "--strong", "--phrase-file", "@secret"},
+                          "A strong text, fifty bytes long, or close to it.");
+  ASSERT_EQ(strong.status, kExitDone) << strong.err;
+  std::string damaged = strong.out;
+  damaged[damaged.find("\r\nC") + 10] ^= 1;
+  std::string cut = strong.out;
+  cut.erase(cut.find("\r\nC", cut.find("\r\nC") + 1) + 2, 67);  // the second data line
+  const std::vector<TRow> rows = {
+      {"empty phrase file",
+       {"encrypt", "--strong", "--phrase-file", "@empty"},
+       "Hello",
+       "",
+       Says(msg::kStrongNeedsPhrase),
+       kExitRefused},
+      {"strong goes with encrypt only",
+       {"decrypt", "--strong"},
+       block,
+       "",
+       Says("The option --strong goes with encrypt only; decrypt reads every block.  Try \"shs --help\"."),
+       kExitFailure},
+      {"wrong phrase",
+       {"decrypt", "--phrase-file", "@empty"},
+       strong.out,
+       "",
+       Says(msg::kStrongMismatch),
+       kExitRefused},
+      {"damaged",
+       {"decrypt", "--phrase-file", "@secret"},
+       damaged,
+       "",
+       Says(msg::kStrongDamaged),
+       kExitRefused},
+      {"cut", {"decrypt", "--phrase-file", "@secret"}, cut, "", Says(msg::kStrongTerminated), kExitRefused},
+      {"right phrase",
+       {"decrypt", "--phrase-file", "@secret"},
+       strong.out,
+       "A strong text, fifty bytes long, or close to it.",
+       "",
+       kExitDone},
+      {"check finds it", {"check"}, strong.out, "", "", kExitDone},
+  };
+  ExpectRows(rows);
+}
+
+TEST_F(ShsCommandTest, StrongEncryptAsksOnTheTerminalAsTheWindowDoes) {
+  const std::string strong(msg::kPromptStrong);
+  const std::string needs = Says(msg::kStrongNeedsPhrase);
+  struct Row {
+    const char* name;
+    std::vector<std::optional<std::string>> answers;
+    std::vector<std::string> prompts;
+    std::string err;
+    int status;
+  };
+  const Row rows[] = {
+      {"phrase and confirmation", {"secret", "SECRET"}, {strong, kPromptConfirm}, "", kExitDone},
+      {"empty, then asked again",
+       {"", "secret", "secret"},
+       {strong, strong, kPromptConfirm},
+       needs,
+       kExitDone},
+      {"three empty", {"", "", ""}, {strong, strong, strong}, needs + needs + needs, kExitRefused},
+      {"difference",
+       {"a", "b", "a", "a"},
+       {strong, kPromptConfirm, strong, kPromptConfirm},
+       Says(msg::kPhrasesDoNotMatch),
+       kExitDone},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const TRun run = Run({"encrypt", "--strong"}, "Hello", TScriptedTerminal(row.answers));
+    EXPECT_EQ(run.prompts, row.prompts);
+    EXPECT_EQ(run.err, row.err);
+    EXPECT_EQ(run.status, row.status);
+    if (row.status == kExitDone) {
+      EXPECT_NE(run.out.find("ShS/0200/03/0/5"), std::string::npos);
+    } else {
+      EXPECT_EQ(run.out, "");
+    }
+  }
+  // Decrypt asks with its own prompt, and the key is tried with the phrase given.
+  const TRun written = Run({"encrypt", "--strong", "--phrase-file", "@secret"}, "Hello");
+  const TRun read = Run({"decrypt"}, written.out, TScriptedTerminal({"wrong", "Secret"}));
+  EXPECT_EQ(read.prompts, (std::vector<std::string>{kPromptDecrypt, kPromptDecrypt}));
+  EXPECT_EQ(read.err, Says(msg::kStrongMismatch));
+  EXPECT_EQ(read.out, "Hello");
+}
+
+TEST_F(ShsCommandTest, PhraseFilesDropAByteOrderMarkAndRefuseControlCharacters) {
+  const std::string block = EncryptWith("Hello", "secret\n");
+  const std::string controlMessage = Says(
+      "The phrase holds a control character (such as a tab or a zero byte), which cannot be typed as a "
+      "phrase.");
+  struct Row {
+    const char* name;
+    std::string phraseFile;
+    std::string out;
+    std::string err;
+    int status;
+  };
+  const Row rows[] = {
+      {"byte-order mark", "\xEF\xBB\xBFsecret\r\n", "Hello", "", kExitDone},
+      {"byte-order mark only", "\xEF\xBB\xBF", "", Says(msg::kPhraseMismatch), kExitRefused},
+      {"tab", "sec\tret\n", "", controlMessage, kExitFailure},
+      {"zero byte", std::string("sec\0ret\n", 8), "", controlMessage, kExitFailure},
+      {"escape", "\x1Bsecret", "", controlMessage, kExitFailure},
+      {"delete", "secret\x7F", "", controlMessage, kExitFailure},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const TRun run = DecryptWith(block, row.phraseFile);
+    EXPECT_EQ(run.out, row.out);
+    EXPECT_EQ(run.err, row.err);
+    EXPECT_EQ(run.status, row.status);
+    // The same phrase file writes no block either.
+    if (row.status == kExitFailure) {
+      const TRun written = Run({"encrypt", "--phrase-file", folder_.Write("p", row.phraseFile)}, "Hello");
+      EXPECT_EQ(written.out, "");
+      EXPECT_EQ(written.status, kExitFailure);
+    }
+  }
+  // A phrase written with a byte-order mark opens with the phrase typed without it.
+  EXPECT_EQ(DecryptWith(EncryptWith("Hello", "\xEF\xBB\xBFsesame"), "sesame").out, "Hello");
+}
+
+TEST_F(ShsCommandTest, AReadErrorOfStandardInputIsAFileErrorNeverAnEmptyInput) {
+  // A folder as standard input: reading it fails with "Is a directory".
+  const int folder = ::open(::testing::TempDir().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(folder, 0);
+  const std::string isFolder = Says("Cannot read standard input: Is a directory.");
+  struct Row {
+    const char* name;
+    std::vector<std::string> args;
+  };
+  const Row rows[] = {
+      {"decrypt", {"decrypt"}},
+      {"check", {"check"}},
+      {"encrypt", {"encrypt", "--phrase-file", "@secret"}},
+      {"phrase from standard input", {"encrypt", "@hello.txt", "--phrase-file", "-"}},
+      {"phrase from standard input, strong", {"encrypt", "--strong", "@hello.txt", "--phrase-file", "-"}},
+      {"decrypt, phrase from standard input", {"decrypt", "@hello.shs", "--phrase-file", "-"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TFdInputBuffer buffer(folder);
+    std::istream in(&buffer);
+    std::ostringstream out;
+    std::ostringstream err;
+    TScriptedTerminal terminal;
+    const int status = RunShs(Resolve(row.args), in, out, err, terminal, kCheapStrong);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), isFolder);
+    EXPECT_EQ(status, kExitFailure);
+  }
+  ::close(folder);
+
+  // The same buffer over a pipe reads every byte and ends cleanly.
+  int pipe[2];
+  ASSERT_EQ(::pipe(pipe), 0);
+  const std::string block = HelloBlock(2);
+  ASSERT_EQ(::write(pipe[1], block.data(), block.size()), static_cast<ssize_t>(block.size()));
+  ::close(pipe[1]);
+  TFdInputBuffer buffer(pipe[0]);
+  std::istream in(&buffer);
+  std::ostringstream out;
+  std::ostringstream err;
+  TScriptedTerminal terminal;
+  EXPECT_EQ(RunShs({"decrypt"}, in, out, err, terminal), kExitDone);
+  EXPECT_EQ(out.str(), "Hello");
+  ::close(pipe[0]);
 }
 
 }  // namespace

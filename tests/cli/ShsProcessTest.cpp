@@ -182,6 +182,53 @@ TEST(ShsProcess, ExitStatusesAndMessages) {
   });
 }
 
+TEST(ShsProcess, AReadErrorOfStandardInputIsAFileErrorNeverAnEmptyInput) {
+  TScratchFolder folder;
+  const std::string plain = folder.Write("plain.txt", "Hello");
+  const std::string shs = ShsPath();
+  struct Row {
+    const char* name;
+    std::string command;  // for /bin/sh
+    std::string err;
+  };
+  const std::string isFolder = Says("Cannot read standard input: Is a directory.");
+  const std::string closed = Says("Cannot read standard input: Bad file descriptor.");
+  const Row rows[] = {
+      {"decrypt from a folder", "exec '" + shs + "' decrypt < /", isFolder},
+      {"phrase from a folder", "exec '" + shs + "' encrypt '" + plain + "' --phrase-file - < /", isFolder},
+      {"check with standard input closed", "exec '" + shs + "' check <&-", closed},
+      {"encrypt with standard input closed", "exec '" + shs + "' encrypt --phrase-file '" + plain + "' <&-",
+       closed},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const TProcessResult run = RunWithoutTerminal({"/bin/sh", "-c", row.command}, "");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, row.err);
+    EXPECT_EQ(run.status, 2);
+  }
+}
+
+TEST(ShsProcess, StrongBlocksAtTheProgramsOwnCost) {
+  TScratchFolder folder;
+  const std::string secret = folder.Write("secret", "secret\n");
+  const TProcessResult written =
+      RunWithoutTerminal({ShsPath(), "encrypt", "--strong", "--phrase-file", secret}, "Hello");
+  ASSERT_EQ(written.status, 0) << written.err;
+  // The first group carries scheme 1, 3 passes and 2^18 KiB: "CQGa".
+  EXPECT_NE(written.out.find("\r\nShS/0200/03/0/5\r\nCCQGa"), std::string::npos) << written.out;
+  const std::string block = folder.Write("block", written.out);
+  ExpectProcessRows({
+      {"decrypt", {"decrypt", "--phrase-file", secret, block}, "", "Hello", "", 0},
+      {"decrypt, wrong phrase",
+       {"decrypt", "--phrase-file", folder.Write("other", "other"), block},
+       "",
+       "",
+       Says(msg::kStrongMismatch),
+       1},
+  });
+}
+
 TEST(ShsProcess, WithoutATerminalThePhraseMustComeFromAFile) {
   TScratchFolder folder;
   const std::string secret = folder.Write("secret", "secret\n");

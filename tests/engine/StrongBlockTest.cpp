@@ -2,11 +2,16 @@
 // workflow as every block. The key derivation runs at its cheapest (1 pass, 8 MiB) except in the
 // one known-answer test at the writer's own cost.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "BlockTestUtil.h"
+#include "engine/Arithmetic.h"
 #include "engine/Block.h"
+#include "engine/GroupCodec.h"
 #include "engine/Messages.h"
 #include "engine/Reader.h"
 #include "engine/Strong.h"
@@ -44,6 +49,212 @@ TEST(StrongBlock, WorkedExampleAtTheWritersOwnCost) {
   ASSERT_EQ(result.stop, Stop::None) << result.message;
   EXPECT_EQ(result.decoded.bytes, "Hello");
   EXPECT_FALSE(ReadWarning(result.decoded));
+}
+
+TEST(StrongBlock, PhraseBytesAreCapitalsInNfc) {
+  struct Row {
+    const char* typed;
+    const char* bytes;
+  };
+  const Row rows[] = {
+      {"secret", "SECRET"},
+      {"caf\xC3\xA9", "CAF\xC3\x89"},   // "café": É as one character, never Windows-1252
+      {"cafe\xCC\x81", "CAF\xC3\x89"},  // "cafe" + combining acute: composed
+      {"stra\xC3\x9F"
+       "e",
+       "STRA\xC3\x9F"
+       "E"},  // "ß" keeps its form
+      {"\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C",
+       "\xD0\x9F\xD0\x90\xD0\xA0\xD0\x9E\xD0\x9B\xD0\xAC"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(StrongPhraseBytes(row.typed), row.bytes) << row.typed;
+}
+
+// A text of every byte value, and texts whose lengths turn groups and lines over.
+std::string EveryByte() {
+  std::string bytes;
+  for (int b = 0; b < 256; ++b) bytes.push_back(static_cast<char>(b));
+  return bytes;
+}
+
+TEST(StrongBlock, TextsAndPhrasesComeBackWhole) {
+  struct Row {
+    std::string text;
+    std::string phrase;  // as written
+    std::string typed;   // as typed to open it
+  };
+  const std::string cyrillic = "\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C";  // "пароль"
+  const std::string lettersOf45(45, 'Q');
+  const Row rows[] = {
+      {"x", "k", "K"},
+      {"abc", lettersOf45, lettersOf45},
+      {"abcd", "caf\xC3\xA9", "CAF\xC3\x89"},
+      {std::string(48, 'a'), cyrillic, cyrillic},
+      {std::string(49, 'b'), "correct horse battery staple", "CORRECT HORSE BATTERY STAPLE"},
+      {EveryByte(), "k", "k"},
+      {"line one\r\nline two\r\n", "k", "k"},
+      {std::string(kMaxTextBytes, 'z'), "cafe\xCC\x81", "caf\xC3\xA9"},
+  };
+  for (const Row& row : rows) {
+    const std::string block = WriteStrongBlock(row.text, row.phrase, Fixed());
+    const std::vector<std::string> lines = LinesOf(block);
+    ASSERT_EQ(lines[1], "ShS/0200/03/0/" + std::to_string(row.text.size()));
+    // Every data line but the last holds 16 groups.
+    for (std::size_t i = 2; i + 3 < lines.size(); ++i) EXPECT_EQ(lines[i].size(), 65u) << i;
+    const std::size_t groups = (row.text.size() + kStrongOverheadBytes + 2) / 3;
+    EXPECT_EQ(lines.size(), 4 + (groups + 15) / 16);
+    const auto result = ReadBlock(block, row.typed);
+    ASSERT_EQ(result.stop, Stop::None) << row.text.size() << " " << result.message;
+    EXPECT_EQ(result.decoded.bytes, row.text);
+    EXPECT_FALSE(ReadWarning(result.decoded));
+  }
+}
+
+TEST(StrongBlock, SaltAndNonceAreDrawnAtRandom) {
+  TStrongOptions options;
+  options.cost = {1, 13};
+  const std::string first = WriteStrongBlock("Hello", "SECRET", options);
+  const std::string second = WriteStrongBlock("Hello", "SECRET", options);
+  EXPECT_NE(LinesOf(first)[2], LinesOf(second)[2]);
+  EXPECT_EQ(ReadBlock(second, "SECRET").decoded.bytes, "Hello");
+}
+
+// The block with line `line` (0-based) replaced.
+std::string WithLine(const std::string& text, std::size_t line, const std::string& replacement) {
+  std::vector<std::string> lines = LinesOf(text);
+  lines[line] = replacement;
+  return CrLfLines(lines);
+}
+
+std::string WithoutLine(const std::string& text, std::size_t line) {
+  std::vector<std::string> lines = LinesOf(text);
+  lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(line));
+  return CrLfLines(lines);
+}
+
+// The block's data bytes (as the groups carry them) with `change` applied, written back with a
+// check line that fits them, as a forger would.
+template <class Change>
+std::string Reforged(const std::string& block, Change change) {
+  std::vector<std::string> lines = LinesOf(block);
+  std::string data;
+  for (std::size_t i = 2; i + 2 < lines.size(); ++i) {
+    for (std::size_t c = 1; c + 4 <= lines[i].size(); c += 4) {
+      for (std::uint8_t b : DecodeGroup(std::string_view(lines[i]).substr(c, 4), 2))
+        data.push_back(static_cast<char>(b));
+    }
+  }
+  change(data);
+  std::uint16_t crc = 0;
+  std::vector<std::string> out = {lines[0], lines[1]};
+  for (std::size_t g = 0; g < data.size() / 3; ++g) {
+    if (g % 16 == 0) out.push_back("C");
+    const Group group{static_cast<std::uint8_t>(data[3 * g]), static_cast<std::uint8_t>(data[3 * g + 1]),
+                      static_cast<std::uint8_t>(data[3 * g + 2])};
+    for (std::uint8_t b : group) crc = Crc16Step(crc, b);
+    const GroupChars chars = EncodeGroup(group, 2);
+    out.back().append(chars.data(), 4);
+  }
+  out.push_back("ShS/" + std::to_string(crc));
+  out.push_back(lines.back());
+  return CrLfLines(out);
+}
+
+TEST(StrongBlock, DamageIsRefusedNeverPlaced) {
+  const std::string text = "A text of fifty bytes that fills more than a line.";
+  const std::string block = WriteStrongBlock(text, "SESAME", Fixed());
+  const std::vector<std::string> lines = LinesOf(block);
+  ASSERT_EQ(lines.size(), 7u);  // 37 groups: three data lines
+
+  struct Row {
+    const char* name;
+    std::string text;
+    std::string message;
+  };
+  const std::string methodMessage = msg::MethodTooHigh(200);
+  const Row rows[] = {
+      {"a data line removed", WithoutLine(block, 3), std::string(msg::kStrongTerminated)},
+      {"the last data line cut", WithLine(block, 4, lines[4].substr(0, 8)),
+       std::string(msg::kStrongTerminated)},
+      {"check value changed", WithLine(block, 5, "ShS/1"), std::string(msg::kStrongDamaged)},
+      {"check value missing", WithLine(block, 5, "ShS/"), std::string(msg::kStrongDamaged)},
+      {"ciphertext changed, check line made to fit",
+       Reforged(block, [](std::string& data) { data[50] ^= 1; }), std::string(msg::kStrongMismatch)},
+      {"salt changed, check line made to fit", Reforged(block, [](std::string& data) { data[5] ^= 1; }),
+       std::string(msg::kStrongMismatch)},
+      {"text length changed, same number of groups", WithLine(block, 1, "ShS/0200/03/0/51"),
+       std::string(msg::kStrongMismatch)},
+      {"text length changed, fewer groups", WithLine(block, 1, "ShS/0200/03/0/46"),
+       std::string(msg::kStrongDamaged)},
+      {"huge text length", WithLine(block, 1, "ShS/0200/03/0/2147483647"),
+       std::string(msg::kStrongTerminated)},
+      {"phrase length given", WithLine(block, 1, "ShS/0200/03/4/50"),
+       std::string(msg::kParameterLineNotValid)},
+      {"text length 0", WithLine(block, 1, "ShS/0200/03/0/0"), std::string(msg::kParameterLineNotValid)},
+      {"version 1.23", WithLine(block, 1, "ShS/0123/03/0/50"), msg::MethodTooHigh(123)},
+      // A later version is read as a strong block, but the parameter line is sealed with the text.
+      {"later version", WithLine(block, 1, "ShS/0305/03/0/50"), std::string(msg::kStrongMismatch)},
+      {"method 04", WithLine(block, 1, "ShS/0200/04/0/50"), methodMessage},
+      {"method 2 data under a method 03 line",
+       WithLine(WriteBlock("Hello, older method", ""), 1, "ShS/0200/03/0/10"), methodMessage},
+      {"scheme 2", Reforged(block, [](std::string& data) { data[0] = 2; }), methodMessage},
+      {"0 passes", Reforged(block, [](std::string& data) { data[1] = 0; }), methodMessage},
+      {"11 passes", Reforged(block, [](std::string& data) { data[1] = 11; }), methodMessage},
+      {"255 passes", Reforged(block, [](std::string& data) { data[1] = static_cast<char>(255); }),
+       methodMessage},
+      {"4 MiB", Reforged(block, [](std::string& data) { data[2] = 12; }), methodMessage},
+      {"2 GiB", Reforged(block, [](std::string& data) { data[2] = 21; }), methodMessage},
+      {"2^255 KiB", Reforged(block, [](std::string& data) { data[2] = static_cast<char>(255); }),
+       methodMessage},
+  };
+  for (const Row& row : rows) {
+    const auto result = ReadBlock(row.text, "SESAME");
+    EXPECT_EQ(result.message, row.message) << row.name;
+    EXPECT_TRUE(result.decoded.bytes.empty()) << row.name;
+  }
+  EXPECT_EQ(ReadBlock(block, "SESAMI").message, msg::kStrongMismatch);
+  EXPECT_EQ(ReadBlock(block, "").message, msg::kStrongMismatch);
+  EXPECT_EQ(ReadBlock(block, "sesame").decoded.bytes, text);
+}
+
+TEST(StrongBlock, AnyChangedCharacterOfTheDataLinesIsRefusedBeforeThePhraseIsAsked) {
+  const std::string block =
+      WriteStrongBlock("A text of fifty bytes that fills more than a line.", "SESAME", Fixed());
+  const std::vector<std::string> lines = LinesOf(block);
+  for (std::size_t line = 2; line + 2 < lines.size(); ++line) {
+    for (std::size_t column = 2; column <= lines[line].size(); ++column) {
+      std::string changed = lines[line];
+      changed[column - 1] = changed[column - 1] == 'A' ? 'B' : 'A';
+      TBlockReading reading(WithLine(block, line, changed));
+      ASSERT_TRUE(reading.Refusal()) << line << ":" << column;
+      // Only the first group carries the scheme and the cost, so only there the method message can come.
+      if (line > 2 || column > 5) {
+        EXPECT_EQ(*reading.Refusal(), msg::kStrongDamaged) << line << ":" << column;
+      }
+    }
+  }
+}
+
+TEST(StrongBlock, KeyDerivationWithoutItsMemoryIsAFailureNotAWrongPhrase) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "an address-space limit cannot be set under AddressSanitizer";
+#else
+  // 1 GiB asked for, by a block whose check line fits; the child process may have 512 MiB.
+  const std::string block =
+      Reforged(WriteStrongBlock("Hello", "SESAME", Fixed()), [](std::string& data) { data[2] = 20; });
+  const auto readWithLittleMemory = [&block] {
+    const rlimit limit{std::size_t{512} << 20, std::size_t{512} << 20};
+    setrlimit(RLIMIT_AS, &limit);
+    TBlockReading reading(block);
+    if (reading.Refusal()) std::exit(2);
+    try {
+      std::exit(reading.TryPhrase("SESAME") ? 3 : 4);
+    } catch (const EngineError&) {
+      std::exit(5);
+    }
+  };
+  EXPECT_EXIT(readWithLittleMemory(), ::testing::ExitedWithCode(5), "");
+#endif
 }
 
 }  // namespace
