@@ -14,6 +14,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -132,6 +133,8 @@ void Tfrm_CText::CreateMenus() {
       item(Action1, "SaveFileAs1", QStringLiteral("&Save File As..."), QKeySequence(Qt::CTRL | Qt::Key_S));
   separator(Action1, "N5");
   Encrypt1 = item(Action1, "Encrypt1", QStringLiteral("&Encrypt"), QKeySequence(Qt::CTRL | Qt::Key_E));
+  EncryptStrongly1 = item(Action1, "EncryptStrongly1", QStringLiteral("Encrypt Stron&gly"),
+                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
   Decrypt1 = item(Action1, "Decrypt1", QStringLiteral("&Decrypt"), QKeySequence(Qt::CTRL | Qt::Key_D));
   separator(Action1, "N1");
   Exit1 = item(Action1, "Exit1", QStringLiteral("E&xit"), QKeySequence());
@@ -219,6 +222,7 @@ void Tfrm_CText::CreateToolbar() {
   Bind(OpenFile1, btn_Open, &Tfrm_CText::btn_OpenClick);
   Bind(SaveFileAs1, btn_Save, &Tfrm_CText::btn_SaveClick);
   Bind(Encrypt1, btn_Encrypt, &Tfrm_CText::btn_EncryptClick);
+  Bind(EncryptStrongly1, nullptr, &Tfrm_CText::EncryptStrongly1Click);
   Bind(Decrypt1, btn_Decrypt, &Tfrm_CText::btn_DecryptClick);
   Bind(Exit1, nullptr, &Tfrm_CText::Exit1Click);
   Bind(Undo1, btn_Undo, &Tfrm_CText::btn_UndoClick);
@@ -449,8 +453,10 @@ std::string Tfrm_CText::EditorBytes() const {
 }
 
 void Tfrm_CText::SetEditorBytes(std::string_view utf8CrLf) {
-  // CR LF, a lone CR and a lone LF each end a paragraph of the document.
-  txt_CText->setPlainText(QString::fromUtf8(utf8CrLf.data(), static_cast<qsizetype>(utf8CrLf.size())));
+  // CR LF, a lone CR and a lone LF each end a paragraph of the document. A byte-order mark
+  // at the start is a character of the text, which QString::fromUtf8 would drop.
+  QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+  txt_CText->setPlainText(utf8(QByteArrayView(utf8CrLf.data(), static_cast<qsizetype>(utf8CrLf.size()))));
   QTextCursor start(txt_CText->document());
   txt_CText->setTextCursor(start);
   fLastCommandWasUndo = false;

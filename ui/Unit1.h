@@ -15,9 +15,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/Strong.h"
 #include "ui/Settings.h"
 #include "ui/UserExchange.h"
 
@@ -90,6 +92,7 @@ class Tfrm_CText : public QMainWindow {
   QAction* OpenFile1 = nullptr;
   QAction* SaveFileAs1 = nullptr;
   QAction* Encrypt1 = nullptr;
+  QAction* EncryptStrongly1 = nullptr;
   QAction* Decrypt1 = nullptr;
   QAction* Exit1 = nullptr;
   QMenu* Edit1 = nullptr;
@@ -116,6 +119,7 @@ class Tfrm_CText : public QMainWindow {
   void btn_OpenClick();
   void btn_SaveClick();
   void btn_EncryptClick();
+  void EncryptStrongly1Click();
   void btn_DecryptClick();
   void Exit1Click();
   void btn_UndoClick();
@@ -193,6 +197,10 @@ class Tfrm_CText : public QMainWindow {
   QString SettingsPath() const;
   void SetSettingsPath(const QString& path) { fSettingsPath = path; }
 
+  // The strong method's cost and randomness: tests make them cheap and fixed; the program
+  // keeps the defaults.
+  void SetStrongOptions(const TStrongOptions& options) { fStrongOptions = options; }
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   // Takes files dropped on the window or the editor (installed by InstallFileDrop).
@@ -211,8 +219,10 @@ class Tfrm_CText : public QMainWindow {
   // With text in the editor: beep 32 and the question; false on the answer No.
   bool AskToReplaceText(const QString& question);
   void InstallFileDrop();
+  std::optional<std::string> TextToEncrypt();
 
   TUserExchange& fExchange;
+  TStrongOptions fStrongOptions;
   std::unique_ptr<TTextStats> fStats;
   TEditorFont fEditorFont;
   std::int32_t fBackColor = clWindow;

@@ -10,6 +10,7 @@
 #include "engine/Messages.h"
 #include "engine/Phrase.h"
 #include "engine/Reader.h"
+#include "engine/Strong.h"
 #include "engine/TextBytes.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -85,37 +86,65 @@ bool AskRetry(TUserExchange& exchange, std::string_view text) {
 
 }  // namespace
 
-void Tfrm_CText::btn_EncryptClick() {
+// The editor's text when Encrypt may go on: not empty, within the limit, and, when it holds a
+// block already, encrypted again only if the user says so. nullopt when the command stops.
+std::optional<std::string> Tfrm_CText::TextToEncrypt() {
   TUserExchange& exchange = Exchange();
-  const std::string text = EditorBytes();
+  std::string text = EditorBytes();
   if (const auto refusal = CheckTextForEncrypt(text)) {
     ShowError(exchange, *refusal);
-    return;
+    return std::nullopt;
   }
   if (IsEncryptedText()) {
     exchange.MessageBeep(beepQuestion);
     if (exchange.MessageDlg(Text(msg::kAlreadyEncrypted), TMsgKind::Confirmation, mbYes | mbNo) == mrNo)
-      return;
+      return std::nullopt;
   }
+  return text;
+}
 
-  std::string phrase;
-  {
-    TPhraseDialog dialog(exchange, this);
-    for (;;) {
-      const auto first = dialog.Ask(msg::kPromptEncrypt);
-      if (!first) return;
-      phrase = *first;
-      if (phrase.empty()) break;
-      const auto confirmation = dialog.Ask(msg::kPromptConfirm);
-      if (!confirmation) return;
-      if (*confirmation == phrase) break;
-      if (!AskRetry(exchange, msg::kPhrasesDoNotMatch)) return;
+namespace {
+
+// The phrase for a new block: asked with `prompt`, then, unless it is empty, once more to confirm.
+// An empty phrase is refused when `required`. nullopt when the user stops.
+std::optional<std::string> AskNewPhrase(TUserExchange& exchange, QWidget* owner, std::string_view prompt,
+                                        bool required) {
+  TPhraseDialog dialog(exchange, owner);
+  for (;;) {
+    std::optional<std::string> phrase = dialog.Ask(prompt);
+    if (!phrase) return std::nullopt;
+    if (phrase->empty()) {
+      if (!required) return phrase;
+      if (!AskRetry(exchange, msg::kStrongNeedsPhrase)) return std::nullopt;
+      continue;
     }
+    const auto confirmation = dialog.Ask(msg::kPromptConfirm);
+    if (!confirmation) return std::nullopt;
+    if (*confirmation == *phrase) return phrase;
+    if (!AskRetry(exchange, msg::kPhrasesDoNotMatch)) return std::nullopt;
   }
+}
 
+}  // namespace
+
+void Tfrm_CText::btn_EncryptClick() {
+  const std::optional<std::string> text = TextToEncrypt();
+  if (!text) return;
+  const auto phrase = AskNewPhrase(Exchange(), this, msg::kPromptEncrypt, false);
+  if (!phrase) return;
   // The block goes from the engine straight into the editor: no file is written.
-  TBusyCursor busy(exchange);
-  SetEditorBytes(WriteBlock(text, PhraseBlockBytes(phrase)));
+  TBusyCursor busy(Exchange());
+  SetEditorBytes(WriteBlock(*text, PhraseBlockBytes(*phrase)));
+}
+
+void Tfrm_CText::EncryptStrongly1Click() {
+  const std::optional<std::string> text = TextToEncrypt();
+  if (!text) return;
+  const auto phrase = AskNewPhrase(Exchange(), this, msg::kPromptStrong, true);
+  if (!phrase) return;
+  // The key derivation takes about a second: that is its point.
+  TBusyCursor busy(Exchange());
+  SetEditorBytes(WriteStrongBlock(*text, *phrase, fStrongOptions));
 }
 
 void Tfrm_CText::btn_DecryptClick() {
@@ -146,7 +175,7 @@ void Tfrm_CText::btn_DecryptClick() {
 
   TBusyCursor busy(exchange);
   const DecodedText decoded = reading.Finish();
-  SetEditorBytes(EditorTextFromBytes(decoded.bytes));
+  SetEditorBytes(DecryptedEditorText(decoded.bytes));
   busy.Restore();
   if (const auto warning = ReadWarning(decoded)) ShowWarning(exchange, *warning);
 }

@@ -1,0 +1,262 @@
+// Encrypt Strongly in the real window, and Decrypt of strong blocks: the menu item and its
+// shortcut, the prompts, every message with its sound and buttons, the busy cursor while the
+// key is derived, and an editor left as it was on every stop. The key derivation runs at its
+// cheapest (one pass over 8 MiB) with fixed salt and nonce, so every block is known.
+#include <QMenu>
+
+#include "engine/Reader.h"
+#include "engine/Strong.h"
+#include "engine/TextBytes.h"
+#include "tests/ui/CryptWindowFixture.h"
+
+namespace shs::ui {
+namespace {
+
+using namespace test;
+
+const QString kStrongPrompt = QStringLiteral("Enter a phrase for strong encryption:");
+const QString kNeedsPhrase = QStringLiteral("Error [Cancel Retry] Strong encryption needs a phrase.");
+const QString kStrongMismatch = QStringLiteral(
+    "Error [Cancel Retry] The phrase given does not match, or the encrypted text was changed after it was "
+    "encrypted.");
+const QString kStrongDamaged =
+    QStringLiteral("Error [OK] CRC error.  The encrypted text was damaged, so it cannot be decrypted.");
+const QString kStrongTerminated =
+    QStringLiteral("Error [OK] The encrypted text has terminated unexpectedly.  Nothing was decrypted.");
+
+TStrongOptions CheapFixed() {
+  TStrongOptions options;
+  options.cost = {1, 13};
+  options.fixedRandom = TStrongFixedRandom{};
+  return options;
+}
+
+class StrongWindowTest : public CryptWindowTest {
+ public:
+  StrongWindowTest() { W().SetStrongOptions(CheapFixed()); }
+
+  QStringList Prompts() const {
+    QStringList prompts;
+    for (const TPhraseShowing& showing : showings) prompts << showing.prompt;
+    return prompts;
+  }
+};
+
+TEST_F(StrongWindowTest, MenuItemFollowsEncryptWithItsShortcutAndNoButton) {
+  const QList<QAction*> actions = W().Action1->actions();
+  const auto encrypt = actions.indexOf(W().Encrypt1);
+  ASSERT_GE(encrypt, 0);
+  ASSERT_LT(encrypt + 1, actions.size());
+  EXPECT_EQ(actions[encrypt + 1], W().EncryptStrongly1);
+  EXPECT_EQ(W().EncryptStrongly1->objectName(), "EncryptStrongly1");
+  EXPECT_EQ(W().EncryptStrongly1->text(), "Encrypt Stron&gly");
+  EXPECT_EQ(W().EncryptStrongly1->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+  // Its access key is its own in the menu.
+  for (QAction* other : actions) {
+    if (other != W().EncryptStrongly1) {
+      EXPECT_FALSE(other->text().contains("&g", Qt::CaseInsensitive));
+    }
+  }
+
+  W().show();
+  W().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  W().txt_CText->setFocus();
+  ScriptMessages({kBeepStop, kNoTextToEncrypt}, {});
+  QTest::keyClick(W().txt_CText, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Trace(), QStringList({kBeepStop, kNoTextToEncrypt}));
+
+  QTest::keyClicks(W().txt_CText, "Hello");
+  exchange.Clear();
+  AnswerPhrases({{"sesame"}, {"sesame"}});
+  QTest::keyClick(W().txt_CText, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(W().EditorBytes(), WriteStrongBlock("Hello", "SESAME", CheapFixed()));
+  EXPECT_EQ(Prompts(), QStringList({kStrongPrompt, kConfirmPrompt}));
+}
+
+TEST_F(StrongWindowTest, EncryptStronglyStepsMessagesAndOutcomes) {
+  const std::string tooLong(kMaxTextBytes + 1, 'x');
+  struct Row {
+    const char* what;
+    std::string text;
+    std::vector<int> messageAnswers;
+    std::vector<TPhraseAnswer> phrases;
+    QStringList trace;
+    QStringList prompts;
+    std::optional<std::string> phrase;  // the phrase the block opens with; nullopt: nothing encrypted
+  };
+  const std::vector<Row> rows = {
+      {"empty", "", {}, {}, {kBeepStop, kNoTextToEncrypt}, {}, std::nullopt},
+      {"22,529 bytes", tooLong, {}, {}, {kBeepStop, kTooLong}, {}, std::nullopt},
+      {"already encrypted, No", kHelloBlock, {mrNo}, {}, {kBeepQuestion, kAlready}, {}, std::nullopt},
+      {"already encrypted, Yes",
+       kHelloBlock,
+       {mrYes},
+       {{"abc"}, {"abc"}},
+       {kBeepQuestion, kAlready, kModal, kModal, kBusyOn, kBusyOff},
+       {kStrongPrompt, kConfirmPrompt},
+       "ABC"},
+      {"phrase and confirmation in other letter case",
+       "text",
+       {},
+       {{"abc"}, {"ABC"}},
+       {kModal, kModal, kBusyOn, kBusyOff},
+       {kStrongPrompt, kConfirmPrompt},
+       "ABC"},
+      {"Cancel at the first prompt",
+       "text",
+       {},
+       {{"abc", mrCancel}},
+       {kModal},
+       {kStrongPrompt},
+       std::nullopt},
+      {"Cancel at the confirmation",
+       "text",
+       {},
+       {{"abc"}, {"abc", mrCancel}},
+       {kModal, kModal},
+       {kStrongPrompt, kConfirmPrompt},
+       std::nullopt},
+      {"empty phrase, Cancel",
+       "text",
+       {mrCancel},
+       {{""}},
+       {kModal, kBeepStop, kNeedsPhrase},
+       {kStrongPrompt},
+       std::nullopt},
+      {"empty phrase, Retry, then a phrase",
+       "text",
+       {mrRetry},
+       {{""}, {"xyz"}, {"xyz"}},
+       {kModal, kBeepStop, kNeedsPhrase, kModal, kModal, kBusyOn, kBusyOff},
+       {kStrongPrompt, kStrongPrompt, kConfirmPrompt},
+       "XYZ"},
+      {"mismatch, Cancel",
+       "text",
+       {mrCancel},
+       {{"abc"}, {"abd"}},
+       {kModal, kModal, kBeepStop, kNoMatch},
+       {kStrongPrompt, kConfirmPrompt},
+       std::nullopt},
+      {"mismatch, Retry, then a match",
+       "text",
+       {mrRetry},
+       {{"abc"}, {"abd"}, {"xyz"}, {"xyz"}},
+       {kModal, kModal, kBeepStop, kNoMatch, kModal, kModal, kBusyOn, kBusyOff},
+       {kStrongPrompt, kConfirmPrompt, kStrongPrompt, kConfirmPrompt},
+       "XYZ"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const TEditorState before = Arrange(row.text, row.trace, row.messageAnswers, row.phrases);
+
+    W().EncryptStrongly1->trigger();
+
+    EXPECT_EQ(Trace(), row.trace);
+    EXPECT_EQ(Prompts(), row.prompts);
+    for (const TPhraseShowing& showing : showings) {
+      EXPECT_EQ(showing.fieldAtShow, "");
+      EXPECT_EQ(showing.instance, showings.front().instance);
+      EXPECT_TRUE(showing.heldInUnitVariable);
+    }
+    ExpectNoMessageWhileBusy();
+    if (row.phrase) {
+      EXPECT_EQ(W().EditorBytes(), WriteStrongBlock(before.bytes, *row.phrase, CheapFixed()));
+      EXPECT_EQ(W().pan_TextType->text(), " Encrypted Text");
+      EXPECT_FALSE(W().CanUndo());
+    } else {
+      EXPECT_EQ(State(), before);
+    }
+  }
+}
+
+TEST_F(StrongWindowTest, TextsAndPhrasesComeBackThroughEncryptStronglyAndDecrypt) {
+  std::string everyByte;
+  for (int b = 1; b < 256; ++b) everyByte.push_back(static_cast<char>(b));
+  struct Row {
+    std::string text;  // as the editor holds it
+    QString phrase;    // as typed for Encrypt Strongly
+    QString typed;     // as typed for Decrypt
+  };
+  const std::vector<Row> rows = {
+      {"x", "k", "K"},
+      {"abc", QString(45, 'q'), QString(45, 'Q')},
+      {"abcd", QStringLiteral("café"), QStringLiteral("CAFÉ")},
+      {std::string(48, 'a'), QStringLiteral("пароль"), QStringLiteral("ПАРОЛЬ")},
+      {std::string(49, 'b'), "k", "k"},
+      {EditorTextFromBytes(everyByte), "k", "k"},
+      {"one\r\ntwo\r\n", "k", "k"},
+      {std::string(kMaxTextBytes, 'z'), "k", "k"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text.size());
+    W().SetEditorBytes(row.text);
+    ASSERT_EQ(W().EditorBytes(), row.text);
+    AnswerPhrases({{row.phrase}, {row.phrase}});
+    W().EncryptStrongly1->trigger();
+    ASSERT_NE(W().EditorBytes().find("ShS/0200/03/0/" + std::to_string(row.text.size()) + "\r\n"),
+              std::string::npos);
+    exchange.Clear();
+    AnswerPhrases({{row.typed}});
+    W().Decrypt1->trigger();
+    EXPECT_EQ(W().EditorBytes(), row.text);
+    EXPECT_EQ(Trace(), QStringList({kModal, kBusyOn, kBusyOff, kBusyOn, kBusyOff}));
+  }
+}
+
+TEST_F(StrongWindowTest, DecryptOfAStrongBlockStepsMessagesAndOutcomes) {
+  const std::string text = "A text of fifty bytes that fills more than a line.";
+  const std::string block = WriteStrongBlock(text, "SESAME", CheapFixed());
+  const std::string mail = "From: a friend\r\nSubject: the plan\r\n\r\n" + block + "-- \r\nsignature\r\n";
+  std::string damaged = block;
+  damaged[damaged.find("\r\nC") + 20] ^= 1;
+  std::string cut = block;
+  const std::size_t secondLine = cut.find("\r\nC", cut.find("\r\nC") + 1) + 2;
+  cut.erase(secondLine, cut.find("\r\n", secondLine) + 2 - secondLine);
+  struct Row {
+    const char* what;
+    std::string editor;
+    std::vector<int> messageAnswers;
+    std::vector<TPhraseAnswer> phrases;
+    QStringList trace;
+    bool placed;
+  };
+  const std::vector<Row> rows = {
+      {"right phrase", block, {}, {{"sesame"}}, {kModal, kBusyOn, kBusyOff, kBusyOn, kBusyOff}, true},
+      {"inside a mail", mail, {}, {{"sesame"}}, {kModal, kBusyOn, kBusyOff, kBusyOn, kBusyOff}, true},
+      {"Cancel at the prompt", block, {}, {{"", mrCancel}}, {kModal}, false},
+      {"wrong phrase, Cancel",
+       block,
+       {mrCancel},
+       {{"sesami"}},
+       {kModal, kBusyOn, kBusyOff, kBeepStop, kStrongMismatch},
+       false},
+      {"empty phrase, Retry, then the right one",
+       block,
+       {mrRetry},
+       {{""}, {"sesame"}},
+       {kModal, kBusyOn, kBusyOff, kBeepStop, kStrongMismatch, kModal, kBusyOn, kBusyOff, kBusyOn, kBusyOff},
+       true},
+      {"damaged", damaged, {}, {}, {kBeepStop, kStrongDamaged}, false},
+      {"a data line lost", cut, {}, {}, {kBeepStop, kStrongTerminated}, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const TEditorState before = Arrange(row.editor, row.trace, row.messageAnswers, row.phrases);
+
+    W().Decrypt1->trigger();
+
+    EXPECT_EQ(Trace(), row.trace);
+    ExpectNoMessageWhileBusy();
+    for (const TPhraseShowing& showing : showings) EXPECT_EQ(showing.prompt, kDecryptPrompt);
+    if (row.placed) {
+      EXPECT_EQ(W().EditorBytes(), text);
+      EXPECT_FALSE(W().CanUndo());
+    } else {
+      EXPECT_EQ(State(), before);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace shs::ui
