@@ -45,6 +45,21 @@ printf '%s\r\n' '********************** START  Shroudscript ********************
 cmp -s "$work/hello.shs" "$work/expected.shs" || fail "the installed shs wrote another block"
 [ "$("$prefix/bin/shs" decrypt --phrase-file "$work/no-phrase" "$work/hello.shs")" = "Hello" ] || fail "shs decrypt"
 
+# It reads the strong format's worked example ("Hello" under the phrase "SECRET"), also quoted in
+# a reply, and reads back a strong block of its own: libsodium is there at run time.
+printf 'SECRET\n' > "$work/secret"
+printf '%s\r\n' '********************** START  Shroudscript **********************' 'ShS/0200/03/0/5' \
+  'CCQGaAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAzwUA7KCQ' 'CfZOwesP8MbWktMOKROW7EBbR' \
+  'ShS/17413' '**********************  END   Shroudscript **********************' > "$work/strong.shs"
+sed 's/^/> /' "$work/strong.shs" > "$work/strong-quoted"
+for block in "$work/strong.shs" "$work/strong-quoted"; do
+  [ "$("$prefix/bin/shs" decrypt --phrase-file "$work/secret" "$block")" = "Hello" ] || fail "shs decrypt $block"
+done
+printf 'Hello' | "$prefix/bin/shs" encrypt --strong --phrase-file "$work/secret" > "$work/own-strong.shs"
+sed -n 2p "$work/own-strong.shs" | grep -q '^ShS/0200/03/0/5'$'\r''$' || fail "shs encrypt --strong wrote no strong block"
+[ "$("$prefix/bin/shs" decrypt --phrase-file "$work/secret" "$work/own-strong.shs")" = "Hello" ] \
+  || fail "shs decrypt of its own strong block"
+
 # The help file, found as the installed program finds it: from a program in the installed bin/.
 cp "$probe" "$prefix/bin/install_probe"
 found=$(QT_QPA_PLATFORM=offscreen "$prefix/bin/install_probe" help) || fail "the installed help file is not usable"
@@ -76,10 +91,6 @@ newest=$(xmllint --xpath 'string(/component/releases/release[1]/@version)' "$met
 # A block is recognised by its name, and by its content under a name without a known
 # extension, also after other text and without its header line; plain text is not. (A known
 # extension such as .txt, or a mail's own headers, win over this low-priority content rule.)
-# The strong block is the format's worked example: "Hello" under the phrase "SECRET".
-printf '%s\r\n' '********************** START  Shroudscript **********************' 'ShS/0200/03/0/5' \
-  'CCQGaAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAzwUA7KCQ' 'CfZOwesP8MbWktMOKROW7EBbR' \
-  'ShS/17413' '**********************  END   Shroudscript **********************' > "$work/strong.shs"
 cp "$work/hello.shs" "$work/letter.shs"
 cp "$work/hello.shs" "$work/letter"
 { printf 'Dear Bob,\r\nhere it is:\r\n\r\n'; sed 1d "$work/hello.shs"; } > "$work/message-from-bob"
