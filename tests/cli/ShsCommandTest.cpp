@@ -722,6 +722,49 @@ TEST_F(ShsCommandTest, StrongEncryptAsksOnTheTerminalAsTheWindowDoes) {
   EXPECT_EQ(read.out, "Hello");
 }
 
+TEST_F(ShsCommandTest, DecryptOpensABlockQuotedInAReply) {
+  const auto quoted = [](const std::string& text, const std::string& prefix) {
+    std::string out;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+      out += prefix + text.substr(start, end + 2 - start);
+    return out;
+  };
+  const std::string reply = "Thanks.\r\n\r\nOn Monday a friend wrote:\r\n";
+  const std::string hello = HelloBlock(2);
+  const TRun strong = Run({"encrypt", "--strong", "--phrase-file", "@secret"}, "Hello");
+  ASSERT_EQ(strong.status, kExitDone);
+  std::string damaged = hello;
+  damaged.replace(damaged.find("CWD1"), 4, "CWE1");
+  // A damaged block quoted reads as the same block unquoted does.
+  const TRun damagedAsItStands = Run({"decrypt"}, damaged);
+  ASSERT_EQ(damagedAsItStands.status, kExitWarning);
+  std::string mixed = quoted(hello, "> ");
+  mixed.replace(mixed.rfind("> ShS/"), 2, ">> ");
+  const std::vector<TRow> rows = {
+      {"quoted once", {"decrypt"}, reply + quoted(hello, "> "), "Hello", "", kExitDone},
+      {"quoted twice", {"decrypt"}, reply + quoted(quoted(hello, "> "), "> "), "Hello", "", kExitDone},
+      {"quoted twice, no blank between", {"decrypt"}, reply + quoted(hello, ">> "), "Hello", "", kExitDone},
+      {"quoted without the blank", {"decrypt"}, quoted(hello, ">") + "-- \r\nme", "Hello", "", kExitDone},
+      {"strong, quoted",
+       {"decrypt", "--phrase-file", "@secret"},
+       reply + quoted(strong.out, "> "),
+       "Hello",
+       "",
+       kExitDone},
+      {"damaged",
+       {"decrypt"},
+       quoted(damaged, "> "),
+       damagedAsItStands.out,
+       Says(msg::kCheckValueWrong),
+       kExitWarning},
+      {"prefixes differ", {"decrypt"}, mixed, "", Says(msg::kNoBlock), kExitRefused},
+      {"quoted with a bar", {"decrypt"}, quoted(hello, "| "), "", Says(msg::kNoBlock), kExitRefused},
+      {"check answers for blocks as they stand", {"check"}, quoted(hello, "> "), "", "", kExitRefused},
+  };
+  ExpectRows(rows);
+}
+
 TEST_F(ShsCommandTest, PhraseFilesDropAByteOrderMarkAndRefuseControlCharacters) {
   const std::string block = EncryptWith("Hello", "secret\n");
   const std::string controlMessage = Says(

@@ -14,16 +14,6 @@ namespace {
 
 using namespace test;
 
-const QString kStrongPrompt = QStringLiteral("Enter a phrase for strong encryption:");
-const QString kNeedsPhrase = QStringLiteral("Error [Cancel Retry] Strong encryption needs a phrase.");
-const QString kStrongMismatch = QStringLiteral(
-    "Error [Cancel Retry] The phrase given does not match, or the encrypted text was changed after it was "
-    "encrypted.");
-const QString kStrongDamaged =
-    QStringLiteral("Error [OK] CRC error.  The encrypted text was damaged, so it cannot be decrypted.");
-const QString kStrongTerminated =
-    QStringLiteral("Error [OK] The encrypted text has terminated unexpectedly.  Nothing was decrypted.");
-
 TStrongOptions CheapFixed() {
   TStrongOptions options;
   options.cost = {1, 13};
