@@ -178,6 +178,7 @@ TEST_F(FilesWindowTest, LoadedFilesAsTheEditorHoldsThem) {
       {"zero byte", "before\0after"s, "before", " 6 bytes"},
       {"invalid UTF-8", "caf\xE9\r\n", "caf\xC3\xA9\r\n", " 7 bytes"},
       {"UTF-8", "\xC2\xA0nbsp\xE2\x80\xA8sep", "\xC2\xA0nbsp\xE2\x80\xA8sep", " 12 bytes"},
+      {"byte-order mark", "\uFEFFmarked\n", "\xEF\xBB\xBFmarked\r\n", " 11 bytes"},
   };
   for (const Row& row : rows) {
     Open();
@@ -219,6 +220,29 @@ TEST_F(FilesWindowTest, FileEqualToTheTextChangesNothing) {
   exchange.fileAnswers = {Chosen(Path("empty.txt"))};
   window->OpenFile1->trigger();
   EXPECT_EQ(quiet.count(), 0);
+}
+
+TEST_F(FilesWindowTest, FileWithAByteOrderMarkReopensAndSavesUnchanged) {
+  const std::string file = "\uFEFFfirst line\r\nsecond";
+  WriteAll(Path("marked.txt"), file);
+  exchange.fileAnswers = {Chosen(Path("marked.txt"))};
+  window->OpenFile1->trigger();
+  EXPECT_EQ(window->pan_Bytes->text().toStdString(), " " + std::to_string(file.size()) + " bytes");
+
+  // Reopened after an edit that was taken back: the text equals the file, so nothing changes.
+  window->txt_CText->moveCursor(QTextCursor::End);
+  Type("x");
+  QTest::keyClick(window->txt_CText, Qt::Key_Backspace);
+  QSignalSpy changes(window->txt_CText, &QPlainTextEdit::textChanged);
+  exchange.fileAnswers = {Chosen(Path("marked.txt"))};
+  exchange.AnswerMessages({mrYes});
+  window->OpenFile1->trigger();
+  EXPECT_EQ(changes.count(), 0);
+  EXPECT_TRUE(window->CanUndo());
+
+  exchange.fileAnswers = {Chosen(Path("marked.txt"))};
+  window->SaveFileAs1->trigger();
+  EXPECT_EQ(ReadAll(Path("marked.txt")), file);
 }
 
 TEST_F(FilesWindowTest, EmptyFileEmptiesAnEditorWithText) {

@@ -724,6 +724,7 @@ TEST_F(WindowTest, EditorBytesKeepEveryCharacterAndWriteBreaksAsCrLf) {
       {"CR CR LF", "a\r\r\nb", "a\r\n\r\nb"},
       {"LF CR", "a\n\rb", "a\r\n\r\nb"},
       {"no-break space and line separator kept", "x\xC2\xA0y\xE2\x80\xA8z", "x\xC2\xA0y\xE2\x80\xA8z"},
+      {"byte-order mark at the start kept", "\uFEFFx\r\n\uFEFF", "\xEF\xBB\xBFx\r\n\xEF\xBB\xBF"},
       {"empty", "", ""},
   };
   for (const Row& row : rows) {
