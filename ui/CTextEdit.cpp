@@ -80,6 +80,16 @@ void TCTextEdit::insertFromMimeData(const QMimeData* source) {
   QPlainTextEdit::insertFromMimeData(source);
 }
 
+QMimeData* TCTextEdit::createMimeDataFromSelection() const {
+  // The toolkit's own copy turns a no-break space into a blank and a line separator into a
+  // line feed, and adds HTML, Markdown and ODF copies.
+  QString text = textCursor().selectedText();
+  text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+  auto* data = new QMimeData;
+  data->setText(text);
+  return data;
+}
+
 void TCTextEdit::contextMenuEvent(QContextMenuEvent* event) {
   // The standard menu offers Redo and runs the clipboard operations without the window's
   // checks; this one runs the window's commands.

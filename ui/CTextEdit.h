@@ -1,7 +1,8 @@
 // The editor control of the main window: a plain-text edit that lets the window's menu
 // shortcuts act before its own key handling, has no redo, inserts an ordinary line break
-// for Enter with or without Shift, takes pasted text up to its first zero character, and
-// reports key releases and every mouse movement.
+// for Enter with or without Shift, takes pasted text up to its first zero character, gives
+// copied text as plain text exactly as it stands, and reports key releases and every mouse
+// movement.
 #pragma once
 
 #include <QKeySequence>
@@ -40,6 +41,10 @@ class TCTextEdit : public QPlainTextEdit {
   void contextMenuEvent(QContextMenuEvent* event) override;
   // Pasted or dropped text ends at its first zero character, as a loaded file does.
   void insertFromMimeData(const QMimeData* source) override;
+  // What Copy, Cut, a drag and the selection clipboard carry: exactly the selected characters
+  // (a no-break space, a line separator and a byte-order mark included) with each line break
+  // as CR LF, as plain text only, so other programs get no formatted copy.
+  QMimeData* createMimeDataFromSelection() const override;
 
  private:
   QList<QKeySequence> fMenuShortcuts;

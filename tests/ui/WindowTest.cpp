@@ -8,12 +8,14 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QDrag>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -21,8 +23,10 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
 #include "tests/support/ScriptedUserExchange.h"
 #include "ui/Application.h"
@@ -346,14 +350,15 @@ TEST_F(WindowTest, ClipboardCommandsActOnTheSelection) {
   EXPECT_EQ(Text(), "ldhello ");
   EXPECT_EQ(W().pan_Bytes->text(), " 8 bytes");
 
-  // A line break in the selection: two bytes in the count, both gone with the cut.
+  // A line break in the selection: two bytes in the count, both gone with the cut and both on
+  // the clipboard.
   W().SetEditorBytes("ab\r\ncd");
   Select(1, 3);
   W().txt_CTextKeyUp();
   EXPECT_EQ(W().pan_Bytes->text(), " 6 bytes, 3 bytes selected");
   W().Cut1->trigger();
   EXPECT_EQ(Text(), "acd");
-  EXPECT_EQ(clipboard.text(), "b\n");
+  EXPECT_EQ(clipboard.text(), "b\r\n");
   EXPECT_EQ(W().pan_Bytes->text(), " 3 bytes");
 
   // Pasting over a selection replaces it; a clipboard line break becomes CR LF.
@@ -479,6 +484,70 @@ TEST_F(WindowTest, PastedTextEndsAtItsFirstZeroCharacterAsALoadedFileDoes) {
     EXPECT_EQ(W().EditorBytes(), row.text) << row.name;
     EXPECT_EQ(W().pan_Bytes->text().toStdString(), " " + std::to_string(row.text.size()) + " bytes")
         << row.name;
+  }
+  EXPECT_TRUE(exchange.Trace().isEmpty()) << exchange.Trace().join(u'\n').toStdString();
+}
+
+TEST_F(WindowTest, CopyCutAndDragCarryTheSelectedCharactersAsPlainTextOnly) {
+  W().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  QClipboard& clipboard = *QGuiApplication::clipboard();
+  // Drags from inside the selection and returns the formats and the text the drag offers.
+  // The editor makes the drag's data; this platform ends the drag at once and leaves the drag
+  // object on the viewport.
+  const auto dragged = [&]() -> std::pair<std::string, std::string> {
+    QWidget* viewport = Editor().viewport();
+    qDeleteAll(viewport->findChildren<QDrag*>());
+    QTextCursor inside = Editor().textCursor();
+    inside.setPosition(std::min(inside.anchor(), inside.position()) + 1);
+    const QPoint from = Editor().cursorRect(inside).center();
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, from);
+    const QPointF to = from + QPoint(60, 40);
+    QMouseEvent move(QEvent::MouseMove, to, viewport->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    const QList<QDrag*> drags = viewport->findChildren<QDrag*>();
+    if (drags.size() != 1 || drags[0]->mimeData() == nullptr) return {"no drag", ""};
+    const QMimeData& data = *drags[0]->mimeData();
+    return {data.formats().join(u' ').toStdString(), data.text().toStdString()};
+  };
+  struct Row {
+    const char* name;
+    std::string text;
+    int anchor, position;
+    std::string selected;
+    std::string afterCut;
+  };
+  const Row rows[] = {
+      {"no-break space", "a\u00A0b c", 0, 5, "a\u00A0b c", ""},
+      {"line separator", "x\u2028y!", 0, 3, "x\u2028y", "!"},
+      {"line break as the text has it", "ab\r\ncd", 1, 4, "b\r\nc", "ad"},
+      {"byte-order mark", "\uFEFFhi", 0, 3, "\uFEFFhi", ""},
+      {"tab and trailing blanks", "a\t  \r\n\r\nz", 0, 5, "a\t  \r\n", "\r\nz"},
+  };
+  for (const Row& row : rows) {
+    W().SetEditorBytes(row.text);
+    Select(row.anchor, row.position);
+    const auto [dragFormats, dragText] = dragged();
+    EXPECT_EQ(dragFormats, "text/plain") << row.name;
+    EXPECT_EQ(dragText, row.selected) << row.name;
+    EXPECT_EQ(W().EditorBytes(), row.text) << row.name;
+
+    Select(row.anchor, row.position);
+    W().Copy1->trigger();
+    EXPECT_EQ(clipboard.mimeData()->formats().join(u' ').toStdString(), "text/plain") << row.name;
+    EXPECT_EQ(clipboard.text().toStdString(), row.selected) << row.name;
+    EXPECT_EQ(W().EditorBytes(), row.text) << row.name;
+
+    clipboard.clear();
+    W().Cut1->trigger();
+    EXPECT_EQ(clipboard.mimeData()->formats().join(u' ').toStdString(), "text/plain") << row.name;
+    EXPECT_EQ(clipboard.text().toStdString(), row.selected) << row.name;
+    EXPECT_EQ(W().EditorBytes(), row.afterCut) << row.name;
+
+    // Pasted back, the clipboard gives the text that was cut.
+    W().Paste1->trigger();
+    EXPECT_EQ(W().EditorBytes(), row.text) << row.name;
   }
   EXPECT_TRUE(exchange.Trace().isEmpty()) << exchange.Trace().join(u'\n').toStdString();
 }
