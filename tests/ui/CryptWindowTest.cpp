@@ -341,7 +341,7 @@ TEST_F(CryptWindowTest, DamageThatTheCheckValueCoversIsPlacedAndReported) {
   }
 }
 
-TEST_F(CryptWindowTest, DecryptedBytesArePlacedAsALoadedFileIs) {
+TEST_F(CryptWindowTest, DecryptedBytesArePlacedWithOnlyTheirDamagedBytesReadAsWindows1252) {
   struct Row {
     const char* what;
     std::string decrypted;
@@ -351,6 +351,9 @@ TEST_F(CryptWindowTest, DecryptedBytesArePlacedAsALoadedFileIs) {
       {"cut at the first zero byte", std::string("before\0after", 12), "before"},
       {"lone breaks become CR LF", "a\nb\rc\r\n", "a\r\nb\r\nc\r\n"},
       {"not UTF-8: Windows-1252", "caf\xe9 \x80", "caf\xc3\xa9 \xe2\x82\xac"},
+      // One damaged byte among good "é"s costs only its own character.
+      {"one byte not UTF-8 among UTF-8", "\xc3\xa9t\xc3\xa9 \x80 \xc3\xa9t\xc3\xa9",
+       "\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xc3\xa9t\xc3\xa9"},
   };
   for (const Row& row : rows) {
     W().SetEditorBytes(WriteBlock(row.decrypted, ""));

@@ -149,7 +149,7 @@ TEST_F(WindowTest, MenusCarryEveryCaptionAndShortcutAndAreNeverDisabled) {
   const Row rows[] = {
       {"&Action",
        {"&New\tCtrl+N", "&Open File...\tCtrl+O", "&Save File As...\tCtrl+S", "-", "&Encrypt\tCtrl+E",
-        "&Decrypt\tCtrl+D", "-", "E&xit"}},
+        "Encrypt Stron&gly\tCtrl+Shift+E", "&Decrypt\tCtrl+D", "-", "E&xit"}},
       {"&Edit",
        {"&Undo\tCtrl+Z", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V", "&Delete\tCtrl+Del",
         "Se&lect All"}},
