@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QFileDialog>
 #include <QFont>
 #include <QList>
 #include <QString>
@@ -12,7 +13,6 @@
 
 #include "ui/UserExchange.h"
 
-class QFileDialog;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -24,11 +24,9 @@ namespace shs::ui {
 inline constexpr int kMinFontSize = 6;
 inline constexpr int kMaxFontSize = 32;
 
-// Shows the open or save file dialog that `request` describes: its title, filters (the
-// one selected at `filterIndex`), default suffix, an empty file name. Open accepts only an
-// existing file; Save asks before an existing file is overwritten. The process's current
-// directory is left as it was. A filter whose pattern is "*.*" matches every file, with a
-// dot in its name or not. The dialog starts in the folder used last during this run.
+// Shows the open or save file dialog that `request` describes (a TFileDialog) and returns
+// the name chosen. The process's current directory is left as it was. The dialog starts in
+// the folder used last during this run.
 TFileDialogResult ExecCommonFileDialog(QWidget* parent, const TFileDialogRequest& request);
 
 // Shows the font dialog starting from `font` (face, size, bold, italic). On OK `font`
@@ -39,11 +37,38 @@ bool ExecCommonFontDialog(QWidget* parent, QFont& font);
 // (the starting colour when none was picked); on Cancel it is left alone. True on OK.
 bool ExecCommonColorDialog(QWidget* parent, QColor& colour);
 
-// Sets up a file dialog as ExecCommonFileDialog shows it (exposed for its tests).
-void ConfigureFileDialog(QFileDialog& dialog, const TFileDialogRequest& request);
-
 // The filter strings that the file dialog shows for `filters`: a "*.*" pattern becomes "*".
 QStringList FileDialogNameFilters(const QStringList& filters);
+
+// The open or save file dialog: Qt's own dialog on every desktop, with the request's title,
+// filters (the one at `filterIndex` selected) and an empty file name.
+//  - Open accepts only an existing file. A name typed without an extension is taken as it is
+//    when that file exists, and gets the request's default extension only when it does not.
+//  - Save adds the extension of the selected filter to a name typed without one (the
+//    request's default extension under a filter without one, such as "All Files"), refuses
+//    a name in a folder that does not exist and stays open, and asks before an existing file
+//    is overwritten.
+//  - A filter whose pattern is "*.*" matches every file, with a dot in its name or not.
+class TFileDialog : public QFileDialog {
+  Q_OBJECT
+
+ public:
+  TFileDialog(QWidget* parent, const TFileDialogRequest& request);
+
+  // The file accepted with OK, extension added; empty before.
+  const QString& ChosenFile() const { return m_chosen; }
+  // The 0-based index of the filter selected now.
+  int SelectedFilterIndex() const;
+
+  void accept() override;
+
+ private:
+  // The folder of `fileName` does not exist: says so and leaves the dialog open.
+  void RefuseMissingFolder(const QString& fileName);
+
+  TFileDialogRequest m_request;
+  QString m_chosen;
+};
 
 // The font dialog: a face list with its entry field, the four styles, sizes from 6 to 32
 // points and a sample; no effects (colour, underline, strike-out). A size outside 6 to 32

@@ -56,6 +56,20 @@ void AnswerBox(QMessageBox::StandardButton button, QString* text = nullptr) {
   });
 }
 
+// Runs `act`; a message box that comes up meanwhile is closed at once, its text kept in `text`.
+void ClosingAnyBox(const std::function<void()>& act, QString* text) {
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [text] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      *text = box->text();
+      box->close();
+    }
+  });
+  guard.start(0);
+  act();
+}
+
 // QFileDialog::accept is protected; it is reached through QDialog, as its buttons reach it.
 void Accept(QDialog* dialog) { dialog->accept(); }
 
@@ -96,7 +110,6 @@ TEST(FileDialog, OpenShowsTheRequestAndReturnsTheChosenFile) {
     EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
     EXPECT_EQ(dialog->nameFilters(), FileDialogNameFilters(kFilters));
     EXPECT_EQ(dialog->selectedNameFilter(), "Text (*.txt)");
-    EXPECT_EQ(dialog->defaultSuffix(), "shs");
     auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->text(), "");
@@ -171,7 +184,7 @@ TEST(FileDialog, AllFilesShowsNamesWithoutADot) {
 
 TEST(FileDialog, SaveAddsTheSuffixAndAsksBeforeOverwriting) {
   QTemporaryDir dir;
-  Touch(dir.filePath("taken.shs"));
+  Touch(dir.filePath("taken.txt"));
   WhenModal<QFileDialog>([&](QFileDialog* dialog) {
     EXPECT_EQ(dialog->windowTitle(), "Save File");
     EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
@@ -200,10 +213,122 @@ TEST(FileDialog, SaveAddsTheSuffixAndAsksBeforeOverwriting) {
   });
   const TFileDialogResult taken = ExecCommonFileDialog(nullptr, Request(TFileDialogRequest::TMode::Save, 1));
   EXPECT_TRUE(openAfterNo);
-  EXPECT_TRUE(question.contains("taken.shs")) << question.toStdString();
+  EXPECT_TRUE(question.contains("taken.txt")) << question.toStdString();
   EXPECT_TRUE(taken.accepted);
-  EXPECT_EQ(taken.fileName, dir.filePath("taken.shs"));
+  EXPECT_EQ(taken.fileName, dir.filePath("taken.txt"));
   EXPECT_EQ(taken.filterIndex, 1);
+}
+
+TEST(FileDialog, SaveAddsTheExtensionOfTheSelectedFilter) {
+  QTemporaryDir dir;
+  struct Row {
+    int filterAtStart;
+    int filterChosen;  // -1: the one it started with
+    const char* typed;
+    const char* saved;
+  };
+  const Row rows[] = {
+      {0, -1, "fresh", "fresh.shs"},   {1, -1, "fresh", "fresh.txt"},     {2, -1, "fresh", "fresh.shs"},
+      {0, 1, "fresh", "fresh.txt"},    {1, 0, "fresh", "fresh.shs"},      {1, 2, "fresh", "fresh.shs"},
+      {1, -1, "fresh.md", "fresh.md"}, {0, -1, "fresh.txt", "fresh.txt"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.filterAtStart << " " << row.filterChosen << " " << row.typed);
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+      dialog->setDirectory(dir.path());
+      if (row.filterChosen >= 0) {
+        // As a user does: the file type box, then an arrow key.
+        auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+        ASSERT_NE(types, nullptr);
+        types->setFocus();
+        while (types->currentIndex() != row.filterChosen)
+          QTest::keyClick(types, types->currentIndex() < row.filterChosen ? Qt::Key_Down : Qt::Key_Up);
+      }
+      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+      name->setText(row.typed);
+      QTest::keyClick(name, Qt::Key_Return);
+      if (dialog->isVisible()) dialog->reject();
+    });
+    const TFileDialogResult result =
+        ExecCommonFileDialog(nullptr, Request(TFileDialogRequest::TMode::Save, row.filterAtStart));
+    EXPECT_TRUE(result.accepted);
+    EXPECT_EQ(result.fileName.toStdString(), dir.filePath(row.saved).toStdString());
+    EXPECT_EQ(result.filterIndex, row.filterChosen >= 0 ? row.filterChosen : row.filterAtStart);
+  }
+}
+
+TEST(FileDialog, SaveRefusesANameInAFolderThatDoesNotExist) {
+  QTemporaryDir dir;
+  Touch(dir.filePath("plain"));
+  struct Row {
+    QString typed;
+    QString missingFolder;
+  };
+  const Row rows[] = {
+      {"nowhere/fresh.txt", dir.filePath("nowhere")},
+      {dir.filePath("no/such/folder/fresh"), dir.filePath("no/such/folder")},
+      {"plain/fresh.txt", dir.filePath("plain")},  // a file, not a folder
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.typed.toStdString());
+    bool stillOpen = false;
+    QString complaint;
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+      dialog->setDirectory(dir.path());
+      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+      name->setText(row.typed);
+      ClosingAnyBox([&] { QTest::keyClick(name, Qt::Key_Return); }, &complaint);
+      stillOpen = dialog->isVisible();
+      // The name can be put right in the same dialog.
+      name->setText("fresh");
+      Accept(dialog);
+      if (dialog->isVisible()) dialog->reject();
+    });
+    const TFileDialogResult result =
+        ExecCommonFileDialog(nullptr, Request(TFileDialogRequest::TMode::Save, 1));
+    EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(complaint.contains(QDir::toNativeSeparators(row.missingFolder))) << complaint.toStdString();
+    EXPECT_EQ(result.fileName.toStdString(), dir.filePath("fresh.txt").toStdString());
+  }
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"plain"})
+      << "no folder was made";
+}
+
+TEST(FileDialog, OpenTakesATypedNameAsItIsWhenThatFileExists) {
+  QTemporaryDir dir;
+  for (const char* name : {"notes", "letter.shs", "both", "both.shs"}) Touch(dir.filePath(name));
+  struct Row {
+    const char* typed;
+    const char* opened;  // empty: refused, the dialog stays open
+  };
+  const Row rows[] = {
+      {"notes", "notes"}, {"letter", "letter.shs"}, {"both", "both"}, {"letter.shs", "letter.shs"},
+      {"gone", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.typed);
+    bool stillOpen = false;
+    QString complaint;
+    WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+      dialog->setDirectory(dir.path());
+      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+      name->setText(row.typed);
+      ClosingAnyBox([&] { QTest::keyClick(name, Qt::Key_Return); }, &complaint);
+      stillOpen = dialog->isVisible();
+      if (stillOpen) dialog->reject();
+    });
+    const TFileDialogResult result =
+        ExecCommonFileDialog(nullptr, Request(TFileDialogRequest::TMode::Open, 1));
+    if (*row.opened == '\0') {
+      EXPECT_TRUE(stillOpen);
+      EXPECT_FALSE(result.accepted);
+      EXPECT_TRUE(complaint.contains("gone.shs")) << complaint.toStdString();
+    } else {
+      EXPECT_TRUE(result.accepted);
+      EXPECT_EQ(result.fileName.toStdString(), dir.filePath(row.opened).toStdString());
+      EXPECT_EQ(complaint, "");
+    }
+  }
 }
 
 // A face that the font database lists, so the dialog can select it.
