@@ -17,8 +17,13 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
+
+#include "ui/ListKeys.h"
 
 namespace shs::ui {
 
@@ -50,6 +55,30 @@ QString FilterExtension(const QString& filter, const QString& fallback) {
   const QRegularExpressionMatch match = firstPattern.match(filter);
   return match.hasMatch() ? match.captured(1) : fallback;
 }
+
+// The font dialog's lists show this many rows.
+constexpr int kListRows = 7;
+
+// A list as wide as its widest item, within a range of average characters, and as high as a
+// number of rows, so that the dialog opens no larger than it needs to be.
+class TCompactList : public QListWidget {
+ public:
+  TCompactList(int fewestCharacters, int mostCharacters, QWidget* parent)
+      : QListWidget(parent), m_fewest(fewestCharacters), m_most(mostCharacters) {}
+
+  QSize sizeHint() const override {
+    const QFontMetrics metrics(font());
+    const int frame = 2 * frameWidth();
+    const int widest = std::clamp(sizeHintForColumn(0), metrics.averageCharWidth() * m_fewest,
+                                  metrics.averageCharWidth() * m_most);
+    const int row = count() > 0 ? sizeHintForRow(0) : metrics.height();
+    return {widest + verticalScrollBar()->sizeHint().width() + frame, row * kListRows + frame};
+  }
+
+ private:
+  int m_fewest;
+  int m_most;
+};
 
 constexpr int kBasicColorCount = 48;
 constexpr int kBasicColorColumns = 8;
@@ -155,24 +184,23 @@ TFontDialog::TFontDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle(tr("Font"));
 
   auto* grid = new QGridLayout;
-  const auto addColumn = [&](int column, const QString& caption, const QString& name, QLineEdit*& edit,
-                             QListWidget*& list) {
+  const auto addColumn = [&](int column, const QString& caption, const QString& name, int fewestCharacters,
+                             int mostCharacters, QLineEdit*& edit, QListWidget*& list) {
     auto* label = new QLabel(caption, this);
     edit = new QLineEdit(this);
     edit->setObjectName(name + QStringLiteral("Edit"));
-    list = new QListWidget(this);
+    list = new TCompactList(fewestCharacters, mostCharacters, this);
     list->setObjectName(name + QStringLiteral("List"));
     label->setBuddy(edit);
+    // The arrow keys in the field move through the list, so each column works from the keyboard.
+    TListKeys::Forward(edit, list);
     grid->addWidget(label, 0, column);
     grid->addWidget(edit, 1, column);
     grid->addWidget(list, 2, column);
   };
-  addColumn(0, tr("&Font:"), QStringLiteral("face"), m_faceEdit, m_faceList);
-  addColumn(1, tr("Font st&yle:"), QStringLiteral("style"), m_styleEdit, m_styleList);
-  addColumn(2, tr("&Size:"), QStringLiteral("size"), m_sizeEdit, m_sizeList);
-  grid->setColumnStretch(0, 3);
-  grid->setColumnStretch(1, 2);
-  grid->setColumnStretch(2, 1);
+  addColumn(0, tr("&Font:"), QStringLiteral("face"), 16, 32, m_faceEdit, m_faceList);
+  addColumn(1, tr("Font st&yle:"), QStringLiteral("style"), 12, 16, m_styleEdit, m_styleList);
+  addColumn(2, tr("&Size:"), QStringLiteral("size"), 5, 6, m_sizeEdit, m_sizeList);
   m_styleEdit->setReadOnly(true);
 
   for (const QString& family : QFontDatabase::families()) {
@@ -180,13 +208,27 @@ TFontDialog::TFontDialog(QWidget* parent) : QDialog(parent) {
   }
   m_styleList->addItems(StyleNames());
   for (int size : ListedSizes()) m_sizeList->addItem(QString::number(size));
+  // Each column is as wide as its list; the face column takes what the dialog gains.
+  for (auto [edit, list] : {std::pair{m_faceEdit, m_faceList}, std::pair{m_styleEdit, m_styleList},
+                            std::pair{m_sizeEdit, m_sizeList}}) {
+    edit->setMinimumWidth(list->sizeHint().width());
+    edit->setMaximumWidth(list == m_faceList ? QWIDGETSIZE_MAX : list->sizeHint().width());
+    list->setMinimumWidth(list->sizeHint().width());
+    list->setMaximumWidth(edit->maximumWidth());
+  }
+  grid->setColumnStretch(0, 1);
 
   auto* sampleBox = new QGroupBox(tr("Sample"), this);
   m_sample = new QLabel(QStringLiteral("AaBbYyZz"), sampleBox);
   m_sample->setObjectName(QStringLiteral("sample"));
   m_sample->setAlignment(Qt::AlignCenter);
-  m_sample->setMinimumHeight(48);
+  // Room for the largest size, and no more: a large sample never grows the dialog.
+  QFont largest = font();
+  largest.setPointSize(kMaxFontSize);
+  m_sample->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  m_sample->setFixedHeight(QFontMetrics(largest).height());
   auto* sampleLayout = new QVBoxLayout(sampleBox);
+  sampleLayout->setContentsMargins(4, 0, 4, 0);
   sampleLayout->addWidget(m_sample);
 
   m_note = new QLabel(this);
@@ -215,7 +257,10 @@ TFontDialog::TFontDialog(QWidget* parent) : QDialog(parent) {
     m_syncing = false;
     UpdateSample();
   });
-  connect(m_faceEdit, &QLineEdit::textChanged, this, [this] { UpdateSample(); });
+  connect(m_faceEdit, &QLineEdit::textChanged, this, [this] {
+    UpdateSample();
+    ClearSettledNote();
+  });
   connect(m_styleList, &QListWidget::currentTextChanged, this, [this](const QString& style) {
     m_styleEdit->setText(style);
     UpdateSample();
@@ -230,6 +275,7 @@ TFontDialog::TFontDialog(QWidget* parent) : QDialog(parent) {
     m_sizeList->setCurrentItem(found.isEmpty() ? nullptr : found.front());
     m_syncing = false;
     UpdateSample();
+    ClearSettledNote();
   });
 
   SetDialogFont(font());
@@ -267,16 +313,36 @@ void TFontDialog::SetDialogFont(const QFont& font) {
   if (size <= 0) size = QFontInfo(font).pointSize();
   SelectSize(size);
   m_note->clear();
+  m_noteField = nullptr;
   UpdateSample();
 }
 
 QFont TFontDialog::DialogFont() const { return m_font; }
 
-void TFontDialog::UpdateSample() {
-  QFont sample(m_faceEdit->text().trimmed());
+int TFontDialog::TypedSize() const {
   bool ok = false;
   const int size = m_sizeEdit->text().trimmed().toInt(&ok);
-  if (ok && size >= kMinFontSize && size <= kMaxFontSize) sample.setPointSize(size);
+  return ok && size >= kMinFontSize && size <= kMaxFontSize ? size : 0;
+}
+
+void TFontDialog::Complain(QLineEdit* field, const QString& note) {
+  m_note->setText(note);
+  m_noteField = field;
+  field->setFocus();
+  field->selectAll();
+}
+
+void TFontDialog::ClearSettledNote() {
+  const bool settled = (m_noteField == m_faceEdit && FaceListed(m_faceEdit->text().trimmed(), nullptr)) ||
+                       (m_noteField == m_sizeEdit && TypedSize() != 0);
+  if (!settled) return;
+  m_note->clear();
+  m_noteField = nullptr;
+}
+
+void TFontDialog::UpdateSample() {
+  QFont sample(m_faceEdit->text().trimmed());
+  if (const int size = TypedSize()) sample.setPointSize(size);
   const int style = std::max(0, m_styleList->currentRow());
   sample.setBold(style >= 2);
   sample.setItalic(style % 2 == 1);
@@ -286,17 +352,12 @@ void TFontDialog::UpdateSample() {
 void TFontDialog::accept() {
   QString face;
   if (!FaceListed(m_faceEdit->text().trimmed(), &face)) {
-    m_note->setText(tr("There is no font with that name.  Choose a font from the list of fonts."));
-    m_faceEdit->setFocus();
-    m_faceEdit->selectAll();
+    Complain(m_faceEdit, tr("There is no font with that name.  Choose a font from the list of fonts."));
     return;
   }
-  bool ok = false;
-  const int size = m_sizeEdit->text().trimmed().toInt(&ok);
-  if (!ok || size < kMinFontSize || size > kMaxFontSize) {
-    m_note->setText(tr("Size must be between %1 and %2 points.").arg(kMinFontSize).arg(kMaxFontSize));
-    m_sizeEdit->setFocus();
-    m_sizeEdit->selectAll();
+  const int size = TypedSize();
+  if (size == 0) {
+    Complain(m_sizeEdit, tr("Size must be between %1 and %2 points.").arg(kMinFontSize).arg(kMaxFontSize));
     return;
   }
   const int style = std::max(0, m_styleList->currentRow());
@@ -308,6 +369,7 @@ void TFontDialog::accept() {
   chosen.setStrikeOut(false);
   m_font = chosen;
   m_note->clear();
+  m_noteField = nullptr;
   QDialog::accept();
 }
 

@@ -73,7 +73,9 @@ class TFileDialog : public QFileDialog {
 // The font dialog: a face list with its entry field, the four styles, sizes from 6 to 32
 // points and a sample; no effects (colour, underline, strike-out). A size outside 6 to 32
 // or a face that is not in the list is refused on OK, and the dialog stays open with a
-// note saying why.
+// note saying why, until the entry is right again. Each list is reached with its access key
+// (Alt+F, Alt+Y, Alt+S) and worked with the arrow keys. It opens no larger than the
+// toolkit's own font dialog.
 class TFontDialog : public QDialog {
   Q_OBJECT
 
@@ -91,6 +93,12 @@ class TFontDialog : public QDialog {
   void SelectSize(int size);
   void UpdateSample();
   bool FaceListed(const QString& face, QString* listedName) const;
+  // The size typed, or 0 when it is not a whole number from kMinFontSize to kMaxFontSize.
+  int TypedSize() const;
+  // Shows why OK was refused and puts the focus in `field`.
+  void Complain(QLineEdit* field, const QString& note);
+  // Takes the note away once the field it is about holds a valid entry.
+  void ClearSettledNote();
 
   QLineEdit* m_faceEdit;
   QListWidget* m_faceList;
@@ -100,6 +108,7 @@ class TFontDialog : public QDialog {
   QListWidget* m_sizeList;
   QLabel* m_sample;
   QLabel* m_note;
+  QLineEdit* m_noteField = nullptr;
   QFont m_font;
   bool m_syncing = false;
 };

@@ -8,7 +8,6 @@
 #include <QHelpEngine>
 #include <QHelpIndexModel>
 #include <QHelpLink>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QRegularExpression>
@@ -20,6 +19,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "ui/ListKeys.h"
+
 namespace shs::ui {
 
 namespace {
@@ -30,33 +31,6 @@ constexpr const char* kHelpOnHelpPage = "usinghelp.html";
 QString HtmlEscaped(const QString& text) { return text.toHtmlEscaped(); }
 
 QUrl WithoutFragment(const QUrl& url) { return url.adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery); }
-
-// Moves the index list's selection while the focus stays in the filter field.
-class TIndexKeys : public QObject {
- public:
-  TIndexKeys(QListView* list, QObject* parent) : QObject(parent), m_list(list) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress) {
-      auto* key = static_cast<QKeyEvent*>(event);
-      switch (key->key()) {
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-          QCoreApplication::sendEvent(m_list, event);
-          return true;
-        default:
-          break;
-      }
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  QListView* m_list;
-};
 
 }  // namespace
 
@@ -188,7 +162,7 @@ void THelpWindow::BuildWidgets() {
   m_indexView->setUniformItemSizes(true);
   indexLayout->addWidget(m_indexFilter);
   indexLayout->addWidget(m_indexView);
-  m_indexFilter->installEventFilter(new TIndexKeys(m_indexView, m_indexFilter));
+  TListKeys::Forward(m_indexFilter, m_indexView);
   m_tabs->addTab(indexPage, QStringLiteral("Index"));
 
   m_browser = new THelpBrowser(splitter);

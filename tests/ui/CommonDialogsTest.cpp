@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QFontDialog>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
+#include <vector>
 
 #include "ui/CommonDialogs.h"
 
@@ -432,6 +434,112 @@ TEST(FontDialog, TypingAFaceMovesTheList) {
   const QString current = dialog.findChild<QListWidget*>("faceList")->currentItem()->text();
   EXPECT_TRUE(current.startsWith(listed.left(3), Qt::CaseInsensitive)) << current.toStdString();
   EXPECT_EQ(edit->text(), listed.left(3)) << "the typed text stays as typed";
+}
+
+TEST(FontDialog, NoLargerThanTheToolkitsOwnFontDialog) {
+  QFontDialog own;
+  own.setOption(QFontDialog::DontUseNativeDialog);
+  own.show();
+  TFontDialog dialog;
+  dialog.SetDialogFont(QFont(ListedMonospaceFace(), 10));
+  dialog.show();
+  QCoreApplication::processEvents();
+  for (const QSize size : {dialog.size(), dialog.sizeHint()}) {
+    EXPECT_LE(size.width(), own.width()) << size.width() << "x" << size.height();
+    EXPECT_LE(size.height(), own.height()) << size.width() << "x" << size.height();
+  }
+  // Every part still fits: the lists show several rows, the sample its text at the largest size.
+  for (const char* name : {"faceList", "styleList", "sizeList"}) {
+    auto* list = dialog.findChild<QListWidget*>(name);
+    EXPECT_GE(list->viewport()->height(), 4 * list->sizeHintForRow(0)) << name;
+  }
+  auto* sample = dialog.findChild<QLabel*>("sample");
+  QFont largest(ListedMonospaceFace());
+  largest.setPointSize(kMaxFontSize);
+  EXPECT_GE(sample->height(), QFontMetrics(largest).height());
+}
+
+TEST(FontDialog, TheNoteGoesAsSoonAsTheEntryIsValidAgain) {
+  struct Row {
+    const char* field;
+    QString refused;
+    QString corrected;  // empty: the listed face
+  };
+  const Row rows[] = {
+      {"sizeEdit", "40", "12"},
+      {"sizeEdit", "", "6"},
+      {"faceEdit", "No Such Face At All", ""},
+  };
+  const QString listed = ListedMonospaceFace();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.field + (" " + row.refused.toStdString()));
+    TFontDialog dialog;
+    dialog.SetDialogFont(QFont(listed, 10));
+    dialog.show();
+    auto* field = dialog.findChild<QLineEdit*>(row.field);
+    auto* note = dialog.findChild<QLabel*>("note");
+    field->selectAll();
+    QTest::keyClicks(field, row.refused);
+    if (row.refused.isEmpty()) QTest::keyClick(field, Qt::Key_Delete);
+    dialog.accept();
+    ASSERT_TRUE(dialog.isVisible());
+    EXPECT_NE(note->text().toStdString(), "");
+    field->selectAll();
+    QTest::keyClicks(field, row.corrected.isEmpty() ? listed : row.corrected);
+    EXPECT_EQ(note->text().toStdString(), "") << "the note stays no longer than the fault";
+    EXPECT_TRUE(dialog.isVisible());
+  }
+}
+
+TEST(FontDialog, EachListIsWorkedFromTheKeyboard) {
+  struct Row {
+    Qt::Key accessKey;
+    std::vector<Qt::Key> keys;
+    const char* field;
+    QString shown;
+  };
+  const Row rows[] = {
+      {Qt::Key_Y, {Qt::Key_Down}, "styleEdit", "Italic"},
+      {Qt::Key_Y, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}, "styleEdit", "Bold Italic"},
+      {Qt::Key_Y, {Qt::Key_PageDown, Qt::Key_Up}, "styleEdit", "Bold"},
+      {Qt::Key_S, {Qt::Key_Down}, "sizeEdit", "11"},
+      {Qt::Key_S, {Qt::Key_Up, Qt::Key_Up}, "sizeEdit", "8"},
+  };
+  const QString listed = ListedMonospaceFace();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.shown.toStdString());
+    TFontDialog dialog;
+    dialog.SetDialogFont(QFont(listed, 10));
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QTest::keyClick(&dialog, row.accessKey, Qt::AltModifier);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    for (const Qt::Key key : row.keys) QTest::keyClick(focused, key);
+    EXPECT_EQ(dialog.findChild<QLineEdit*>(row.field)->text().toStdString(), row.shown.toStdString());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible()) << "Enter confirms the dialog";
+    const QFont chosen = dialog.DialogFont();
+    const QString style =
+        chosen.bold() ? (chosen.italic() ? "Bold Italic" : "Bold") : (chosen.italic() ? "Italic" : "Regular");
+    const QString taken =
+        QString::fromLatin1(row.field) == "styleEdit" ? style : QString::number(chosen.pointSize());
+    EXPECT_EQ(taken.toStdString(), row.shown.toStdString());
+  }
+
+  // The face list follows the arrow keys too.
+  TFontDialog dialog;
+  dialog.SetDialogFont(QFont(listed, 10));
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  auto* faces = dialog.findChild<QListWidget*>("faceList");
+  const int row = faces->currentRow();
+  QTest::keyClick(&dialog, Qt::Key_F, Qt::AltModifier);
+  QTest::keyClick(QApplication::focusWidget(), row > 0 ? Qt::Key_Up : Qt::Key_Down);
+  const QString moved = faces->item(row > 0 ? row - 1 : row + 1)->text();
+  EXPECT_EQ(dialog.findChild<QLineEdit*>("faceEdit")->text().toStdString(), moved.toStdString());
 }
 
 TEST(ColorDialog, OffersBasicAndCustomColoursOnly) {
