@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "engine/internal/Crc16.h"
+
 namespace shs {
 
 namespace detail {
@@ -42,8 +44,21 @@ std::int32_t WeightedSum(std::string_view bytes) {
 
 std::uint16_t ComputeCrc16(std::string_view bytes, std::uint16_t start) {
   std::uint16_t reg = start;
-  for (unsigned char byte : bytes) reg = Crc16Step(reg, byte);
+  for (unsigned char byte : bytes) reg = detail::Crc16Step(reg, byte);
   return reg;
+}
+
+void TCheckValue::AddGroup(int method, std::uint8_t c1, std::uint8_t c2, std::uint8_t c3) {
+  if (method < 2) {
+    // c1 + 2 c2 + 3 c3 is at most 1530; only the running sum can overflow.
+    value_ = CheckedAdd(value_, c1 + 2 * c2 + 3 * c3);
+  } else {
+    // The running value of a method 2 block is always a 16-bit CRC.
+    std::uint16_t reg = static_cast<std::uint16_t>(value_);
+    reg = detail::Crc16Step(reg, 0);
+    reg = detail::Crc16Step(reg, c1);
+    value_ = detail::Crc16Step(reg, c2);
+  }
 }
 
 void TKeystream::SeedFromPhrase(std::string_view phraseBytes) {

@@ -2,7 +2,6 @@
 // block's check value. Pure integer code; no locale, no allocation.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -36,16 +35,6 @@ std::int32_t WeightedSum(std::string_view bytes);
 // as the next start.
 std::uint16_t ComputeCrc16(std::string_view bytes, std::uint16_t start);
 
-namespace detail {
-// kCrc16Table[i] is the register after feeding the byte i into a register of 0.
-extern const std::array<std::uint16_t, 256> kCrc16Table;
-}  // namespace detail
-
-// One byte of ComputeCrc16.
-inline std::uint16_t Crc16Step(std::uint16_t reg, std::uint8_t byte) {
-  return static_cast<std::uint16_t>((reg << 8) ^ detail::kCrc16Table[((reg >> 8) ^ byte) & 0xFFu]);
-}
-
 // The keystream: a 32-bit linear congruential generator. Seed it with the phrase's
 // WeightedSum; each NextByte advances state = state * 134775813 + 1 (mod 2^32) and
 // gives the top 8 bits of the new state.
@@ -70,18 +59,8 @@ class TKeystream {
 class TCheckValue {
  public:
   void Begin() { value_ = 0; }
-  void AddGroup(int method, std::uint8_t c1, std::uint8_t c2, std::uint8_t c3) {
-    if (method < 2) {
-      // c1 + 2 c2 + 3 c3 is at most 1530; only the running sum can overflow.
-      value_ = CheckedAdd(value_, c1 + 2 * c2 + 3 * c3);
-    } else {
-      // The running value of a method 2 block is always a 16-bit CRC.
-      std::uint16_t reg = static_cast<std::uint16_t>(value_);
-      reg = Crc16Step(reg, 0);
-      reg = Crc16Step(reg, c1);
-      value_ = Crc16Step(reg, c2);
-    }
-  }
+  // Throws EngineError when a method 0 or 1 sum leaves the 32-bit signed range.
+  void AddGroup(int method, std::uint8_t c1, std::uint8_t c2, std::uint8_t c3);
   std::int32_t Value() const { return value_; }
 
  private:

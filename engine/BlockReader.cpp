@@ -3,8 +3,8 @@
 #include "engine/Arithmetic.h"
 #include "engine/Block.h"
 #include "engine/GroupCodec.h"
-#include "engine/LineBreaks.h"
-#include "engine/ReadSteps.h"
+#include "engine/internal/LineBreaks.h"
+#include "engine/internal/ReadSteps.h"
 
 namespace shs {
 namespace {

@@ -1,6 +1,6 @@
 #include "engine/Detection.h"
 
-#include "engine/LineBreaks.h"
+#include "engine/internal/LineBreaks.h"
 
 namespace shs {
 

@@ -3,7 +3,7 @@
 #include <unicode/uchar.h>
 
 #include "engine/TextBytes.h"
-#include "engine/Utf8.h"
+#include "engine/internal/Utf8.h"
 
 namespace shs {
 namespace {

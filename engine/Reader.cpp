@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "engine/Detection.h"
-#include "engine/LineBreaks.h"
 #include "engine/Messages.h"
 #include "engine/Phrase.h"
-#include "engine/ReadSteps.h"
+#include "engine/internal/LineBreaks.h"
+#include "engine/internal/ReadSteps.h"
 
 namespace shs {
 namespace {

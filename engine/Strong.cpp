@@ -11,7 +11,8 @@
 #include "engine/Block.h"
 #include "engine/GroupCodec.h"
 #include "engine/Phrase.h"
-#include "engine/ReadSteps.h"
+#include "engine/internal/Crc16.h"
+#include "engine/internal/ReadSteps.h"
 
 namespace shs {
 namespace {
@@ -155,7 +156,7 @@ std::string WriteStrongBlock(std::string_view text, std::string_view phraseUtf8,
     }
     const Group group{static_cast<std::uint8_t>(data[3 * g]), static_cast<std::uint8_t>(data[3 * g + 1]),
                       static_cast<std::uint8_t>(data[3 * g + 2])};
-    for (std::uint8_t b : group) crc = Crc16Step(crc, b);
+    for (std::uint8_t b : group) crc = detail::Crc16Step(crc, b);
     const GroupChars chars = EncodeGroup(group, 2);
     block.append(chars.data(), chars.size());
   }

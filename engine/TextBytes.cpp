@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/LineBreaks.h"
-#include "engine/Utf8.h"
+#include "engine/internal/LineBreaks.h"
+#include "engine/internal/Utf8.h"
 
 namespace shs {
 namespace utf8 {

@@ -145,17 +145,15 @@ std::string Reforged(const std::string& block, Change change) {
     }
   }
   change(data);
-  std::uint16_t crc = 0;
   std::vector<std::string> out = {lines[0], lines[1]};
   for (std::size_t g = 0; g < data.size() / 3; ++g) {
     if (g % 16 == 0) out.push_back("C");
     const Group group{static_cast<std::uint8_t>(data[3 * g]), static_cast<std::uint8_t>(data[3 * g + 1]),
                       static_cast<std::uint8_t>(data[3 * g + 2])};
-    for (std::uint8_t b : group) crc = Crc16Step(crc, b);
     const GroupChars chars = EncodeGroup(group, 2);
     out.back().append(chars.data(), 4);
   }
-  out.push_back("ShS/" + std::to_string(crc));
+  out.push_back("ShS/" + std::to_string(ComputeCrc16(data, 0)));
   out.push_back(lines.back());
   return CrLfLines(out);
 }
