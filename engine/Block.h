@@ -19,13 +19,13 @@ inline constexpr std::string_view kHeaderLine =
     "********************** START  Shroudscript **********************";
 inline constexpr std::string_view kFooterLine =
     "**********************  END   Shroudscript **********************";
+// The tag that begins the parameter line and the check line of every block.
 inline constexpr std::string_view kMarker = "ShS/";
 inline constexpr std::string_view kCrLf = "\r\n";
 
 inline constexpr std::size_t kMaxTextBytes = 22528;
-inline constexpr int kWriteMethod = 2;     // every block that Encrypt writes
-inline constexpr int kHighestMethod = 2;   // the highest method number this version reads
-inline constexpr int kVersionField = 123;  // written as "0123": version 1.23
+inline constexpr int kWriteMethod = 2;    // every block that Encrypt writes
+inline constexpr int kHighestMethod = 2;  // the highest method number this version reads
 inline constexpr int kGroupsPerLine = 16;
 inline constexpr int kDataLineLength = 65;  // "C" + 16 groups of 4
 

@@ -30,7 +30,7 @@ std::string WriteBlock(std::string_view text, std::string_view phraseBytes, int 
   std::string block;
   block.reserve(2 * (kHeaderLine.size() + 2) + 64 + groups * 4 + (groups / kGroupsPerLine + 2) * 3);
   AppendLine(block, kHeaderLine);
-  block.append("ShS/0123/");
+  block.append(kMarker).append("0123/");  // version 1.23
   if (method >= 0 && method < 10) block.push_back('0');
   AppendDecimal(block, method);
   block.push_back('/');
@@ -104,7 +104,7 @@ std::string WriteBlock(std::string_view text, std::string_view phraseBytes, int 
   }
   block.resize(static_cast<std::size_t>(out - block.data()));
 
-  block.append("ShS/");
+  block.append(kMarker);
   AppendDecimal(block, check.Value());
   block.append(kCrLf);
   AppendLine(block, kFooterLine);

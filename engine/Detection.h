@@ -4,10 +4,12 @@
 
 #include <string_view>
 
+#include "engine/Block.h"
+
 namespace shs {
 
 // True when the line's first four characters are exactly "ShS/" (case-sensitive).
-inline bool StartsWithMarker(std::string_view line) { return line.substr(0, 4) == "ShS/"; }
+inline bool StartsWithMarker(std::string_view line) { return line.starts_with(kMarker); }
 
 // True when at least two lines of the text (split as SplitLines splits it) begin with "ShS/";
 // stops at the second.

@@ -24,6 +24,7 @@ static_assert(crypto_aead_xchacha20poly1305_ietf_ABYTES == kStrongTagBytes);
 static_assert(crypto_pwhash_SALTBYTES == kStrongSaltBytes);
 
 constexpr std::string_view kStrongParameterPrefix = "ShS/0200/03/0/";
+static_assert(kStrongParameterPrefix.starts_with(kMarker));
 
 void StartSodium() {
   static const int started = sodium_init();
@@ -161,7 +162,7 @@ std::string WriteStrongBlock(std::string_view text, std::string_view phraseUtf8,
     block.append(chars.data(), chars.size());
   }
   block.append(kCrLf);
-  block.append("ShS/").append(std::to_string(crc)).append(kCrLf);
+  block.append(kMarker).append(std::to_string(crc)).append(kCrLf);
   block.append(kFooterLine).append(kCrLf);
   return block;
 }
