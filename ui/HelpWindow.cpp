@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -18,6 +19,8 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 #include "ui/ListKeys.h"
 
@@ -134,7 +137,8 @@ void THelpWindow::BuildWidgets() {
   buttons->addStretch(1);
   top->addLayout(buttons);
 
-  auto* splitter = new QSplitter(Qt::Horizontal, this);
+  m_splitter = new QSplitter(Qt::Horizontal, this);
+  auto* splitter = m_splitter;
   splitter->setObjectName(QStringLiteral("helpSplitter"));
   splitter->setChildrenCollapsible(false);
 
@@ -218,6 +222,7 @@ void THelpWindow::OpenEngine() {
   m_contentsView->setModel(contents);
   connect(contents, &QHelpContentModel::contentsCreated, this, [this, contents] {
     m_contentsReady = true;
+    FitContentsToTitles();
     m_contentsView->expandToDepth(0);
     const QModelIndex first = contents->index(0, 0);
     if (QHelpContentItem* item = contents->contentItemAt(first)) setWindowTitle(item->title());
@@ -350,6 +355,27 @@ bool THelpWindow::JumpToIdentifier(const QString& contextString) {
   }
   ShowPage(links.first().url);
   return true;
+}
+
+void THelpWindow::FitContentsToTitles() {
+  // The widest entry at its depth, counted as if every entry were expanded.
+  const QAbstractItemModel* model = m_contentsView->model();
+  const int firstIndent = m_contentsView->rootIsDecorated() ? 1 : 0;
+  int widest = 0;
+  QList<std::pair<QModelIndex, int>> pending{{QModelIndex(), firstIndent}};
+  while (!pending.isEmpty()) {
+    const auto [parent, depth] = pending.takeFirst();
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+      const QModelIndex entry = model->index(row, 0, parent);
+      widest = std::max(
+          widest, depth * m_contentsView->indentation() + m_contentsView->sizeHintForIndex(entry).width());
+      pending.append({entry, depth + 1});
+    }
+  }
+  const int frame = 2 * m_contentsView->frameWidth();
+  m_contentsView->setMinimumWidth(widest + frame + m_contentsView->verticalScrollBar()->sizeHint().width());
+  // The window may be on screen already: the panes take their new widths now.
+  m_splitter->refresh();
 }
 
 void THelpWindow::SelectInContents(QUrl url) {

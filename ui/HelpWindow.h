@@ -3,8 +3,9 @@
 // One top-level window with no owner among our windows, so that it stays usable while a
 // dialog that is modal to the main window is up. It shows one compiled help collection:
 // a Contents tab (the collection's table of contents), an Index tab (its keywords, with a
-// field that filters them as the user types) and a browser for the pages. It never keeps
-// the program alive and is closed when the program ends.
+// field that filters them as the user types) and a browser for the pages. The contents pane
+// is wide enough to show every topic title in full. It never keeps the program alive and is
+// closed when the program ends.
 #pragma once
 
 #include <QPointer>
@@ -17,6 +18,7 @@
 class QHelpEngine;
 class QLineEdit;
 class QListView;
+class QSplitter;
 class QTabWidget;
 class QToolButton;
 class QTreeView;
@@ -97,6 +99,8 @@ class THelpWindow : public QWidget {
   void ShowPage(const QUrl& url);
   void ShowComplaint(const QString& title, const QString& text);
   void SelectInContents(QUrl url);  // a copy: it may be given m_pendingSelection
+  // Makes the contents pane wide enough for every title, whichever entries are expanded.
+  void FitContentsToTitles();
   void ApplyIndexFilter();
   void OpenIndexEntry(const QModelIndex& index);
   void OpenContentsEntry(const QModelIndex& index);
@@ -105,6 +109,7 @@ class THelpWindow : public QWidget {
   QString m_helpFile;
   QString m_collectionFile;
   QHelpEngine* m_engine = nullptr;
+  QSplitter* m_splitter = nullptr;
   QTabWidget* m_tabs = nullptr;
   QTreeView* m_contentsView = nullptr;
   QListView* m_indexView = nullptr;

@@ -166,6 +166,35 @@ TEST_F(HelpEngineTest, ContentsOpensASeparateWindowAtTheContentsPage) {
   EXPECT_TRUE(window.isVisible());
 }
 
+TEST_F(HelpEngineTest, TheContentsShowEveryTopicTitleInFull) {
+  ASSERT_TRUE(Request(HELP_CONTENTS));
+  THelpWindow& window = Window();
+  ASSERT_TRUE(WaitForModels(window));
+  QTreeView* view = window.ContentsView();
+  view->expandAll();
+  QCoreApplication::processEvents();
+  // The part of the list that is on screen, inside the pane and the window.
+  const QRect visible = view->viewport()->visibleRegion().boundingRect();
+  QStringList titles;
+  QList<QModelIndex> pending{QModelIndex()};
+  while (!pending.isEmpty()) {
+    const QModelIndex parent = pending.takeFirst();
+    for (int row = 0; row < view->model()->rowCount(parent); ++row) {
+      const QModelIndex entry = view->model()->index(row, 0, parent);
+      const QString title = entry.data().toString();
+      titles << title;
+      // Wide enough for the whole title, and where the pane shows it without scrolling sideways.
+      const QRect shown = view->visualRect(entry);
+      EXPECT_GE(shown.width(), view->sizeHintForIndex(entry).width()) << title.toStdString();
+      EXPECT_GE(shown.left(), visible.left()) << title.toStdString();
+      EXPECT_LE(shown.right(), visible.right()) << title.toStdString();
+      pending.append(entry);
+    }
+  }
+  EXPECT_TRUE(titles.contains(QStringLiteral("Messages and what to do about them")));
+  EXPECT_TRUE(titles.contains(QStringLiteral("Entering the phrase of a protected text")));
+}
+
 TEST_F(HelpEngineTest, PartialKeyWithoutKeywordOpensTheIndexWithAnEmptyEntryThatFiltersAsYouType) {
   ASSERT_TRUE(Request(HELP_PARTIALKEY));
   THelpWindow& window = Window();
