@@ -8,18 +8,18 @@
 #include "engine/Arithmetic.h"
 #include "engine/Block.h"
 #include "engine/Messages.h"
+#include "tests/support/BlockFixtures.h"
+#include "tests/support/MessageTexts.h"
 
 namespace shs {
 namespace {
 
-using testing::CrLfLines;
-using testing::LinesOf;
+using namespace test_support;
 using testing::ReadBlock;
 using Stop = testing::ReadResult::Stop;
 
 const std::string kHeader(kHeaderLine);
-const std::string kFooter(kFooterLine);
-const std::string kHello = CrLfLines({kHeader, "ShS/0123/02/0/5", "CWD1EVZup", "ShS/59576", kFooter});
+const std::string kHello = HelloBlock(2);
 
 TEST(SplitLines, BreaksAtCrLfLfAndCr) {
   struct Row {
@@ -101,28 +101,7 @@ TEST(FormatVersion, HundredthsWithTwoDecimals) {
   EXPECT_EQ(FormatVersion(-5), "-0.05");
   EXPECT_EQ(FormatVersion(7), "0.07");
   EXPECT_EQ(FormatVersion(INT_MIN), "-21474836.48");
-  EXPECT_EQ(msg::MethodTooHigh(123),
-            "This version of Shroudscript cannot handle the encryption method used to encrypt this text.  "
-            "You should try using Shroudscript version 1.23 or higher.");
-}
-
-// Replaces the character at 1-based column `column` of line `line` (0-based) of a text.
-std::string WithChar(const std::string& text, std::size_t line, std::size_t column, char c) {
-  std::vector<std::string> lines = LinesOf(text);
-  lines[line][column - 1] = c;
-  return CrLfLines(lines);
-}
-
-std::string WithLine(const std::string& text, std::size_t line, const std::string& replacement) {
-  std::vector<std::string> lines = LinesOf(text);
-  lines[line] = replacement;
-  return CrLfLines(lines);
-}
-
-std::string WithoutLine(const std::string& text, std::size_t line) {
-  std::vector<std::string> lines = LinesOf(text);
-  lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(line));
-  return CrLfLines(lines);
+  EXPECT_EQ(msg::MethodTooHigh(123), texts::MethodTooHigh("1.23"));
 }
 
 TEST(ReadBlock, WhereTheBlockStandsAndHowItIsFound) {

@@ -1,18 +1,21 @@
 #include "BlockTestUtil.h"
 
-#include "engine/Messages.h"
 #include "engine/Reader.h"
+#include "tests/support/MessageTexts.h"
 
 namespace shs::testing {
 namespace {
 
+namespace texts = test_support::texts;
+
+// The stop that a message shown by the reading stands for, by its text as the user reads it.
 ReadResult::Stop StopFor(std::string_view message) {
   using Stop = ReadResult::Stop;
-  if (message == msg::kNoBlock) return Stop::NoBlock;
-  if (message == msg::kParameterLineNotValid) return Stop::NotValid;
-  if (message == msg::kStrongTerminated) return Stop::Terminated;
-  if (message == msg::kStrongDamaged) return Stop::Damaged;
-  if (message == msg::kPhraseMismatch || message == msg::kStrongMismatch) return Stop::PhraseMismatch;
+  if (message == texts::kNoBlock) return Stop::NoBlock;
+  if (message == texts::kNotValid) return Stop::NotValid;
+  if (message == texts::kStrongTerminated) return Stop::Terminated;
+  if (message == texts::kStrongDamaged) return Stop::Damaged;
+  if (message == texts::kPhraseMismatch || message == texts::kStrongMismatch) return Stop::PhraseMismatch;
   if (message.starts_with("This version of Shroudscript cannot handle")) return Stop::MethodTooHigh;
   return Stop::None;
 }

@@ -2,37 +2,18 @@
 
 #include <string>
 
-#include "BlockTestUtil.h"
 #include "engine/Block.h"
 #include "engine/GroupCodec.h"
-#include "engine/Messages.h"
+#include "tests/support/BlockFixtures.h"
+#include "tests/support/MessageTexts.h"
 
 namespace shs {
 namespace {
 
-using testing::CrLfLines;
-using testing::LinesOf;
-
-const std::string kHeader(kHeaderLine);
-const std::string kFooter(kFooterLine);
+using namespace test_support;
 
 TEST(WriteBlock, HelloByMethod) {
-  struct Row {
-    int method;
-    const char* parameterLine;
-    const char* dataLine;
-    const char* checkLine;
-  };
-  const Row rows[] = {
-      {2, "ShS/0123/02/0/5", "CWD1EVZup", "ShS/59576"},
-      {1, "ShS/0123/01/0/5", "CWD1EVZup", "ShS/1510"},
-      {0, "ShS/0123/00/0/5", "CkEtGiqh^", "ShS/1510"},
-  };
-  for (const Row& row : rows) {
-    EXPECT_EQ(WriteBlock("Hello", "", row.method),
-              CrLfLines({kHeader, row.parameterLine, row.dataLine, row.checkLine, kFooter}))
-        << "method " << row.method;
-  }
+  for (int method : {2, 1, 0}) EXPECT_EQ(WriteBlock("Hello", "", method), HelloBlock(method)) << method;
   EXPECT_EQ(WriteBlock("Hello", ""), WriteBlock("Hello", "", 2));
 }
 
@@ -88,10 +69,9 @@ TEST(WriteBlock, LargestBlockStaysWithinItsSize) {
 }
 
 TEST(CheckTextForEncrypt, LimitsInBytes) {
-  EXPECT_EQ(CheckTextForEncrypt(""), msg::kNoTextToEncrypt);
+  EXPECT_EQ(CheckTextForEncrypt(""), texts::kNoTextToEncrypt);
   EXPECT_EQ(CheckTextForEncrypt(std::string(kMaxTextBytes, 'a')), std::nullopt);
-  EXPECT_EQ(CheckTextForEncrypt(std::string(kMaxTextBytes + 1, 'a')), msg::kTextTooLong);
-  EXPECT_EQ(msg::kTextTooLong, "The amount of text to encrypt cannot exceed 22,528 bytes.");
+  EXPECT_EQ(CheckTextForEncrypt(std::string(kMaxTextBytes + 1, 'a')), texts::kTextTooLong);
 }
 
 }  // namespace

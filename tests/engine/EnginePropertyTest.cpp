@@ -11,6 +11,7 @@
 #include "engine/Block.h"
 #include "engine/GroupCodec.h"
 #include "engine/Phrase.h"
+#include "tests/support/BlockFixtures.h"
 
 namespace shs {
 namespace {
@@ -122,7 +123,7 @@ TEST(EngineProperty, DamageToATextGroupFailsTheSameWayAnywhere) {
 
       // Where the text groups stand: after the phrase groups on the line after the
       // parameter line, 16 groups a line from column 2.
-      std::vector<std::string> lines = testing::LinesOf(block);
+      std::vector<std::string> lines = test_support::LinesOf(block);
       const std::size_t firstDataLine = 2;  // after the header and the parameter line
       const std::size_t phraseGroups = (PhraseBlockBytes(phrase).size() + 2) / 3;
       const std::size_t textGroups = (text.size() + 2) / 3;

@@ -8,33 +8,16 @@
 #include "BlockTestUtil.h"
 #include "engine/Block.h"
 #include "engine/Detection.h"
-#include "engine/Messages.h"
 #include "engine/Strong.h"
+#include "tests/support/BlockFixtures.h"
+#include "tests/support/MessageTexts.h"
 
 namespace shs {
 namespace {
 
-using testing::LinesOf;
+using namespace test_support;
 using testing::ReadBlock;
 using Stop = testing::ReadResult::Stop;
-
-// `text` with `prefix` before every line, as a mail program quotes it in a reply.
-std::string Quoted(const std::string& text, const std::string& prefix) {
-  std::string quoted;
-  for (const std::string& line : LinesOf(text)) quoted += prefix + line + "\r\n";
-  return quoted;
-}
-
-// A reply around a quoted message: the reply above, the quoted message, a signature below.
-std::string Reply(const std::string& quotedMessage) {
-  return "Thanks, see below.\r\n\r\nOn Monday a friend wrote:\r\n" + quotedMessage + "\r\n-- \r\nme\r\n";
-}
-
-TStrongOptions Cheap() {
-  TStrongOptions options;
-  options.cost = {1, 13};
-  return options;
-}
 
 struct TMethodBlock {
   const char* name;
@@ -47,7 +30,7 @@ std::vector<TMethodBlock> BlockOfEachMethod(const std::string& text) {
       {"method 0", WriteBlock(text, "SESAME", 0), "sesame"},
       {"method 1", WriteBlock(text, "", 1), ""},
       {"method 2", WriteBlock(text, "SESAME"), "sesame"},
-      {"method 03", WriteStrongBlock(text, "sesame", Cheap()), "sesame"},
+      {"method 03", WriteStrongBlock(text, "sesame", CheapStrong()), "sesame"},
   };
 }
 
@@ -75,11 +58,9 @@ TEST(QuotedBlock, DamageShowsAsInAnyBlock) {
     // The second character of the line's last group: a text byte that every check covers.
     char& c = lines[2][lines[2].size() - 3];
     c = c == 'A' ? 'B' : 'A';
-    std::string damaged;
-    for (const std::string& line : lines) damaged += line + "\r\n";
-    const auto result = ReadBlock(damaged, method.phrase);
+    const auto result = ReadBlock(CrLfLines(lines), method.phrase);
     if (method.block.find("ShS/0200") != std::string::npos) {
-      EXPECT_EQ(result.message, msg::kStrongDamaged);
+      EXPECT_EQ(result.message, texts::kStrongDamaged);
     } else {
       ASSERT_EQ(result.stop, Stop::None) << result.message;
       EXPECT_EQ(result.decoded.check, CheckJudgement::Wrong);
@@ -92,10 +73,9 @@ TEST(QuotedBlock, WhatIsNotAQuotedBlock) {
   std::string smallLetters = hello;
   for (std::size_t at; (at = smallLetters.find("ShS/")) != std::string::npos;)
     smallLetters.replace(at, 4, "shs/");
-  std::vector<std::string> mixed = LinesOf(Quoted(hello, "> "));
-  mixed[3] = ">> " + mixed[3].substr(2);  // the check line quoted once more
-  std::string mixedText;
-  for (const std::string& line : mixed) mixedText += line + "\r\n";
+  const std::string quotedHello = Quoted(hello, "> ");
+  // The check line quoted once more.
+  const std::string mixedText = WithLine(quotedHello, 3, ">" + LinesOf(quotedHello)[3]);
   struct Row {
     const char* name;
     std::string text;
@@ -110,7 +90,7 @@ TEST(QuotedBlock, WhatIsNotAQuotedBlock) {
   };
   for (const Row& row : rows) {
     const auto result = ReadBlock(row.text);
-    EXPECT_EQ(result.message, msg::kNoBlock) << row.name;
+    EXPECT_EQ(result.message, texts::kNoBlock) << row.name;
   }
 }
 
@@ -122,11 +102,8 @@ TEST(QuotedBlock, ABlockAsItStandsComesFirstAndLinesWithoutThePrefixAreReadAsThe
   // One "ShS/" line as it stands is not a block: the quoted block is read.
   EXPECT_EQ(ReadBlock("ShS/ is our tag\r\n" + Quoted(other, "> ")).decoded.bytes, "Other");
   // A data line that lost its quote mark is read as it stands.
-  std::vector<std::string> lines = LinesOf(Quoted(hello, "> "));
-  lines[2] = lines[2].substr(2);
-  std::string partly;
-  for (const std::string& line : lines) partly += line + "\r\n";
-  const auto result = ReadBlock(partly);
+  const std::string quoted = Quoted(hello, "> ");
+  const auto result = ReadBlock(WithLine(quoted, 2, LinesOf(quoted)[2].substr(2)));
   EXPECT_EQ(result.decoded.bytes, "Hello");
   EXPECT_EQ(result.decoded.check, CheckJudgement::Verified);
 }

@@ -12,39 +12,21 @@
 #include "engine/Arithmetic.h"
 #include "engine/Block.h"
 #include "engine/GroupCodec.h"
-#include "engine/Messages.h"
 #include "engine/Reader.h"
 #include "engine/Strong.h"
+#include "tests/support/BlockFixtures.h"
+#include "tests/support/MessageTexts.h"
 
 namespace shs {
 namespace {
 
-using testing::CrLfLines;
-using testing::LinesOf;
+using namespace test_support;
 using testing::ReadBlock;
 using Stop = testing::ReadResult::Stop;
 
-TStrongOptions Fixed(TStrongCost cost = {1, 13}) {
-  TStrongOptions options;
-  options.cost = cost;
-  options.fixedRandom = TStrongFixedRandom{};  // salt and nonce of zero bytes
-  return options;
-}
-
-// The worked example of the format: "Hello", phrase "SECRET", zero salt and nonce, 3 passes over
-// 256 MiB. Its key begins f9 f9 6b 0a 9c 0f 33 9e (two independent Argon2id implementations).
-const std::string kStrongHello = CrLfLines({
-    std::string(kHeaderLine),
-    "ShS/0200/03/0/5",
-    "CCQGaAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAzwUA7KCQ",
-    "CfZOwesP8MbWktMOKROW7EBbR",
-    "ShS/17413",
-    std::string(kFooterLine),
-});
-
 TEST(StrongBlock, WorkedExampleAtTheWritersOwnCost) {
-  const std::string block = WriteStrongBlock("Hello", "SECRET", Fixed({3, 18}));
-  EXPECT_EQ(block, kStrongHello);
+  const std::string block = WriteStrongBlock("Hello", "SECRET", FixedStrong({3, 18}));
+  EXPECT_EQ(block, StrongHelloBlock());
   const auto result = ReadBlock(block, "secret");
   ASSERT_EQ(result.stop, Stop::None) << result.message;
   EXPECT_EQ(result.decoded.bytes, "Hello");
@@ -71,12 +53,6 @@ TEST(StrongBlock, PhraseBytesAreCapitalsInNfc) {
 }
 
 // A text of every byte value, and texts whose lengths turn groups and lines over.
-std::string EveryByte() {
-  std::string bytes;
-  for (int b = 0; b < 256; ++b) bytes.push_back(static_cast<char>(b));
-  return bytes;
-}
-
 TEST(StrongBlock, TextsAndPhrasesComeBackWhole) {
   struct Row {
     std::string text;
@@ -96,7 +72,7 @@ TEST(StrongBlock, TextsAndPhrasesComeBackWhole) {
       {std::string(kMaxTextBytes, 'z'), "cafe\xCC\x81", "caf\xC3\xA9"},
   };
   for (const Row& row : rows) {
-    const std::string block = WriteStrongBlock(row.text, row.phrase, Fixed());
+    const std::string block = WriteStrongBlock(row.text, row.phrase, FixedStrong());
     const std::vector<std::string> lines = LinesOf(block);
     ASSERT_EQ(lines[1], "ShS/0200/03/0/" + std::to_string(row.text.size()));
     // Every data line but the last holds 16 groups.
@@ -111,25 +87,10 @@ TEST(StrongBlock, TextsAndPhrasesComeBackWhole) {
 }
 
 TEST(StrongBlock, SaltAndNonceAreDrawnAtRandom) {
-  TStrongOptions options;
-  options.cost = {1, 13};
-  const std::string first = WriteStrongBlock("Hello", "SECRET", options);
-  const std::string second = WriteStrongBlock("Hello", "SECRET", options);
+  const std::string first = WriteStrongBlock("Hello", "SECRET", CheapStrong());
+  const std::string second = WriteStrongBlock("Hello", "SECRET", CheapStrong());
   EXPECT_NE(LinesOf(first)[2], LinesOf(second)[2]);
   EXPECT_EQ(ReadBlock(second, "SECRET").decoded.bytes, "Hello");
-}
-
-// The block with line `line` (0-based) replaced.
-std::string WithLine(const std::string& text, std::size_t line, const std::string& replacement) {
-  std::vector<std::string> lines = LinesOf(text);
-  lines[line] = replacement;
-  return CrLfLines(lines);
-}
-
-std::string WithoutLine(const std::string& text, std::size_t line) {
-  std::vector<std::string> lines = LinesOf(text);
-  lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(line));
-  return CrLfLines(lines);
 }
 
 // The block's data bytes (as the groups carry them) with `change` applied, written back with a
@@ -160,7 +121,7 @@ std::string Reforged(const std::string& block, Change change) {
 
 TEST(StrongBlock, DamageIsRefusedNeverPlaced) {
   const std::string text = "A text of fifty bytes that fills more than a line.";
-  const std::string block = WriteStrongBlock(text, "SESAME", Fixed());
+  const std::string block = WriteStrongBlock(text, "SESAME", FixedStrong());
   const std::vector<std::string> lines = LinesOf(block);
   ASSERT_EQ(lines.size(), 7u);  // 37 groups: three data lines
 
@@ -169,29 +130,28 @@ TEST(StrongBlock, DamageIsRefusedNeverPlaced) {
     std::string text;
     std::string message;
   };
-  const std::string methodMessage = msg::MethodTooHigh(200);
+  const std::string methodMessage = texts::MethodTooHigh("2.00");
   const Row rows[] = {
-      {"a data line removed", WithoutLine(block, 3), std::string(msg::kStrongTerminated)},
+      {"a data line removed", WithoutLine(block, 3), std::string(texts::kStrongTerminated)},
       {"the last data line cut", WithLine(block, 4, lines[4].substr(0, 8)),
-       std::string(msg::kStrongTerminated)},
-      {"check value changed", WithLine(block, 5, "ShS/1"), std::string(msg::kStrongDamaged)},
-      {"check value missing", WithLine(block, 5, "ShS/"), std::string(msg::kStrongDamaged)},
+       std::string(texts::kStrongTerminated)},
+      {"check value changed", WithLine(block, 5, "ShS/1"), std::string(texts::kStrongDamaged)},
+      {"check value missing", WithLine(block, 5, "ShS/"), std::string(texts::kStrongDamaged)},
       {"ciphertext changed, check line made to fit",
-       Reforged(block, [](std::string& data) { data[50] ^= 1; }), std::string(msg::kStrongMismatch)},
+       Reforged(block, [](std::string& data) { data[50] ^= 1; }), std::string(texts::kStrongMismatch)},
       {"salt changed, check line made to fit", Reforged(block, [](std::string& data) { data[5] ^= 1; }),
-       std::string(msg::kStrongMismatch)},
+       std::string(texts::kStrongMismatch)},
       {"text length changed, same number of groups", WithLine(block, 1, "ShS/0200/03/0/51"),
-       std::string(msg::kStrongMismatch)},
+       std::string(texts::kStrongMismatch)},
       {"text length changed, fewer groups", WithLine(block, 1, "ShS/0200/03/0/46"),
-       std::string(msg::kStrongDamaged)},
+       std::string(texts::kStrongDamaged)},
       {"huge text length", WithLine(block, 1, "ShS/0200/03/0/2147483647"),
-       std::string(msg::kStrongTerminated)},
-      {"phrase length given", WithLine(block, 1, "ShS/0200/03/4/50"),
-       std::string(msg::kParameterLineNotValid)},
-      {"text length 0", WithLine(block, 1, "ShS/0200/03/0/0"), std::string(msg::kParameterLineNotValid)},
-      {"version 1.23", WithLine(block, 1, "ShS/0123/03/0/50"), msg::MethodTooHigh(123)},
+       std::string(texts::kStrongTerminated)},
+      {"phrase length given", WithLine(block, 1, "ShS/0200/03/4/50"), std::string(texts::kNotValid)},
+      {"text length 0", WithLine(block, 1, "ShS/0200/03/0/0"), std::string(texts::kNotValid)},
+      {"version 1.23", WithLine(block, 1, "ShS/0123/03/0/50"), texts::MethodTooHigh("1.23")},
       // A later version is read as a strong block, but the parameter line is sealed with the text.
-      {"later version", WithLine(block, 1, "ShS/0305/03/0/50"), std::string(msg::kStrongMismatch)},
+      {"later version", WithLine(block, 1, "ShS/0305/03/0/50"), std::string(texts::kStrongMismatch)},
       {"method 04", WithLine(block, 1, "ShS/0200/04/0/50"), methodMessage},
       {"method 2 data under a method 03 line",
        WithLine(WriteBlock("Hello, older method", ""), 1, "ShS/0200/03/0/10"), methodMessage},
@@ -210,14 +170,14 @@ TEST(StrongBlock, DamageIsRefusedNeverPlaced) {
     EXPECT_EQ(result.message, row.message) << row.name;
     EXPECT_TRUE(result.decoded.bytes.empty()) << row.name;
   }
-  EXPECT_EQ(ReadBlock(block, "SESAMI").message, msg::kStrongMismatch);
-  EXPECT_EQ(ReadBlock(block, "").message, msg::kStrongMismatch);
+  EXPECT_EQ(ReadBlock(block, "SESAMI").message, texts::kStrongMismatch);
+  EXPECT_EQ(ReadBlock(block, "").message, texts::kStrongMismatch);
   EXPECT_EQ(ReadBlock(block, "sesame").decoded.bytes, text);
 }
 
 TEST(StrongBlock, AnyChangedCharacterOfTheDataLinesIsRefusedBeforeThePhraseIsAsked) {
   const std::string block =
-      WriteStrongBlock("A text of fifty bytes that fills more than a line.", "SESAME", Fixed());
+      WriteStrongBlock("A text of fifty bytes that fills more than a line.", "SESAME", FixedStrong());
   const std::vector<std::string> lines = LinesOf(block);
   for (std::size_t line = 2; line + 2 < lines.size(); ++line) {
     for (std::size_t column = 2; column <= lines[line].size(); ++column) {
@@ -227,7 +187,7 @@ TEST(StrongBlock, AnyChangedCharacterOfTheDataLinesIsRefusedBeforeThePhraseIsAsk
       ASSERT_TRUE(reading.Refusal()) << line << ":" << column;
       // Only the first group carries the scheme and the cost, so only there the method message can come.
       if (line > 2 || column > 5) {
-        EXPECT_EQ(*reading.Refusal(), msg::kStrongDamaged) << line << ":" << column;
+        EXPECT_EQ(*reading.Refusal(), texts::kStrongDamaged) << line << ":" << column;
       }
     }
   }
@@ -239,7 +199,7 @@ TEST(StrongBlock, KeyDerivationWithoutItsMemoryIsAFailureNotAWrongPhrase) {
 #else
   // 1 GiB asked for, by a block whose check line fits; the child process may have 512 MiB.
   const std::string block =
-      Reforged(WriteStrongBlock("Hello", "SESAME", Fixed()), [](std::string& data) { data[2] = 20; });
+      Reforged(WriteStrongBlock("Hello", "SESAME", FixedStrong()), [](std::string& data) { data[2] = 20; });
   const auto readWithLittleMemory = [&block] {
     const rlimit limit{std::size_t{512} << 20, std::size_t{512} << 20};
     setrlimit(RLIMIT_AS, &limit);
