@@ -22,7 +22,11 @@ constexpr qint64 kReadChunk = qint64{1} << 20;
 
 class TAtomicSaveTarget final : public TSaveTarget {
  public:
-  explicit TAtomicSaveTarget(const QString& fileName) : m_file(fileName) {}
+  explicit TAtomicSaveTarget(const QString& fileName) : m_file(fileName) {
+    // A folder that refuses the new file beside the target (no write permission) still lets
+    // a writable target be overwritten in place, as a plain write would.
+    m_file.setDirectWriteFallback(true);
+  }
 
   bool Open() override {
     // A directory of that name cannot be replaced by a file.

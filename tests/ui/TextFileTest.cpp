@@ -1,10 +1,16 @@
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -148,6 +154,101 @@ TEST_F(TextFileTest, FailedWriteKeepsTheOldFile) {
     EXPECT_EQ(ReadAll(Path("old.txt")), "the old contents\r\n") << row.limit;
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.txt"});
   }
+}
+
+// Runs `act` with the rights of a user who may not add files to a read-only folder: this
+// process itself, or, when it runs as root (whom a folder's permissions do not stop), a
+// child process that has dropped to an unprivileged user. Returns what `act` returned.
+std::string AsUnprivilegedUser(const std::function<std::string()>& act) {
+  if (::geteuid() != 0) return act();
+  int channel[2];
+  if (::pipe(channel) != 0) return "<no pipe>";
+  const pid_t child = ::fork();
+  if (child < 0) return "<no child process>";
+  if (child == 0) {
+    ::close(channel[0]);
+    ::alarm(30);
+    constexpr uid_t kNobody = 65534;
+    std::string result = "<cannot drop root>";
+    if (::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0) result = act();
+    if (::write(channel[1], result.data(), result.size()) < 0) ::_exit(1);
+    ::_exit(0);
+  }
+  ::close(channel[1]);
+  std::string result;
+  char chunk[256];
+  for (ssize_t got; (got = ::read(channel[0], chunk, sizeof chunk)) > 0;) result.append(chunk, got);
+  ::close(channel[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "<the saving process failed>";
+  return result;
+}
+
+std::uint64_t Inode(const QString& path) {
+  struct stat info {};
+  return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+TEST_F(TextFileTest, ReadOnlyFolderWritesAWritableFileInPlace) {
+  struct Row {
+    const char* what;
+    const char* name;
+    QFile::Permissions file;  // empty: no such file before the save
+    qint64 writeLimit;        // bytes the file layer takes before it fails; -1: no limit
+    std::string error;        // "%s" stands for the file's name; empty: none
+    std::string after;        // the file afterwards
+  };
+  const auto readWrite = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther;
+  const auto readOnly = QFile::ReadOwner | QFile::ReadOther;
+  const Row rows[] = {
+      {"writable file", "notes.txt", readWrite, -1, "", "new text"},
+      {"new file", "fresh.txt", {}, -1, "Cannot create file %s", "<missing>"},
+      {"read-only file", "kept.txt", readOnly, -1, "Cannot create file %s", "old text"},
+      {"write fails", "short.txt", readWrite, 3, "Stream write error", "new"},
+  };
+  ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                    QFile::ReadOther | QFile::ExeOther));
+  const QString folder = Path("locked");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  for (const Row& row : rows) {
+    if (row.file != QFile::Permissions{}) {
+      WriteAll(folder + "/" + row.name, "old text");
+      ASSERT_TRUE(QFile::setPermissions(folder + "/" + row.name, row.file));
+    }
+  }
+  ASSERT_TRUE(
+      QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+  const auto unlock = qScopeGuard(
+      [&] { QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const QString name = folder + "/" + row.name;
+    const std::uint64_t before = Inode(name);
+    const std::string error = AsUnprivilegedUser([&] {
+      if (row.writeLimit < 0) return ErrorOf([&] { SaveTextFile(name, "new text"); });
+      const TSaveTargetFactory factory = [&](const QString& target) {
+        return std::make_unique<TFailingTarget>(target, row.writeLimit, false);
+      };
+      return ErrorOf([&] { SaveTextFile(name, "new text", factory); });
+    });
+    const QString expected =
+        row.error.empty() ? "<no error>" : QString::fromStdString(row.error).replace("%s", name);
+    EXPECT_EQ(error, expected.toStdString());
+    EXPECT_EQ(ReadAll(name), row.after);
+    if (before != 0) {
+      EXPECT_EQ(Inode(name), before) << "written in place";
+    }
+  }
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 3) << "nothing left beside the files";
+}
+
+TEST_F(TextFileTest, WritableFolderReplacesTheFileWhole) {
+  WriteAll(Path("old.txt"), "old text");
+  const std::uint64_t before = Inode(Path("old.txt"));
+  SaveTextFile(Path("old.txt"), "new text");
+  EXPECT_EQ(ReadAll(Path("old.txt")), "new text");
+  EXPECT_NE(Inode(Path("old.txt")), before) << "a new file put in the old one's place";
 }
 
 TEST_F(TextFileTest, ReplaceableFactoryServesTheDefaultSave) {
