@@ -46,8 +46,7 @@ struct TWindowFixture {
     window->show();
     window->SetEditorBytes(TwentyMegabytes());
     if (wrapped) {
-      window->SetWordWrapChecked(true);
-      window->ApplyWordWrap(true);
+      window->WordWrap1Click();
     }
     QCoreApplication::processEvents();
   }

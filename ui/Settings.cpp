@@ -24,11 +24,6 @@ constexpr qsizetype kMaxTextValue = 1023;
 // A settings file larger than this is not ours to read or rewrite.
 constexpr qint64 kMaxSettingsFileSize = 1 << 20;
 
-std::optional<QColor> PaletteColor(const QPalette& palette, QPalette::ColorRole role,
-                                   QPalette::ColorGroup group = QPalette::Active) {
-  return palette.color(group, role);
-}
-
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -199,79 +194,57 @@ std::optional<std::string> ReadSettingsBytes(const QString& path) {
   return bytes.toStdString();
 }
 
-std::string StoredText(const QString& text) { return text.toStdString(); }
+template <typename... Visitors>
+struct TOverloaded : Visitors... {
+  using Visitors::operator()...;
+};
+
+// Each key's value in the section, in the order of kSettingsKeys: a value ends at its first
+// zero byte, and one pair of enclosing quotes is removed.
+std::array<std::optional<std::string>, kSettingsKeys.size()> SectionValues(std::string_view file) {
+  CSimpleIniA ini;
+  LoadIni(ini, ParserText(file));
+  std::array<std::optional<std::string>, kSettingsKeys.size()> values;
+  for (std::size_t i = 0; i < kSettingsKeys.size(); ++i) {
+    const char* value = ini.GetValue(kSettingsSection, kSettingsKeys[i].name, nullptr);
+    if (value == nullptr) continue;
+    std::string text = Unescaped(value);
+    text.resize(std::min(text.size(), text.find('\0')));
+    values[i] = std::string(Unquoted(text));
+  }
+  return values;
+}
+
+// Sets `field` from its key's value, as ReadAppearance says.
+void ReadField(TEditorAppearance& appearance, const TAppearanceField& field,
+               const std::optional<std::string>& value) {
+  std::visit(TOverloaded{
+                 [&](QString TEditorAppearance::*text) {
+                   if (value)
+                     appearance.*text = QString::fromStdString(DecodeTextBytes(*value)).left(kMaxTextValue);
+                 },
+                 [&](std::int32_t TEditorAppearance::*number) {
+                   if (value) appearance.*number = ParseStoredInteger(*value).value_or(appearance.*number);
+                 },
+                 [&](bool TEditorAppearance::*flag) {
+                   appearance.*flag = value && ParseStoredInteger(*value).value_or(0) != 0;
+                 },
+             },
+             field);
+}
+
+// The value written for `field`.
+std::string StoredValue(const TEditorAppearance& appearance, const TAppearanceField& field) {
+  return std::visit(
+      TOverloaded{
+          [&](QString TEditorAppearance::*text) { return (appearance.*text).toStdString(); },
+          [&](std::int32_t TEditorAppearance::*number) { return std::to_string(appearance.*number); },
+          [&](bool TEditorAppearance::*flag) { return std::string(appearance.*flag ? "1" : "0"); },
+      },
+      field);
+}
 
 }  // namespace
-
-std::optional<QColor> SystemColor(int index, const QPalette& palette) {
-  using R = QPalette::ColorRole;
-  switch (index) {
-    case 0:   // scroll bar
-    case 15:  // button face
-      return PaletteColor(palette, R::Button);
-    case 1:   // desktop
-    case 4:   // menu
-    case 10:  // active border
-    case 11:  // inactive border
-    case 30:  // menu bar
-      return PaletteColor(palette, R::Window);
-    case 2:   // active caption
-    case 13:  // highlight
-    case 27:  // gradient of the active caption
-    case 29:  // highlighted menu item
-      return PaletteColor(palette, R::Highlight);
-    case 3:   // inactive caption
-    case 28:  // gradient of the inactive caption
-      return PaletteColor(palette, R::Highlight, QPalette::Inactive);
-    case 5:  // window
-      return PaletteColor(palette, R::Base);
-    case 6:   // window frame
-    case 21:  // dark 3-D shadow
-      return PaletteColor(palette, R::Shadow);
-    case 7:  // menu text
-      return PaletteColor(palette, R::WindowText);
-    case 8:  // window text
-      return PaletteColor(palette, R::Text);
-    case 9:   // caption text
-    case 14:  // highlighted text
-      return PaletteColor(palette, R::HighlightedText);
-    case 19:  // inactive caption text
-      return PaletteColor(palette, R::HighlightedText, QPalette::Inactive);
-    case 12:  // application workspace
-    case 16:  // button shadow
-      return PaletteColor(palette, R::Dark);
-    case 17:  // grey text
-      return PaletteColor(palette, R::Text, QPalette::Disabled);
-    case 18:  // button text
-      return PaletteColor(palette, R::ButtonText);
-    case 20:  // button highlight
-      return PaletteColor(palette, R::Light);
-    case 22:  // 3-D light
-      return PaletteColor(palette, R::Midlight);
-    case 23:  // tooltip text
-      return PaletteColor(palette, R::ToolTipText);
-    case 24:  // tooltip background
-      return PaletteColor(palette, R::ToolTipBase);
-    case 26:  // hot-tracked item
-      return PaletteColor(palette, R::Link);
-    default:
-      return std::nullopt;
-  }
-}
-
-QColor ColorToQColor(TColor value, const QPalette& palette) {
-  if (IsSystemColor(value)) {
-    const auto colour = SystemColor(value & ~kSystemColorFlag, palette);
-    return colour ? *colour : QColor();
-  }
-  const auto bits = static_cast<std::uint32_t>(value);
-  return QColor(bits & 0xFF, (bits >> 8) & 0xFF, (bits >> 16) & 0xFF);
-}
-
-TColor QColorToColor(const QColor& colour) {
-  const QColor rgb = colour.toRgb();
-  return rgb.red() | (rgb.green() << 8) | (rgb.blue() << 16);
-}
 
 QString DefaultSettingsPath() {
   return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
@@ -287,45 +260,22 @@ std::optional<std::int32_t> ParseStoredInteger(std::string_view text) {
 
 TSettingsFile::TSettingsFile(QString path) : m_path(std::move(path)) {}
 
-void TSettingsFile::Load() { m_contents = ReadSettingsBytes(m_path).value_or(std::string()); }
+void TSettingsFile::Load() { m_values = SectionValues(ReadSettingsBytes(m_path).value_or(std::string())); }
 
-std::optional<std::string> TSettingsFile::RawValue(const char* key) const {
-  CSimpleIniA ini;
-  LoadIni(ini, ParserText(m_contents));
-  const char* value = ini.GetValue(kSettingsSection, key, nullptr);
-  if (!value) return std::nullopt;
-  // A value ends at its first zero byte.
-  std::string text = Unescaped(value);
-  text.resize(std::min(text.size(), text.find('\0')));
-  return std::string(Unquoted(text));
-}
-
-QString TSettingsFile::ReadString(const char* key, const QString& defaultValue) const {
-  const auto raw = RawValue(key);
-  if (!raw) return defaultValue;
-  return QString::fromStdString(DecodeTextBytes(*raw)).left(kMaxTextValue);
-}
-
-std::int32_t TSettingsFile::ReadInteger(const char* key, std::int32_t defaultValue) const {
-  const auto raw = RawValue(key);
-  if (!raw) return defaultValue;
-  return ParseStoredInteger(*raw).value_or(defaultValue);
-}
-
-bool TSettingsFile::ReadBool(const char* key, bool defaultValue) const {
-  return ReadInteger(key, defaultValue ? 1 : 0) != 0;
-}
-
-TEditorSettings TSettingsFile::ReadEditorSettings(const TEditorSettings& current) const {
-  TEditorSettings read;
-  read.fontName = ReadString("FontName", current.fontName);
-  read.fontSize = ReadInteger("FontSize", current.fontSize);
-  read.fontColor = ReadInteger("FontColor", current.fontColor);
-  read.fontBold = ReadBool("FontBold", false);
-  read.fontItalic = ReadBool("FontItalic", false);
-  read.wordWrap = ReadBool("WordWrap", false);
-  read.backColor = ReadInteger("BackColor", current.backColor);
+TEditorAppearance TSettingsFile::ReadAppearance(const TEditorAppearance& current) const {
+  TEditorAppearance read = current;
+  for (std::size_t i = 0; i < kSettingsKeys.size(); ++i) ReadField(read, kSettingsKeys[i].field, m_values[i]);
   return read;
+}
+
+TEditorAppearance AppearanceAfterStartUp(const TEditorAppearance& current, const TEditorAppearance& read) {
+  TEditorAppearance shown = read;
+  if (read.fontSize <= 0) shown.fontSize = current.fontSize;
+  shown.fontBold = current.fontBold || read.fontBold;
+  shown.fontItalic = current.fontItalic || read.fontItalic;
+  shown.wordWrap = current.wordWrap != read.wordWrap;
+  if (read.backColor == kBackColorUnchanged) shown.backColor = current.backColor;
+  return shown;
 }
 
 namespace {
@@ -353,22 +303,15 @@ std::pair<std::string_view, std::string> SplitTrailingComments(std::string_view 
 
 }  // namespace
 
-std::string RenderSettings(std::string_view existing, const TEditorSettings& settings) {
+std::string RenderSettings(std::string_view existing, const TEditorAppearance& appearance) {
   const std::string parserText = ParserText(existing);
   const auto [head, tail] = SplitTrailingComments(parserText);
   CSimpleIniA ini;
   LoadIni(ini, head);
-  const std::string values[] = {
-      StoredText(settings.fontName),      std::to_string(settings.fontSize),
-      std::to_string(settings.fontColor), settings.fontBold ? "1" : "0",
-      settings.fontItalic ? "1" : "0",    settings.wordWrap ? "1" : "0",
-      std::to_string(settings.backColor),
-  };
-  static_assert(std::size(values) == kSettingKeys.size());
-  for (std::size_t i = 0; i < kSettingKeys.size(); ++i) {
-    std::string escaped;
-    AppendEscaped(escaped, values[i]);
-    ini.SetValue(kSettingsSection, kSettingKeys[i].name, escaped.c_str());
+  for (const TSettingsKey& key : kSettingsKeys) {
+    std::string value;
+    AppendEscaped(value, StoredValue(appearance, key.field));
+    ini.SetValue(kSettingsSection, key.name, value.c_str());
   }
   std::string out;
   ini.Save(out);
@@ -378,12 +321,12 @@ std::string RenderSettings(std::string_view existing, const TEditorSettings& set
   return FileText(out);
 }
 
-void TSettingsFile::Write(const TEditorSettings& settings) {
+void TSettingsFile::Write(const TEditorAppearance& appearance) {
   const auto fail = [] { throw std::runtime_error(std::string("Unable to write to ") + kSettingsFileName); };
   // The file as it is now, so that what others wrote to it since the start survives.
   const auto existing = ReadSettingsBytes(m_path);
   if (!existing) fail();
-  const std::string rendered = RenderSettings(*existing, settings);
+  const std::string rendered = RenderSettings(*existing, appearance);
 
   if (!QDir().mkpath(QFileInfo(m_path).absolutePath())) fail();
   QSaveFile file(m_path);
@@ -394,7 +337,8 @@ void TSettingsFile::Write(const TEditorSettings& settings) {
     fail();
   }
   if (!file.commit()) fail();
-  m_contents = rendered;
+  for (std::size_t i = 0; i < kSettingsKeys.size(); ++i)
+    m_values[i] = StoredValue(appearance, kSettingsKeys[i].field);
 }
 
 }  // namespace shs::ui

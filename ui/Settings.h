@@ -1,46 +1,19 @@
-// The settings file SHS.INI: the editor's font, word wrap and background colour from one
-// run to the next, in the section "Shroudscript". It lives in the user's configuration
-// folder, ~/.config/Shroudscript/SHS.INI (QStandardPaths::GenericConfigLocation).
-//
-// Colours keep their stored encoding: a value with the top bit clear is RGB 0x00BBGGRR
-// (red in the lowest byte); one with the top bit set is a system colour, 0x80000000 plus
-// its index, kept as that value and mapped to the desktop palette only when shown.
+// The settings file SHS.INI: the editor's appearance (Appearance.h) from one run to the next,
+// in the section "Shroudscript". It lives in the user's configuration folder,
+// ~/.config/Shroudscript/SHS.INI (QStandardPaths::GenericConfigLocation).
 #pragma once
 
-#include <QColor>
-#include <QPalette>
 #include <QString>
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
+
+#include "ui/Appearance.h"
 
 namespace shs::ui {
-
-// A colour as stored in the settings file.
-using TColor = std::int32_t;
-
-inline constexpr TColor kSystemColorFlag = INT32_MIN;         // 0x80000000
-inline constexpr TColor clWindow = kSystemColorFlag | 5;      // window background, -2147483643
-inline constexpr TColor clWindowText = kSystemColorFlag | 8;  // window text
-inline constexpr TColor clBtnFace = kSystemColorFlag | 15;    // button face
-inline constexpr TColor clBlack = 0;
-// A stored BackColor of this value leaves the editor's background as it is.
-inline constexpr TColor kBackColorUnchanged = -6;
-
-inline bool IsSystemColor(TColor value) { return value < 0; }
-
-// The desktop colour that a system colour index stands for, or nullopt for an index
-// without one.
-std::optional<QColor> SystemColor(int index, const QPalette& palette);
-
-// The colour that a stored value shows: its RGB bytes, or the palette's colour for a
-// system colour. Invalid (QColor()) for a system colour index that names none.
-QColor ColorToQColor(TColor value, const QPalette& palette);
-
-// The stored RGB value of a colour: 0x00BBGGRR.
-TColor QColorToColor(const QColor& colour);
 
 // The settings file's name and section.
 inline constexpr const char* kSettingsFileName = "SHS.INI";
@@ -49,36 +22,25 @@ inline constexpr const char* kSettingsSection = "Shroudscript";
 // ~/.config/Shroudscript/SHS.INI, or the same under $XDG_CONFIG_HOME.
 QString DefaultSettingsPath();
 
-// What the settings file keeps, as the editor holds it.
-struct TEditorSettings {
-  QString fontName = QStringLiteral("Fixedsys");
-  int fontSize = 10;
-  TColor fontColor = clBlack;
-  bool fontBold = false;
-  bool fontItalic = false;
-  bool wordWrap = false;
-  TColor backColor = clWindow;
+// The member of the appearance that a key holds. Its type says how the value is stored: text;
+// a 32-bit integer (sizes and colours), written in decimal; or a boolean, written "1" or "0".
+using TAppearanceField =
+    std::variant<QString TEditorAppearance::*, std::int32_t TEditorAppearance::*, bool TEditorAppearance::*>;
 
-  bool operator==(const TEditorSettings&) const = default;
-};
-
-enum class TSettingType { Text, Integer, Boolean, Colour };
-
-struct TSettingKey {
+struct TSettingsKey {
   const char* name;
-  TSettingType type;
-  const char* initialValue;  // what a run that changed nothing writes
+  TAppearanceField field;
 };
 
-// The keys in the order in which they are read and written.
-inline constexpr std::array<TSettingKey, 7> kSettingKeys = {{
-    {"FontName", TSettingType::Text, "Fixedsys"},
-    {"FontSize", TSettingType::Integer, "10"},
-    {"FontColor", TSettingType::Colour, "0"},
-    {"FontBold", TSettingType::Boolean, "0"},
-    {"FontItalic", TSettingType::Boolean, "0"},
-    {"WordWrap", TSettingType::Boolean, "0"},
-    {"BackColor", TSettingType::Colour, "-2147483643"},
+// The keys of the section, in the order in which they are read and written.
+inline constexpr std::array<TSettingsKey, 7> kSettingsKeys = {{
+    {"FontName", &TEditorAppearance::fontName},
+    {"FontSize", &TEditorAppearance::fontSize},
+    {"FontColor", &TEditorAppearance::fontColor},
+    {"FontBold", &TEditorAppearance::fontBold},
+    {"FontItalic", &TEditorAppearance::fontItalic},
+    {"WordWrap", &TEditorAppearance::wordWrap},
+    {"BackColor", &TEditorAppearance::backColor},
 }};
 
 // A stored integer: "0x"/"0X" followed by at least one digit, or "$" followed by digits,
@@ -87,42 +49,43 @@ inline constexpr std::array<TSettingKey, 7> kSettingKeys = {{
 std::optional<std::int32_t> ParseStoredInteger(std::string_view text);
 
 // The settings file. Reads come from the file as loaded; Write reads the file again as it
-// is on disk, sets the seven keys and replaces the file in one step, so other sections,
-// keys and comments survive and a failed write leaves the old file whole.
+// is on disk, sets every key and replaces the file in one step, so other sections, keys,
+// comments and lines of any other kind survive, and a failed write leaves the old file whole.
 class TSettingsFile {
  public:
   explicit TSettingsFile(QString path = DefaultSettingsPath());
 
   const QString& Path() const { return m_path; }
 
-  // Loads the file. A missing or unreadable file reads as empty: every key its default.
+  // Reads and parses the file. A missing or unreadable file reads as empty: every key its
+  // default.
   void Load();
 
-  // The raw value of a key in the section, or nullopt when the key is missing.
-  std::optional<std::string> RawValue(const char* key) const;
+  // The appearance that the section holds, key by key (kSettingsKeys). A missing key or a
+  // value that does not convert gives `current`'s value for text and integers, and false for
+  // booleans (any non-zero integer is true). A value ends at its first zero byte; text is
+  // cut to 1,023 characters.
+  TEditorAppearance ReadAppearance(const TEditorAppearance& current) const;
 
-  // Text of at most 1,023 characters; a missing key gives the default.
-  QString ReadString(const char* key, const QString& defaultValue) const;
-  // A missing key or a value that does not convert gives the default.
-  std::int32_t ReadInteger(const char* key, std::int32_t defaultValue) const;
-  // Read as an integer with the default 1 or 0; any non-zero value is true.
-  bool ReadBool(const char* key, bool defaultValue) const;
-
-  // The values that a start-up reads, each key defaulting as the editor's state `current`
-  // says (bold, italic and word wrap default to false).
-  TEditorSettings ReadEditorSettings(const TEditorSettings& current) const;
-
-  // Writes all seven keys, in order, from `settings`. The folder is created when missing.
+  // Writes every key, in order, from `appearance`. The folder is created when missing.
   // Throws std::runtime_error("Unable to write to SHS.INI") when the file cannot be
   // written; the old file then stays as it was.
-  void Write(const TEditorSettings& settings);
+  void Write(const TEditorAppearance& appearance);
 
  private:
   QString m_path;
-  std::string m_contents;  // the file's bytes as loaded
+  // The value of each key of kSettingsKeys in the section, in the table's order; nullopt
+  // for a missing key.
+  std::array<std::optional<std::string>, kSettingsKeys.size()> m_values;
 };
 
-// The text that Write produces for `settings` over an existing file's bytes.
-std::string RenderSettings(std::string_view existing, const TEditorSettings& settings);
+// The text that Write produces for `appearance` over an existing file's bytes.
+std::string RenderSettings(std::string_view existing, const TEditorAppearance& appearance);
+
+// What start-up shows, from the editor's appearance `current` and what the file holds,
+// `read`: face and colours as read, the size when positive, bold and italic only ever added,
+// Word Wrap run once when read as on, the background left as it is when read as
+// kBackColorUnchanged.
+TEditorAppearance AppearanceAfterStartUp(const TEditorAppearance& current, const TEditorAppearance& read);
 
 }  // namespace shs::ui

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,31 +45,6 @@ constexpr int kButtonTop = 4;
 constexpr int kButtonHeight = 25;
 
 }  // namespace
-
-QColor ColorFromStored(std::int32_t stored) {
-  const QColor colour = ColorToQColor(stored, QApplication::palette());
-  return colour.isValid() ? colour : QColor(Qt::black);
-}
-
-std::int32_t StoredFromRgb(const QColor& colour) { return QColorToColor(colour); }
-
-QFont DesignFont(const QString& face, int points) {
-  QFont font;
-  if (face.compare(QLatin1String("Fixedsys"), Qt::CaseInsensitive) == 0) {
-    font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setStyleHint(QFont::TypeWriter);
-  } else if (face.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0) {
-    font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-  } else {
-    font.setFamilies({face});
-  }
-  if (points > 0) font.setPointSize(points);
-  font.setBold(false);
-  font.setItalic(false);
-  font.setUnderline(false);
-  font.setStrikeOut(false);
-  return font;
-}
 
 // ---- Construction -----------------------------------------------------------------------
 
@@ -271,8 +245,7 @@ void Tfrm_CText::CreateEditor() {
   palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
                    palette.color(QPalette::Active, QPalette::HighlightedText));
   txt_CText->setPalette(palette);
-  SetEditorFont(fEditorFont);
-  SetBackColor(fBackColor);
+  SetAppearance(TEditorAppearance{});
 
   fStats = std::make_unique<TTextStats>(*txt_CText->document());
   connect(txt_CText->document(), &QTextDocument::contentsChange, this, [this](int, int, int) {
@@ -464,9 +437,7 @@ void Tfrm_CText::SetEditorBytes(std::string_view utf8CrLf) {
 
 // ---- Word Wrap ----------------------------------------------------------------------------
 
-bool Tfrm_CText::WordWrapChecked() const { return WordWrap1->isChecked(); }
-
-void Tfrm_CText::SetWordWrapChecked(bool checked) { WordWrap1->setChecked(checked); }
+bool Tfrm_CText::WordWrapChecked() const { return fAppearance.wordWrap; }
 
 bool Tfrm_CText::WordWrapApplied() const { return txt_CText->lineWrapMode() != QPlainTextEdit::NoWrap; }
 
@@ -474,36 +445,6 @@ void Tfrm_CText::ApplyWordWrap(bool on) {
   txt_CText->setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
   txt_CText->setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
   txt_CText->ensureCursorVisible();
-}
-
-// ---- Appearance ---------------------------------------------------------------------------
-
-QFont Tfrm_CText::EditorDisplayFont() const {
-  QFont font = DesignFont(fEditorFont.name, fEditorFont.size);
-  font.setBold(fEditorFont.bold);
-  font.setItalic(fEditorFont.italic);
-  return font;
-}
-
-void Tfrm_CText::SetEditorFont(const TEditorFont& font) {
-  fEditorFont = font;
-  const QFont shown = EditorDisplayFont();
-  txt_CText->setFont(shown);
-  txt_CText->setTabStopDistance(8 * QFontMetricsF(shown).horizontalAdvance(u' '));
-  QPalette palette = txt_CText->palette();
-  const QColor colour = ColorFromStored(font.color);
-  for (const auto group : {QPalette::Active, QPalette::Inactive})
-    palette.setColor(group, QPalette::Text, colour);
-  txt_CText->setPalette(palette);
-}
-
-void Tfrm_CText::SetBackColor(std::int32_t stored) {
-  fBackColor = stored;
-  QPalette palette = txt_CText->palette();
-  const QColor colour = ColorFromStored(stored);
-  for (const auto group : {QPalette::Active, QPalette::Inactive})
-    palette.setColor(group, QPalette::Base, colour);
-  txt_CText->setPalette(palette);
 }
 
 }  // namespace shs::ui

@@ -1,10 +1,10 @@
 // The main window: menu bar, toolbar, the editor txt_CText and the two status panels,
 // with every command of the program as a handler of the window. The handlers live in
 // several source files of this one class:
-//   Unit1.cpp          construction, start and end, status, editor bytes, appearance state
+//   Unit1.cpp          construction, start and end, status, editor bytes
 //   Unit1_Edit.cpp     Undo, Cut, Copy, Paste, Delete, Select All
 //   Unit1_Files.cpp    New, Open File, Save File As, Exit, loading a file
-//   Unit1_Options.cpp  Font, Text Color, Background Color, Word Wrap, the settings file
+//   Unit1_Options.cpp  the appearance: Font, Text Color, Background Color, Word Wrap, the settings file
 //   Unit1_Crypt.cpp    Encrypt, Decrypt
 //   Unit1_Help.cpp     Contents, Search for Help On, How to Use Help, About
 #pragma once
@@ -34,29 +34,6 @@ namespace shs::ui {
 
 class TCTextEdit;
 class TTextStats;
-
-// The editor's font as the settings file stores it. `name` is the face as given: the design
-// names "Fixedsys" and "MS Sans Serif" stay as they are and are shown with the desktop's
-// fixed-width and general fonts (DesignFont). `color` uses the stored colour encoding.
-struct TEditorFont {
-  QString name = QStringLiteral("Fixedsys");
-  int size = 10;  // points
-  std::int32_t color = 0;
-  bool bold = false;
-  bool italic = false;
-
-  friend bool operator==(const TEditorFont&, const TEditorFont&) = default;
-};
-
-// The colour that a stored value (see Settings.h) shows now; black for a system-colour
-// index that names none.
-QColor ColorFromStored(std::int32_t stored);
-// The stored value of an RGB colour (top bit clear).
-std::int32_t StoredFromRgb(const QColor& colour);
-
-// The font that a face name of the design stands for: "Fixedsys" the desktop's fixed-width
-// font, "MS Sans Serif" its general font, any other name that face.
-QFont DesignFont(const QString& face, int points);
 
 class Tfrm_CText : public QMainWindow {
   Q_OBJECT
@@ -174,20 +151,20 @@ class Tfrm_CText : public QMainWindow {
   void LoadFileIntoEditor(const QString& fileName);
 
   // ---- Word Wrap ----------------------------------------------------------------------
-  // The check mark of WordWrap1, the only record of the state.
+  // Whether Word Wrap is on (Appearance().wordWrap), as the check mark of WordWrap1 shows.
   bool WordWrapChecked() const;
-  void SetWordWrapChecked(bool checked);
   // Wrapped display with the vertical scroll bar only, or unwrapped with both; keeps the
   // text, caret, selection and undo; raises no change event.
   void ApplyWordWrap(bool on);
   bool WordWrapApplied() const;
 
-  // ---- Appearance as stored values ----------------------------------------------------
-  const TEditorFont& EditorFont() const { return fEditorFont; }
-  void SetEditorFont(const TEditorFont& font);
-  std::int32_t BackColor() const { return fBackColor; }
-  void SetBackColor(std::int32_t stored);
-  // The font the editor shows (the design face mapped, size, bold, italic).
+  // ---- Appearance -----------------------------------------------------------------------
+  // The editor's font, colours and word wrap, as stored values.
+  const TEditorAppearance& Appearance() const { return fAppearance; }
+  // Shows `appearance`: the editor's font and colours, and the Word Wrap check mark; the
+  // editor's wrapping changes (ApplyWordWrap) only when word wrap does.
+  void SetAppearance(const TEditorAppearance& appearance);
+  // The font the editor shows (DisplayFont).
   QFont EditorDisplayFont() const;
 
   // ---- Settings file --------------------------------------------------------------------
@@ -224,8 +201,7 @@ class Tfrm_CText : public QMainWindow {
   TUserExchange& fExchange;
   TStrongOptions fStrongOptions;
   std::unique_ptr<TTextStats> fStats;
-  TEditorFont fEditorFont;
-  std::int32_t fBackColor = clWindow;
+  TEditorAppearance fAppearance;
   bool fLastCommandWasUndo = false;
   bool fInOwnUndo = false;
   bool fFormDestroyed = false;

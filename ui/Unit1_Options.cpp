@@ -1,5 +1,7 @@
-// Appearance commands (Font, Text Color, Background Color, Word Wrap) and the settings file.
+// The editor's appearance: Font, Text Color, Background Color, Word Wrap and the settings file.
 #include <QFontInfo>
+#include <QFontMetricsF>
+#include <QPalette>
 
 #include "ui/CTextEdit.h"
 #include "ui/Settings.h"
@@ -16,6 +18,16 @@ bool SameFace(const QString& chosen, const QFont& shown) {
          chosen.compare(QFontInfo(shown).family(), Qt::CaseInsensitive) == 0;
 }
 
+// Text Color and Background Color: the dialog starts from the colour shown. Stored values are
+// compared, so a system colour differs from its own RGB value.
+void ChooseColour(Tfrm_CText& window, TColor TEditorAppearance::*colour) {
+  QColor chosen = ColorFromStored(window.Appearance().*colour);
+  if (!window.Exchange().ExecColorDialog(&window, chosen)) return;
+  TEditorAppearance appearance = window.Appearance();
+  appearance.*colour = QColorToColor(chosen);
+  if (appearance != window.Appearance()) window.SetAppearance(appearance);
+}
+
 }  // namespace
 
 void Tfrm_CText::Font1Click() {
@@ -24,35 +36,42 @@ void Tfrm_CText::Font1Click() {
   if (!fExchange.ExecFontDialog(this, font)) return;
   // Face, size and style from the dialog; the colour is the editor's, since the dialog
   // offers none.
-  TEditorFont chosen = fEditorFont;
-  if (!SameFace(font.family(), shown)) chosen.name = font.family();
-  if (font.pointSize() > 0) chosen.size = font.pointSize();
-  chosen.bold = font.bold();
-  chosen.italic = font.italic();
-  SetEditorFont(chosen);
+  TEditorAppearance chosen = fAppearance;
+  if (!SameFace(font.family(), shown)) chosen.fontName = font.family();
+  if (font.pointSize() > 0) chosen.fontSize = font.pointSize();
+  chosen.fontBold = font.bold();
+  chosen.fontItalic = font.italic();
+  SetAppearance(chosen);
 }
 
-void Tfrm_CText::TextColor1Click() {
-  QColor colour = ColorFromStored(fEditorFont.color);
-  if (!fExchange.ExecColorDialog(this, colour)) return;
-  // Stored values are compared: a system colour differs from its own RGB value.
-  const TColor chosen = StoredFromRgb(colour);
-  if (chosen == fEditorFont.color) return;
-  TEditorFont font = fEditorFont;
-  font.color = chosen;
-  SetEditorFont(font);
-}
+void Tfrm_CText::TextColor1Click() { ChooseColour(*this, &TEditorAppearance::fontColor); }
 
-void Tfrm_CText::BackgroundColor1Click() {
-  QColor colour = ColorFromStored(fBackColor);
-  if (!fExchange.ExecColorDialog(this, colour)) return;
-  const TColor chosen = StoredFromRgb(colour);
-  if (chosen != fBackColor) SetBackColor(chosen);
-}
+void Tfrm_CText::BackgroundColor1Click() { ChooseColour(*this, &TEditorAppearance::backColor); }
 
 void Tfrm_CText::WordWrap1Click() {
-  SetWordWrapChecked(!WordWrapChecked());
-  ApplyWordWrap(WordWrapChecked());
+  TEditorAppearance wrapped = fAppearance;
+  wrapped.wordWrap = !wrapped.wordWrap;
+  SetAppearance(wrapped);
+}
+
+// ---- Appearance -----------------------------------------------------------------------------
+
+QFont Tfrm_CText::EditorDisplayFont() const { return DisplayFont(fAppearance); }
+
+void Tfrm_CText::SetAppearance(const TEditorAppearance& appearance) {
+  const bool wrapChanges = appearance.wordWrap != fAppearance.wordWrap;
+  fAppearance = appearance;
+  const QFont shown = EditorDisplayFont();
+  txt_CText->setFont(shown);
+  txt_CText->setTabStopDistance(8 * QFontMetricsF(shown).horizontalAdvance(u' '));
+  QPalette palette = txt_CText->palette();
+  for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+    palette.setColor(group, QPalette::Text, ColorFromStored(fAppearance.fontColor));
+    palette.setColor(group, QPalette::Base, ColorFromStored(fAppearance.backColor));
+  }
+  txt_CText->setPalette(palette);
+  WordWrap1->setChecked(fAppearance.wordWrap);
+  if (wrapChanges) ApplyWordWrap(fAppearance.wordWrap);
 }
 
 // ---- Settings file ------------------------------------------------------------------------
@@ -64,35 +83,9 @@ QString Tfrm_CText::SettingsPath() const {
 void Tfrm_CText::ReadSettings() {
   TSettingsFile file(SettingsPath());
   file.Load();
-  TEditorSettings current;
-  current.fontName = fEditorFont.name;
-  current.fontSize = fEditorFont.size;
-  current.fontColor = fEditorFont.color;
-  current.backColor = fBackColor;
-  const TEditorSettings read = file.ReadEditorSettings(current);
-
-  // Applied in the order of the keys. Bold and italic are only ever added.
-  TEditorFont font = fEditorFont;
-  font.name = read.fontName;
-  if (read.fontSize > 0) font.size = read.fontSize;
-  font.color = read.fontColor;
-  font.bold = font.bold || read.fontBold;
-  font.italic = font.italic || read.fontItalic;
-  SetEditorFont(font);
-  if (read.wordWrap) WordWrap1Click();
-  if (read.backColor != kBackColorUnchanged) SetBackColor(read.backColor);
+  SetAppearance(AppearanceAfterStartUp(fAppearance, file.ReadAppearance(fAppearance)));
 }
 
-void Tfrm_CText::WriteSettings() {
-  TEditorSettings settings;
-  settings.fontName = fEditorFont.name;
-  settings.fontSize = fEditorFont.size;
-  settings.fontColor = fEditorFont.color;
-  settings.fontBold = fEditorFont.bold;
-  settings.fontItalic = fEditorFont.italic;
-  settings.wordWrap = WordWrapChecked();
-  settings.backColor = fBackColor;
-  TSettingsFile(SettingsPath()).Write(settings);
-}
+void Tfrm_CText::WriteSettings() { TSettingsFile(SettingsPath()).Write(fAppearance); }
 
 }  // namespace shs::ui

@@ -395,8 +395,8 @@ TEST_F(FilesWindowTest, ExitAsksNothingAndTheSettingsAreWrittenAsTheWindowGoes) 
 
 TEST_F(FilesWindowTest, UnchangedRunWritesTheDefaults) {
   window->ReadSettings();
-  EXPECT_EQ(window->EditorFont(), TEditorFont{});
-  EXPECT_EQ(window->BackColor(), clWindow);
+  EXPECT_EQ(window->Appearance(), TEditorAppearance{});
+  EXPECT_EQ(window->Appearance().backColor, clWindow);
   EXPECT_FALSE(window->WordWrapChecked());
   Close();
   EXPECT_EQ(ReadAll(IniPath()), kUnchangedRun);
@@ -462,7 +462,7 @@ TEST_F(FilesWindowTest, SettingsReachTheEditor) {
   WriteAll(IniPath(), "[Shroudscript]\nBackColor=-6\n");
   Open();
   window->ReadSettings();
-  EXPECT_EQ(window->BackColor(), clWindow);
+  EXPECT_EQ(window->Appearance().backColor, clWindow);
   EXPECT_EQ(window->txt_CText->palette().color(QPalette::Base), ColorFromStored(clWindow));
 }
 
@@ -476,9 +476,9 @@ TEST_F(FilesWindowTest, RefusedSettingsWriteIsShownAndTheWindowStillGoes) {
 // ---- Font and colours -----------------------------------------------------------------------
 
 TEST_F(FilesWindowTest, FontTakesFaceSizeAndStyleButKeepsTheColour) {
-  TEditorFont start;
-  start.color = 255;
-  window->SetEditorFont(start);
+  TEditorAppearance start;
+  start.fontColor = 255;
+  window->SetAppearance(start);
   QFont offered;
   exchange.onFont = [&](QFont& font) {
     offered = font;
@@ -490,10 +490,10 @@ TEST_F(FilesWindowTest, FontTakesFaceSizeAndStyleButKeepsTheColour) {
   EXPECT_EQ(offered.pointSize(), 10);
   EXPECT_FALSE(offered.bold());
   EXPECT_EQ(offered.family(), window->EditorDisplayFont().family());
-  TEditorFont expected = start;
-  expected.size = 14;
-  expected.bold = true;
-  EXPECT_EQ(window->EditorFont(), expected) << "the face is unchanged, so it stays Fixedsys";
+  TEditorAppearance expected = start;
+  expected.fontSize = 14;
+  expected.fontBold = true;
+  EXPECT_EQ(window->Appearance(), expected) << "the face is unchanged, so it stays Fixedsys";
   EXPECT_EQ(window->txt_CText->palette().color(QPalette::Text), QColor(255, 0, 0));
   Close();
   EXPECT_EQ(
@@ -509,18 +509,18 @@ TEST_F(FilesWindowTest, FontFaceChosenIsWrittenByItsName) {
     return true;
   };
   window->Font1->trigger();
-  EXPECT_EQ(window->EditorFont().name, "Some Face Name");
-  EXPECT_EQ(window->EditorFont().size, 9);
-  EXPECT_TRUE(window->EditorFont().italic);
+  EXPECT_EQ(window->Appearance().fontName, "Some Face Name");
+  EXPECT_EQ(window->Appearance().fontSize, 9);
+  EXPECT_TRUE(window->Appearance().fontItalic);
 
   // Cancel changes nothing, even when the dialog's font was changed.
-  const TEditorFont before = window->EditorFont();
+  const TEditorAppearance before = window->Appearance();
   exchange.onFont = [](QFont& font) {
     font.setPointSize(30);
     return false;
   };
   window->Font1->trigger();
-  EXPECT_EQ(window->EditorFont(), before);
+  EXPECT_EQ(window->Appearance(), before);
 }
 
 TEST_F(FilesWindowTest, ColoursCompareAsStoredValues) {
@@ -549,7 +549,7 @@ TEST_F(FilesWindowTest, ColoursCompareAsStoredValues) {
     };
     (row.background ? window->BackgroundColor1 : window->TextColor1)->trigger();
     EXPECT_EQ(offered, row.background ? systemBase : QColor(0, 0, 0));
-    EXPECT_EQ(row.background ? window->BackColor() : window->EditorFont().color, row.stored);
+    EXPECT_EQ(row.background ? window->Appearance().backColor : window->Appearance().fontColor, row.stored);
   }
   Close();
   EXPECT_NE(ReadAll(IniPath()).find("FontColor=255\n"), std::string::npos);

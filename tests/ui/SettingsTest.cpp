@@ -96,40 +96,84 @@ TEST(SettingsValues, ChosenColoursStoreAsRgb) {
   }
 }
 
+TEST(SettingsValues, StartUpShowsWhatWasReadWithItsExceptions) {
+  const auto with = [](auto change) {
+    TEditorAppearance a;
+    change(a);
+    return a;
+  };
+  struct Row {
+    const char* name;
+    TEditorAppearance current;
+    TEditorAppearance read;
+    TEditorAppearance shown;
+  };
+  const TEditorAppearance mono = with([](auto& a) {
+    a.fontName = "Mono";
+    a.fontSize = 12;
+    a.fontColor = 255;
+    a.backColor = 0x00FF00;
+  });
+  const Row rows[] = {
+      {"face, size and colours as read", {}, mono, mono},
+      {"a size that is not positive keeps the editor's", {}, with([](auto& a) { a.fontSize = 0; }), {}},
+      {"bold and italic are only added",
+       with([](auto& a) { a.fontBold = a.fontItalic = true; }),
+       {},
+       with([](auto& a) { a.fontBold = a.fontItalic = true; })},
+      {"bold read as on", {}, with([](auto& a) { a.fontBold = true; }), with([](auto& a) {
+         a.fontBold = true;
+       })},
+      {"Word Wrap read as on runs the command once",
+       with([](auto& a) { a.wordWrap = true; }),
+       with([](auto& a) { a.wordWrap = true; }),
+       {}},
+      {"Word Wrap read as off leaves it", with([](auto& a) { a.wordWrap = true; }), {}, with([](auto& a) {
+         a.wordWrap = true;
+       })},
+      {"-6 leaves the background", with([](auto& a) { a.backColor = 0x123456; }),
+       with([](auto& a) { a.backColor = kBackColorUnchanged; }),
+       with([](auto& a) { a.backColor = 0x123456; })},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(AppearanceAfterStartUp(row.current, row.read), row.shown) << row.name;
+  }
+}
+
 class SettingsFileTest : public ::testing::Test {
  protected:
   QString IniPath() const { return dir.filePath("Shroudscript/SHS.INI"); }
 
-  TEditorSettings ReadFrom(std::string_view contents, const TEditorSettings& current = {}) {
+  TEditorAppearance ReadFrom(std::string_view contents, const TEditorAppearance& current = {}) {
     QDir().mkpath(dir.filePath("Shroudscript"));
     WriteAll(IniPath(), contents);
     TSettingsFile file(IniPath());
     file.Load();
-    return file.ReadEditorSettings(current);
+    return file.ReadAppearance(current);
   }
 
   QTemporaryDir dir;
 };
 
 TEST_F(SettingsFileTest, MissingFileGivesTheEditorsValues) {
-  TEditorSettings current;
+  TEditorAppearance current;
   current.fontName = "Courier";
   current.fontSize = 14;
   current.fontColor = 255;
   current.backColor = 0x00FF00;
   TSettingsFile file(IniPath());
   file.Load();
-  EXPECT_EQ(file.ReadEditorSettings(current), current);
-  EXPECT_EQ(file.ReadEditorSettings(TEditorSettings{}), TEditorSettings{});
+  EXPECT_EQ(file.ReadAppearance(current), current);
+  EXPECT_EQ(file.ReadAppearance(TEditorAppearance{}), TEditorAppearance{});
 }
 
 TEST_F(SettingsFileTest, ValuesReadFromTheSection) {
   struct Row {
     const char* contents;
-    TEditorSettings expected;
+    TEditorAppearance expected;
   };
   const auto with = [](auto change) {
-    TEditorSettings s;
+    TEditorAppearance s;
     change(s);
     return s;
   };
@@ -167,16 +211,16 @@ TEST_F(SettingsFileTest, ValuesReadFromTheSection) {
   for (const Row& row : rows) {
     EXPECT_EQ(ReadFrom(row.contents), row.expected) << row.contents;
   }
-  const TEditorSettings cut = ReadFrom("[Shroudscript]\nFontName=" + longName + "\n");
+  const TEditorAppearance cut = ReadFrom("[Shroudscript]\nFontName=" + longName + "\n");
   EXPECT_EQ(cut.fontName, QString(1023, 'n'));
 }
 
 TEST_F(SettingsFileTest, DefaultsFollowTheEditorButStylesDefaultToOff) {
-  TEditorSettings current;
+  TEditorAppearance current;
   current.fontSize = 18;
   current.fontBold = true;  // the style is only ever added, never read as a default
   current.wordWrap = true;
-  const TEditorSettings read = ReadFrom("[Shroudscript]\nFontSize=bad\n", current);
+  const TEditorAppearance read = ReadFrom("[Shroudscript]\nFontSize=bad\n", current);
   EXPECT_EQ(read.fontSize, 18);
   EXPECT_FALSE(read.fontBold);
   EXPECT_FALSE(read.wordWrap);
@@ -186,7 +230,7 @@ TEST_F(SettingsFileTest, FirstWriteCreatesFolderAndFile) {
   ASSERT_FALSE(QFileInfo::exists(dir.filePath("Shroudscript")));
   TSettingsFile file(IniPath());
   file.Load();
-  file.Write(file.ReadEditorSettings(TEditorSettings{}));
+  file.Write(file.ReadAppearance(TEditorAppearance{}));
   EXPECT_EQ(ReadAll(IniPath()), kUnchangedRun);
 }
 
@@ -204,7 +248,7 @@ TEST_F(SettingsFileTest, WriteKeepsWhatElseTheFileHolds) {
            "; closing comment\n");
   TSettingsFile file(IniPath());
   file.Load();
-  TEditorSettings settings = file.ReadEditorSettings(TEditorSettings{});
+  TEditorAppearance settings = file.ReadAppearance(TEditorAppearance{});
   EXPECT_EQ(settings.fontSize, 12);
   settings.fontName = "DejaVu Sans Mono";
   settings.fontBold = true;
@@ -242,7 +286,7 @@ TEST_F(SettingsFileTest, CommentsSurviveEveryRun) {
     std::string previous;
     for (int run = 0; run < 3; ++run) {
       previous = text;
-      text = RenderSettings(text, TEditorSettings{});
+      text = RenderSettings(text, TEditorAppearance{});
     }
     EXPECT_EQ(text, previous) << "a rewrite that changes nothing leaves the file alone";
     for (const char* comment : {"; only a comment", "; one", "# two", "# after the last key", "; and another",
@@ -262,11 +306,11 @@ TEST_F(SettingsFileTest, EveryLineIsReadAndKeptWhateverItHolds) {
   struct Row {
     const char* name;
     std::string in;
-    TEditorSettings read;
+    TEditorAppearance read;
     std::string out;
   };
   const auto with = [](auto change) {
-    TEditorSettings s;
+    TEditorAppearance s;
     change(s);
     return s;
   };
@@ -305,7 +349,7 @@ TEST_F(SettingsFileTest, EveryLineIsReadAndKeptWhateverItHolds) {
          s.wordWrap = true;
        }),
        "[Shroudscript]\nFontSize=12\n[Shroudscript\nWordWrap=1\n" + ourOtherKeys},
-      {"an unclosed section opens none", "[Shroudscript\nFontSize=12\n", TEditorSettings{},
+      {"an unclosed section opens none", "[Shroudscript\nFontSize=12\n", TEditorAppearance{},
        "[Shroudscript\nFontSize=12\n\n\n"s + kUnchangedRun},
       {"a key without a name, a section without a name, blanks kept",
        "=no key\n[]\n [ ] \n  indented junk \t\n[Shroudscript]\nFontBold=1\n",
@@ -338,7 +382,7 @@ TEST_F(SettingsFileTest, EveryLineIsReadAndKeptWhateverItHolds) {
     EXPECT_EQ(out, row.out) << row.name;
     TSettingsFile next(IniPath());
     next.Load();
-    EXPECT_EQ(next.ReadEditorSettings(TEditorSettings{}), row.read) << row.name;
+    EXPECT_EQ(next.ReadAppearance(TEditorAppearance{}), row.read) << row.name;
     next.Write(row.read);
     EXPECT_EQ(ReadAll(IniPath()), out) << row.name << ": the next run changes nothing";
   }
@@ -350,12 +394,12 @@ TEST_F(SettingsFileTest, WriteRereadsTheFileOnDisk) {
   // Another program adds a section while we run.
   QDir().mkpath(dir.filePath("Shroudscript"));
   WriteAll(IniPath(), "[Other]\nA=b\n");
-  file.Write(TEditorSettings{});
+  file.Write(TEditorAppearance{});
   EXPECT_EQ(ReadAll(IniPath()), std::string("[Other]\nA=b\n\n\n") + kUnchangedRun);
 }
 
 TEST_F(SettingsFileTest, RoundTrip) {
-  TEditorSettings settings;
+  TEditorAppearance settings;
   settings.fontName = QStringLiteral("Caf\u00e9 Mono");
   settings.fontSize = 32;
   settings.fontColor = 0x123456;
@@ -367,7 +411,7 @@ TEST_F(SettingsFileTest, RoundTrip) {
   file.Write(settings);
   TSettingsFile again(IniPath());
   again.Load();
-  EXPECT_EQ(again.ReadEditorSettings(TEditorSettings{}), settings);
+  EXPECT_EQ(again.ReadAppearance(TEditorAppearance{}), settings);
 }
 
 TEST_F(SettingsFileTest, RefusedWriteThrowsAndKeepsWhatIsThere) {
@@ -378,7 +422,7 @@ TEST_F(SettingsFileTest, RefusedWriteThrowsAndKeepsWhatIsThere) {
     TSettingsFile file(path);
     file.Load();
     try {
-      file.Write(TEditorSettings{});
+      file.Write(TEditorAppearance{});
       ADD_FAILURE() << "no error for " << path.toStdString();
     } catch (const std::runtime_error& e) {
       EXPECT_STREQ(e.what(), "Unable to write to SHS.INI");
