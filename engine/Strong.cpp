@@ -74,8 +74,10 @@ void DeriveKey(TSecretBytes& key, std::string_view phraseUtf8, const unsigned ch
   const TSecretBytes phrase(bytes);
   Wipe(bytes);
   const std::size_t memoryBytes = std::size_t{1024} << cost.memoryLog2KiB;
-  if (crypto_pwhash(key.Data(), key.Size(), reinterpret_cast<const char*>(phrase.Data()), phrase.Size(), salt,
-                    cost.passes, memoryBytes, crypto_pwhash_ALG_ARGON2ID13) != 0) {
+  // An empty phrase opens nothing, but it is still tried: with a valid pointer.
+  const char* password = phrase.Size() > 0 ? reinterpret_cast<const char*>(phrase.Data()) : "";
+  if (crypto_pwhash(key.Data(), key.Size(), password, phrase.Size(), salt, cost.passes, memoryBytes,
+                    crypto_pwhash_ALG_ARGON2ID13) != 0) {
     throw EngineError("Not enough memory to derive the key from the phrase");
   }
 }
