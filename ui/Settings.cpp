@@ -75,10 +75,12 @@ std::string_view Unquoted(std::string_view value) {
 // line in hexadecimal, and with zero bytes escaped; FileText turns its rendering back, so
 // those lines and bytes come out as they stood, each line where it was.
 
+// kEscape and the byte after it stand for a zero byte, for the escape byte itself, or, at the
+// start of a line, begin the key of a kept line: "\x01L7=5B5368..." holds the 7th such line.
 constexpr char kEscape = '\x01';
-constexpr char kEscapedZero = 'z';    // kEscape, kEscapedZero: a zero byte
-constexpr char kEscapedEscape = 'e';  // kEscape, kEscapedEscape: the escape byte itself
-constexpr char kKeptLine = 'L';       // a line's start kEscape, kKeptLine: a line kept as it stood
+constexpr char kEscapedZero = 'z';
+constexpr char kEscapedEscape = 'e';
+constexpr char kKeptLine = 'L';
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // Calls `take` with each line of `text`, without its line break: CR LF, a lone CR or a lone LF.
