@@ -17,12 +17,13 @@
 
 #include "ShsTestUtil.h"
 #include "cli/Shs.h"
-#include "engine/Messages.h"
+#include "tests/support/BlockFixtures.h"
+#include "tests/support/MessageTexts.h"
 
 namespace shs::cli {
 namespace {
 
-using testing::HelloBlock;
+using namespace test_support;
 using testing::kNoTerminal;
 using testing::ReadWholeFile;
 using testing::Says;
@@ -164,13 +165,13 @@ TEST(ShsProcess, ExitStatusesAndMessages) {
       {"check, block", {"check"}, HelloBlock(1), "", "", 0},
       {"check, plain text", {"check", "-"}, "Hello", "", "", 1},
       {"decrypt", {"decrypt"}, HelloBlock(0), "Hello", "", 0},
-      {"decrypt, nothing", {"decrypt"}, "", "", Says(msg::kNoTextToDecrypt), 1},
-      {"decrypt, damaged", {"decrypt"}, damaged, "Hello", Says(msg::kCheckValueWrong), 3},
+      {"decrypt, nothing", {"decrypt"}, "", "", Says(texts::kNoTextToDecrypt), 1},
+      {"decrypt, damaged", {"decrypt"}, damaged, "Hello", Says(texts::kCheckValueWrong), 3},
       {"encrypt, too long",
        {"encrypt", "--phrase-file", empty},
        std::string(kMaxTextBytes + 1, 'x'),
        "",
-       Says(msg::kTextTooLong),
+       Says(texts::kTextTooLong),
        1},
       {"unknown option", {"check", "-x"}, "", "", Says("Unknown option -x.  Try \"shs --help\"."), 2},
       {"phrase and text from the pipe",
@@ -224,7 +225,7 @@ TEST(ShsProcess, StrongBlocksAtTheProgramsOwnCost) {
        {"decrypt", "--phrase-file", folder.Write("other", "other"), block},
        "",
        "",
-       Says(msg::kStrongMismatch),
+       Says(texts::kStrongMismatch),
        1},
   });
 }
@@ -357,15 +358,15 @@ TEST(ShsTerminal, AsksWithoutEchoAndGivesEchoBack) {
   ASSERT_TRUE(TTerminalRun({ShsPath(), "--version"}).Wait().status == 0);
 
   TTerminalRun encrypt({ShsPath(), "encrypt", hello});
-  ASSERT_TRUE(encrypt.WaitFor(msg::kPromptEncrypt));
+  ASSERT_TRUE(encrypt.WaitFor(texts::kPromptEncrypt));
   EXPECT_FALSE(encrypt.Echoes());
   encrypt.Type("Geheim\n");
-  ASSERT_TRUE(encrypt.WaitFor(msg::kPromptConfirm));
+  ASSERT_TRUE(encrypt.WaitFor(texts::kPromptConfirm));
   encrypt.Type("geheimnis\n");
-  ASSERT_TRUE(encrypt.WaitFor(msg::kPhrasesDoNotMatch));
-  ASSERT_TRUE(encrypt.WaitFor(msg::kPromptEncrypt));
+  ASSERT_TRUE(encrypt.WaitFor(texts::kPhrasesDoNotMatch));
+  ASSERT_TRUE(encrypt.WaitFor(texts::kPromptEncrypt));
   encrypt.Type("Geheim\n");
-  ASSERT_TRUE(encrypt.WaitFor(msg::kPromptConfirm));
+  ASSERT_TRUE(encrypt.WaitFor(texts::kPromptConfirm));
   encrypt.Type("GEHEIM\n");
   const TProcessResult written = encrypt.Wait();
   EXPECT_EQ(written.status, 0);
@@ -376,10 +377,10 @@ TEST(ShsTerminal, AsksWithoutEchoAndGivesEchoBack) {
 
   const std::string block = folder.Write("block", written.out);
   TTerminalRun decrypt({ShsPath(), "decrypt", block});
-  ASSERT_TRUE(decrypt.WaitFor(msg::kPromptDecrypt));
+  ASSERT_TRUE(decrypt.WaitFor(texts::kPromptDecrypt));
   decrypt.Type("falsch\n");
-  ASSERT_TRUE(decrypt.WaitFor(msg::kPhraseMismatch));
-  ASSERT_TRUE(decrypt.WaitFor(msg::kPromptDecrypt));
+  ASSERT_TRUE(decrypt.WaitFor(texts::kPhraseMismatch));
+  ASSERT_TRUE(decrypt.WaitFor(texts::kPromptDecrypt));
   decrypt.Type("geheim\n");
   const TProcessResult read = decrypt.Wait();
   EXPECT_EQ(read.status, 0);
@@ -393,7 +394,7 @@ TEST(ShsTerminal, EchoComesBackWhenASignalEndsThePrompt) {
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(::strsignal(signal));
     TTerminalRun encrypt({ShsPath(), "encrypt", hello});
-    ASSERT_TRUE(encrypt.WaitFor(msg::kPromptEncrypt));
+    ASSERT_TRUE(encrypt.WaitFor(texts::kPromptEncrypt));
     ASSERT_FALSE(encrypt.Echoes());
     encrypt.Signal(signal);
     const TProcessResult ended = encrypt.Wait();

@@ -1,4 +1,5 @@
-// Helpers shared by the shs tests: block fixtures and a scratch folder.
+// Helpers shared by the shs tests: a scratch folder, messages as shs writes them and rows of
+// whole runs. The blocks they read are in tests/support/BlockFixtures.h.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,30 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Block.h"
-
 namespace shs::cli::testing {
-
-// Joins lines with CR LF after each, as a block is written.
-inline std::string CrLfLines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
-// "Hello" without a phrase, as the format's worked example gives it for methods 2, 1 and 0.
-inline std::string HelloBlock(int method) {
-  const std::string header(kHeaderLine);
-  const std::string footer(kFooterLine);
-  switch (method) {
-    case 0:
-      return CrLfLines({header, "ShS/0123/00/0/5", "CkEtGiqh^", "ShS/1510", footer});
-    case 1:
-      return CrLfLines({header, "ShS/0123/01/0/5", "CWD1EVZup", "ShS/1510", footer});
-    default:
-      return CrLfLines({header, "ShS/0123/02/0/5", "CWD1EVZup", "ShS/59576", footer});
-  }
-}
 
 // A fresh folder under the test temporary folder, removed at the end of the test.
 class TScratchFolder {

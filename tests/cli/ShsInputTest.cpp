@@ -1,0 +1,237 @@
+// shs in-process: its arguments, phrase files and standard input. Usage errors, the phrase rules
+// that writing and reading share, the phrase limit, phrase file contents and read errors.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <istream>
+
+#include "ShsCommandFixture.h"
+#include "cli/FdInput.h"
+
+// In the fixture's own namespace: its helpers and row types by their names.
+namespace shs::cli::testing {
+
+using namespace test_support;
+
+TEST_F(ShsCommandTest, UsageVersionAndArgumentErrors) {
+  ExpectRows({
+      {"version", {"--version"}, "", "shs 2.00\n", "", kExitDone},
+      {"help after a command", {"decrypt", "--help"}, "", std::string(UsageText()), "", kExitDone},
+      {"short help", {"-h"}, "", std::string(UsageText()), "", kExitDone},
+  });
+
+  // Each of these fails with nothing written and the message on standard error.
+  struct Row {
+    const char* name;
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::string tryHelp = "  Try \"shs --help\".";
+  const std::string missing = "Cannot open file " + folder_.Path("missing") + ": No such file or directory.";
+  const Row rows[] = {
+      {"nothing", {}, "No command given." + tryHelp},
+      {"options only", {"--phrase-file", "@empty"}, "No command given." + tryHelp},
+      {"unknown command", {"frob"}, "Unknown command frob." + tryHelp},
+      {"two files", {"encrypt", "a", "b"}, "Only one FILE can be given." + tryHelp},
+      {"unknown option", {"encrypt", "--phrase", "x"}, "Unknown option --phrase." + tryHelp},
+      {"phrase file without path",
+       {"encrypt", "--phrase-file"},
+       "The option --phrase-file needs a PATH." + tryHelp},
+      {"phrase file twice",
+       {"encrypt", "--phrase-file", "@empty", "--phrase-file=@secret"},
+       "The option --phrase-file is given more than once." + tryHelp},
+      {"missing file", {"encrypt", "@missing", "--phrase-file", "@empty"}, missing},
+      {"missing phrase file", {"decrypt", "@hello.shs", "--phrase-file", "@missing"}, missing},
+      {"folder as file", {"check", "@"}, "Cannot read file " + folder_.Path("") + ": Is a directory."},
+  };
+  for (const Row& row : rows) ExpectRows({{row.name, row.args, "", "", Says(row.message), kExitFailure}});
+
+  const std::string usage(UsageText());
+  for (const char* word :
+       {"encrypt [FILE]", "decrypt [FILE]", "check [FILE]", "--phrase-file PATH", "--version"}) {
+    EXPECT_NE(usage.find(word), std::string::npos) << word;
+  }
+}
+
+TEST_F(ShsCommandTest, PhraseAndTextCannotBothComeFromStandardInput) {
+  const std::string clash =
+      Says("The phrase and the text cannot both be read from standard input.  Give one of them as a file.");
+  const std::vector<TRow> rows = {
+      {"encrypt, no file", {"encrypt", "--phrase-file", "-"}, "secret\nHello", "", clash, kExitFailure},
+      {"decrypt, dash", {"decrypt", "-", "--phrase-file=/dev/stdin"}, HelloBlock(2), "", clash, kExitFailure},
+      {"phrase from standard input, text from a file",
+       {"decrypt", "--phrase-file", "-", "@protected.shs"},
+       "SECRET\n",
+       "Hello",
+       "",
+       kExitDone},
+      {"check reads no phrase", {"check", "--phrase-file", "-"}, HelloBlock(2), "", "", kExitDone},
+  };
+  folder_.Write("protected.shs", EncryptWith("Hello", "secret"));
+  ExpectRows(rows);
+}
+
+TEST_F(ShsCommandTest, PhraseRulesAgreeBetweenWritingAndReading) {
+  struct Row {
+    const char* name;
+    std::string writtenWith;  // phrase file bytes at encrypt
+    std::string readWith;     // phrase file bytes at decrypt
+    const char* parameterLine;
+    std::string err;
+    int status;
+  };
+  const std::string mismatch = Says(texts::kPhraseMismatch);
+  const Row rows[] = {
+      {"small letters, then capitals", "secret\n", "SECRET\r\n", "ShS/0123/02/6/5", "", kExitDone},
+      {"no line end", "Secret", "sEcReT\nsecond line", "ShS/0123/02/6/5", "", kExitDone},
+      {"Western letters take one byte", "caf\xC3\xA9\n", "CAF\xC3\x89\n", "ShS/0123/02/4/5", "", kExitDone},
+      {"Windows-1252 bytes in the file", "caf\xC3\xA9\n", "caf\xE9\n", "ShS/0123/02/4/5", "", kExitDone},
+      {"sharp s stays",
+       "stra\xC3\x9F"
+       "e",
+       "STRA\xC3\x9F"
+       "E",
+       "ShS/0123/02/6/5", "", kExitDone},
+      {"Cyrillic takes UTF-8", "\xD0\xBC\xD0\xB8\xD1\x80", "\xD0\x9C\xD0\x98\xD0\xA0", "ShS/0123/02/6/5", "",
+       kExitDone},
+      {"one letter short", "secret", "secre", "ShS/0123/02/6/5", mismatch, kExitRefused},
+      {"one letter long", "secret", "secrets", "ShS/0123/02/6/5", mismatch, kExitRefused},
+      {"other letter", "secret", "secre\xC3\xA9", "ShS/0123/02/6/5", mismatch, kExitRefused},
+      {"empty phrase file", "secret", "", "ShS/0123/02/6/5", mismatch, kExitRefused},
+      {"no phrase needs none", "\n", "anything", "ShS/0123/02/0/5", "", kExitDone},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string block = EncryptWith("Hello", row.writtenWith);
+    EXPECT_NE(block.find(std::string("\r\n") + row.parameterLine + "\r\n"), std::string::npos) << block;
+    const TRun read = DecryptWith(block, row.readWith);
+    EXPECT_EQ(read.out, row.status == kExitDone ? "Hello" : "");
+    EXPECT_EQ(read.err, row.err);
+    EXPECT_EQ(read.status, row.status);
+  }
+}
+
+TEST_F(ShsCommandTest, PhraseOverTheLimitIsRefused) {
+  const std::string cyrillicLetter = "\xD0\xB4";  // two bytes in UTF-8, none in Windows-1252
+  struct Row {
+    std::string phrase;
+    bool fits;
+  };
+  const Row rows[] = {
+      {std::string(45, 'a'), true},
+      {std::string(46, 'a'), false},
+      {[] {
+         std::string s;
+         for (int i = 0; i < 45; ++i) s += "\xC3\xA9";
+         return s;
+       }(),
+       true},
+      {[&] {
+         std::string s;
+         for (int i = 0; i < 22; ++i) s += cyrillicLetter;
+         return s;
+       }(),
+       true},
+      {[&] {
+         std::string s;
+         for (int i = 0; i < 23; ++i) s += cyrillicLetter;
+         return s;
+       }(),
+       false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.phrase);
+    const TRun written = Run({"encrypt", "--phrase-file", folder_.Write("long", row.phrase)}, "Hello");
+    EXPECT_EQ(written.status, row.fits ? kExitDone : kExitRefused);
+    EXPECT_EQ(written.err, row.fits ? "" : kPhraseTooLong);
+    if (row.fits) {
+      EXPECT_EQ(DecryptWith(written.out, row.phrase).out, "Hello");
+    } else {
+      EXPECT_EQ(written.out, "");
+    }
+  }
+  // Reading with a phrase over the limit says so rather than calling it a mismatch.
+  const TRun read = DecryptWith(EncryptWith("Hello", std::string(45, 'a')), std::string(46, 'a'));
+  EXPECT_EQ(read.err, kPhraseTooLong);
+  EXPECT_EQ(read.status, kExitRefused);
+}
+
+TEST_F(ShsCommandTest, PhraseFilesDropAByteOrderMarkAndRefuseControlCharacters) {
+  const std::string block = EncryptWith("Hello", "secret\n");
+  const std::string controlMessage = Says(
+      "The phrase holds a control character (such as a tab or a zero byte), which cannot be typed as a "
+      "phrase.");
+  // Each row: decrypt with the input as the phrase file.
+  const TInputRow rows[] = {
+      {"byte-order mark", "\xEF\xBB\xBFsecret\r\n", "Hello", "", kExitDone},
+      {"byte-order mark only", "\xEF\xBB\xBF", "", Says(texts::kPhraseMismatch), kExitRefused},
+      {"tab", "sec\tret\n", "", controlMessage, kExitFailure},
+      {"zero byte", std::string("sec\0ret\n", 8), "", controlMessage, kExitFailure},
+      {"escape", "\x1Bsecret", "", controlMessage, kExitFailure},
+      {"delete", "secret\x7F", "", controlMessage, kExitFailure},
+  };
+  for (const TInputRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    const TRun run = DecryptWith(block, row.input);
+    EXPECT_EQ(run.out, row.out);
+    EXPECT_EQ(run.err, row.err);
+    EXPECT_EQ(run.status, row.status);
+    // The same phrase file writes no block either.
+    if (row.status == kExitFailure) {
+      const TRun written = Run({"encrypt", "--phrase-file", folder_.Write("p", row.input)}, "Hello");
+      EXPECT_EQ(written.out, "");
+      EXPECT_EQ(written.status, kExitFailure);
+    }
+  }
+  // A phrase written with a byte-order mark opens with the phrase typed without it.
+  EXPECT_EQ(DecryptWith(EncryptWith("Hello", "\xEF\xBB\xBFsesame"), "sesame").out, "Hello");
+}
+
+TEST_F(ShsCommandTest, AReadErrorOfStandardInputIsAFileErrorNeverAnEmptyInput) {
+  // A folder as standard input: reading it fails with "Is a directory".
+  const int folder = ::open(::testing::TempDir().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(folder, 0);
+  const std::string isFolder = Says("Cannot read standard input: Is a directory.");
+  struct Row {
+    const char* name;
+    std::vector<std::string> args;
+  };
+  const Row rows[] = {
+      {"decrypt", {"decrypt"}},
+      {"check", {"check"}},
+      {"encrypt", {"encrypt", "--phrase-file", "@secret"}},
+      {"phrase from standard input", {"encrypt", "@hello.txt", "--phrase-file", "-"}},
+      {"phrase from standard input, strong", {"encrypt", "--strong", "@hello.txt", "--phrase-file", "-"}},
+      {"decrypt, phrase from standard input", {"decrypt", "@hello.shs", "--phrase-file", "-"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TFdInputBuffer buffer(folder);
+    std::istream in(&buffer);
+    std::ostringstream out;
+    std::ostringstream err;
+    TScriptedTerminal terminal;
+    const int status = RunShs(Resolve(row.args), in, out, err, terminal, CheapStrong());
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), isFolder);
+    EXPECT_EQ(status, kExitFailure);
+  }
+  ::close(folder);
+
+  // The same buffer over a pipe reads every byte and ends cleanly.
+  int pipe[2];
+  ASSERT_EQ(::pipe(pipe), 0);
+  const std::string block = HelloBlock(2);
+  ASSERT_EQ(::write(pipe[1], block.data(), block.size()), static_cast<ssize_t>(block.size()));
+  ::close(pipe[1]);
+  TFdInputBuffer buffer(pipe[0]);
+  std::istream in(&buffer);
+  std::ostringstream out;
+  std::ostringstream err;
+  TScriptedTerminal terminal;
+  EXPECT_EQ(RunShs({"decrypt"}, in, out, err, terminal), kExitDone);
+  EXPECT_EQ(out.str(), "Hello");
+  ::close(pipe[0]);
+}
+
+}  // namespace shs::cli::testing
