@@ -1,6 +1,7 @@
 // The fixture of the Encrypt and Decrypt tests: the real window answered through the scripted
 // user exchange, the real phrase dialog typed into, the expected exchanges as trace lines, and
-// the editor's state that a stop must keep.
+// the editor's state that a stop must keep. The blocks they read are in
+// tests/support/BlockFixtures.h.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "engine/Block.h"
+#include "tests/support/BlockFixtures.h"
 #include "tests/support/ScriptedUserExchange.h"
 #include "ui/CTextEdit.h"
 #include "ui/Settings.h"
@@ -26,14 +28,6 @@
 #include "ui/Unit2.h"
 
 namespace shs::ui::test {
-
-// The worked example: "Hello", no phrase, method 2.
-const std::string kHelloBlock =
-    "********************** START  Shroudscript **********************\r\n"
-    "ShS/0123/02/0/5\r\n"
-    "CWD1EVZup\r\n"
-    "ShS/59576\r\n"
-    "**********************  END   Shroudscript **********************\r\n";
 
 const QString kFirstPrompt = QStringLiteral("Enter a phrase to password-protect (if desired):");
 const QString kConfirmPrompt = QStringLiteral("Re-enter phrase to confirm:");
@@ -102,12 +96,6 @@ inline void Type(QWidget* widget, const QString& text) {
     QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, one, Qt::NoModifier);
     QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, one, Qt::NoModifier);
   }
-}
-
-inline std::string CrLf(std::initializer_list<std::string_view> lines) {
-  std::string text;
-  for (std::string_view line : lines) (text += line) += "\r\n";
-  return text;
 }
 
 // The editor as a stop must leave it.

@@ -7,6 +7,7 @@ namespace shs::ui {
 namespace {
 
 using namespace test;
+using namespace test_support;
 
 // ---- Encrypt ------------------------------------------------------------------------------
 
@@ -17,13 +18,13 @@ TEST_F(CryptWindowTest, HelloTypedAndEncryptedWithoutAPhraseGivesTheWorkedBlock)
   AnswerPhrases({{""}});
   W().btn_EncryptClick();
 
-  EXPECT_EQ(W().EditorBytes(), kHelloBlock);
+  EXPECT_EQ(W().EditorBytes(), HelloBlock());
   EXPECT_EQ(Trace(), QStringList({kModal, kBusyOn, kBusyOff}));
   ASSERT_EQ(showings.size(), 1u);
   EXPECT_EQ(showings[0].prompt, kFirstPrompt);
   EXPECT_TRUE(showings[0].heldInUnitVariable);
   EXPECT_EQ(W().pan_TextType->text(), " Encrypted Text");
-  EXPECT_EQ(W().pan_Bytes->text(), QStringLiteral(" %1 bytes").arg(kHelloBlock.size()));
+  EXPECT_EQ(W().pan_Bytes->text(), QStringLiteral(" %1 bytes").arg(HelloBlock().size()));
   EXPECT_FALSE(W().CanUndo());
   EXPECT_EQ(W().txt_CText->textCursor().position(), 0);
 }
@@ -99,9 +100,9 @@ TEST_F(CryptWindowTest, EncryptStepsMessagesAndOutcomes) {
        {kFirstPrompt},
        ""},
       {"22,530 UTF-8 bytes", twoByteLetters + "é", {}, {}, {kBeepStop, kTooLong}, {}, std::nullopt},
-      {"already encrypted, No", kHelloBlock, {mrNo}, {}, {kBeepQuestion, kAlready}, {}, std::nullopt},
+      {"already encrypted, No", HelloBlock(), {mrNo}, {}, {kBeepQuestion, kAlready}, {}, std::nullopt},
       {"already encrypted, Yes",
-       kHelloBlock,
+       HelloBlock(),
        {mrYes},
        {{""}},
        {kBeepQuestion, kAlready, kModal, kBusyOn, kBusyOff},
@@ -177,7 +178,7 @@ TEST_F(CryptWindowTest, EncryptedBlockDecryptsToTheTextThatWasInTheEditor) {
     std::string text;
     std::vector<int> messageAnswers;
   };
-  for (const Row& row : {Row{"plain words\r\n", {}}, Row{kHelloBlock, {mrYes}}}) {
+  for (const Row& row : {Row{"plain words\r\n", {}}, Row{HelloBlock(), {mrYes}}}) {
     W().SetEditorBytes(row.text);
     for (int answer : row.messageAnswers) exchange.AnswerMessages({answer});
     EncryptWith("key");
@@ -210,16 +211,16 @@ TEST_F(CryptWindowTest, DecryptStepsMessagesAndOutcomes) {
   ASSERT_EQ(sampleLines.size(), 6u);  // header, parameters, two data lines, check, footer
 
   // The second data line cut after four groups: 16 + 4 groups were read.
-  std::string cut = CrLf({sampleLines[0], sampleLines[1], sampleLines[2], sampleLines[3].substr(0, 20),
-                          sampleLines[4], sampleLines[5]});
+  std::string cut = CrLfLines({sampleLines[0], sampleLines[1], sampleLines[2], sampleLines[3].substr(0, 20),
+                               sampleLines[4], sampleLines[5]});
   // The third character of a data line changed: the check value no longer agrees.
   std::string damagedLine(sampleLines[2]);
   damagedLine[2] = damagedLine[2] == 'A' ? 'B' : 'A';
-  std::string damaged =
-      CrLf({sampleLines[0], sampleLines[1], damagedLine, sampleLines[3], sampleLines[4], sampleLines[5]});
-  const std::string noCheckValue = CrLf({"ShS/0123/02/0/5", "CWD1EVZup", "ShS/"});
-  const std::string inAMail = "From: someone\r\nSubject: for you\r\n\r\n" + kHelloBlock + "-- \r\nsignature";
-  const std::string withoutAsterisks = CrLf({"ShS/0123/02/0/5", "CWD1EVZup", "ShS/59576"});
+  std::string damaged = CrLfLines(
+      {sampleLines[0], sampleLines[1], damagedLine, sampleLines[3], sampleLines[4], sampleLines[5]});
+  const std::string noCheckValue = CrLfLines({"ShS/0123/02/0/5", "CWD1EVZup", "ShS/"});
+  const std::string inAMail = "From: someone\r\nSubject: for you\r\n\r\n" + HelloBlock() + "-- \r\nsignature";
+  const std::string withoutAsterisks = CrLfLines({"ShS/0123/02/0/5", "CWD1EVZup", "ShS/59576"});
   const std::string protectedBlock = WriteBlock("guarded words", "SESAME");
 
   struct Row {
@@ -234,42 +235,42 @@ TEST_F(CryptWindowTest, DecryptStepsMessagesAndOutcomes) {
       {"empty", "", {}, {}, {kBeepStop, kNoTextToDecrypt}, std::nullopt},
       {"blanks only", "   \r\n\t \r\n", {}, {}, {kBeepStop, kNoBlock}, std::nullopt},
       {"small letters",
-       CrLf({"shs/0123/02/0/5", "CWD1EVZup", "shs/59576"}),
+       CrLfLines({"shs/0123/02/0/5", "CWD1EVZup", "shs/59576"}),
        {},
        {},
        {kBeepStop, kNoBlock},
        std::nullopt},
       {"one marker line",
-       CrLf({"ShS/0123/02/0/5", "CWD1EVZup"}),
+       CrLfLines({"ShS/0123/02/0/5", "CWD1EVZup"}),
        {},
        {},
        {kBeepStop, kNoBlock},
        std::nullopt},
       {"parameter line of 14",
-       CrLf({"ShS/0123/02/0/", "CWD1EVZup", "ShS/59576"}),
+       CrLfLines({"ShS/0123/02/0/", "CWD1EVZup", "ShS/59576"}),
        {},
        {},
        {kBeepStop, kNotValid},
        std::nullopt},
       {"fifth slash",
-       CrLf({"ShS/0123/02/0/100/", "CWD1EVZup", "ShS/59576"}),
+       CrLfLines({"ShS/0123/02/0/100/", "CWD1EVZup", "ShS/59576"}),
        {},
        {},
        {kBeepStop, kNotValid},
        std::nullopt},
       {"method 03",
-       CrLf({"ShS/0123/03/0/10", "CWD1EVZup", "ShS/59576"}),
+       CrLfLines({"ShS/0123/03/0/10", "CWD1EVZup", "ShS/59576"}),
        {},
        {},
        {kBeepStop,
         "Error [OK] This version of Shroudscript cannot handle the encryption method used to encrypt "
         "this text.  You should try using Shroudscript version 1.23 or higher."},
        std::nullopt},
-      {"worked example", kHelloBlock, {}, {}, {kBusyOn, kBusyOff}, "Hello"},
+      {"worked example", HelloBlock(), {}, {}, {kBusyOn, kBusyOff}, "Hello"},
       {"inside a mail", inAMail, {}, {}, {kBusyOn, kBusyOff}, "Hello"},
       {"without asterisk lines", withoutAsterisks, {}, {}, {kBusyOn, kBusyOff}, "Hello"},
       {"version 2.00 still reads",
-       CrLf({"ShS/0200/02/0/5", "CWD1EVZup", "ShS/59576"}),
+       CrLfLines({"ShS/0200/02/0/5", "CWD1EVZup", "ShS/59576"}),
        {},
        {},
        {kBusyOn, kBusyOff},
@@ -324,13 +325,13 @@ TEST_F(CryptWindowTest, DecryptStepsMessagesAndOutcomes) {
 TEST_F(CryptWindowTest, DamageThatTheCheckValueCoversIsPlacedAndReported) {
   // Method 2 leaves the first character of a group out of its check value: that change is
   // placed without a word, while a change to the second character is reported.
-  const std::size_t group = kHelloBlock.find("CWD1EVZup") + 1;
+  const std::size_t group = HelloBlock().find("CWD1EVZup") + 1;
   struct Row {
     std::size_t column;
     QStringList trace;
   };
   for (const Row& row : {Row{0, {kBusyOn, kBusyOff}}, Row{1, {kBusyOn, kBusyOff, kBeepWarning, kCrcWrong}}}) {
-    std::string damaged = kHelloBlock;
+    std::string damaged = HelloBlock();
     damaged[group + row.column] = damaged[group + row.column] == 'A' ? 'B' : 'A';
     W().SetEditorBytes(damaged);
     exchange.Clear();
@@ -441,7 +442,7 @@ TEST_F(CryptWindowTest, MenuButtonAndShortcutRunTheSameCommands) {
   ASSERT_TRUE(W().btn_Encrypt->isEnabled());
   AnswerPhrases({{""}});
   QTest::mouseClick(W().btn_Encrypt, Qt::LeftButton);
-  EXPECT_EQ(W().EditorBytes(), kHelloBlock);
+  EXPECT_EQ(W().EditorBytes(), HelloBlock());
   QTest::mouseClick(W().btn_Decrypt, Qt::LeftButton);
   EXPECT_EQ(W().EditorBytes(), "Hello");
   // Shortcuts act in the active window; the phrase dialog had taken the activation.
@@ -449,7 +450,7 @@ TEST_F(CryptWindowTest, MenuButtonAndShortcutRunTheSameCommands) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
   AnswerPhrases({{""}});
   QTest::keyClick(W().txt_CText, Qt::Key_E, Qt::ControlModifier);
-  EXPECT_EQ(W().EditorBytes(), kHelloBlock);
+  EXPECT_EQ(W().EditorBytes(), HelloBlock());
   W().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
   QTest::keyClick(W().txt_CText, Qt::Key_D, Qt::ControlModifier);

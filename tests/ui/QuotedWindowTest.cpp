@@ -7,19 +7,7 @@ namespace shs::ui {
 namespace {
 
 using namespace test;
-
-// `text` with `prefix` before every line, as a mail program quotes it in a reply.
-std::string Quoted(const std::string& text, const std::string& prefix) {
-  std::string quoted;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-    quoted += prefix + text.substr(start, end + 2 - start);
-  return quoted;
-}
-
-std::string Reply(const std::string& quotedMessage) {
-  return "Thanks, see below.\r\n\r\nOn Monday a friend wrote:\r\n" + quotedMessage + "\r\n-- \r\nme\r\n";
-}
+using namespace test_support;
 
 // The block with one character of its first data line changed (the second of the line's last
 // group, a text byte that every check covers).
@@ -35,9 +23,7 @@ using CryptWindowQuotedTest = CryptWindowTest;
 TEST_F(CryptWindowQuotedTest, DecryptOpensABlockQuotedInAReply) {
   const std::string text = "Meet me at noon.";
   const std::string plain = WriteBlock(text, "");
-  TStrongOptions cheap;
-  cheap.cost = {1, 13};
-  const std::string strong = WriteStrongBlock(text, "sesame", cheap);
+  const std::string strong = WriteStrongBlock(text, "sesame", CheapStrong());
   std::string mixed = Quoted(plain, "> ");
   mixed.replace(mixed.rfind("> ShS/"), 2, ">> ");
   struct Row {

@@ -13,17 +13,11 @@ namespace shs::ui {
 namespace {
 
 using namespace test;
-
-TStrongOptions CheapFixed() {
-  TStrongOptions options;
-  options.cost = {1, 13};
-  options.fixedRandom = TStrongFixedRandom{};
-  return options;
-}
+using namespace test_support;
 
 class StrongWindowTest : public CryptWindowTest {
  public:
-  StrongWindowTest() { W().SetStrongOptions(CheapFixed()); }
+  StrongWindowTest() { W().SetStrongOptions(FixedStrong()); }
 
   QStringList Prompts() const {
     QStringList prompts;
@@ -60,7 +54,7 @@ TEST_F(StrongWindowTest, MenuItemFollowsEncryptWithItsShortcutAndNoButton) {
   exchange.Clear();
   AnswerPhrases({{"sesame"}, {"sesame"}});
   QTest::keyClick(W().txt_CText, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(W().EditorBytes(), WriteStrongBlock("Hello", "SESAME", CheapFixed()));
+  EXPECT_EQ(W().EditorBytes(), WriteStrongBlock("Hello", "SESAME", FixedStrong()));
   EXPECT_EQ(Prompts(), QStringList({kStrongPrompt, kConfirmPrompt}));
 }
 
@@ -78,9 +72,9 @@ TEST_F(StrongWindowTest, EncryptStronglyStepsMessagesAndOutcomes) {
   const std::vector<Row> rows = {
       {"empty", "", {}, {}, {kBeepStop, kNoTextToEncrypt}, {}, std::nullopt},
       {"22,529 bytes", tooLong, {}, {}, {kBeepStop, kTooLong}, {}, std::nullopt},
-      {"already encrypted, No", kHelloBlock, {mrNo}, {}, {kBeepQuestion, kAlready}, {}, std::nullopt},
+      {"already encrypted, No", HelloBlock(), {mrNo}, {}, {kBeepQuestion, kAlready}, {}, std::nullopt},
       {"already encrypted, Yes",
-       kHelloBlock,
+       HelloBlock(),
        {mrYes},
        {{"abc"}, {"abc"}},
        {kBeepQuestion, kAlready, kModal, kModal, kBusyOn, kBusyOff},
@@ -151,7 +145,7 @@ TEST_F(StrongWindowTest, EncryptStronglyStepsMessagesAndOutcomes) {
     }
     ExpectNoMessageWhileBusy();
     if (row.phrase) {
-      EXPECT_EQ(W().EditorBytes(), WriteStrongBlock(before.bytes, *row.phrase, CheapFixed()));
+      EXPECT_EQ(W().EditorBytes(), WriteStrongBlock(before.bytes, *row.phrase, FixedStrong()));
       EXPECT_EQ(W().pan_TextType->text(), " Encrypted Text");
       EXPECT_FALSE(W().CanUndo());
     } else {
@@ -161,8 +155,7 @@ TEST_F(StrongWindowTest, EncryptStronglyStepsMessagesAndOutcomes) {
 }
 
 TEST_F(StrongWindowTest, TextsAndPhrasesComeBackThroughEncryptStronglyAndDecrypt) {
-  std::string everyByte;
-  for (int b = 1; b < 256; ++b) everyByte.push_back(static_cast<char>(b));
+  const std::string everyByteButZero = EveryByte().substr(1);
   struct Row {
     std::string text;  // as the editor holds it
     QString phrase;    // as typed for Encrypt Strongly
@@ -174,7 +167,7 @@ TEST_F(StrongWindowTest, TextsAndPhrasesComeBackThroughEncryptStronglyAndDecrypt
       {"abcd", QStringLiteral("café"), QStringLiteral("CAFÉ")},
       {std::string(48, 'a'), QStringLiteral("пароль"), QStringLiteral("ПАРОЛЬ")},
       {std::string(49, 'b'), "k", "k"},
-      {EditorTextFromBytes(everyByte), "k", "k"},
+      {EditorTextFromBytes(everyByteButZero), "k", "k"},
       {"one\r\ntwo\r\n", "k", "k"},
       {std::string(kMaxTextBytes, 'z'), "k", "k"},
   };
@@ -196,7 +189,7 @@ TEST_F(StrongWindowTest, TextsAndPhrasesComeBackThroughEncryptStronglyAndDecrypt
 
 TEST_F(StrongWindowTest, DecryptOfAStrongBlockStepsMessagesAndOutcomes) {
   const std::string text = "A text of fifty bytes that fills more than a line.";
-  const std::string block = WriteStrongBlock(text, "SESAME", CheapFixed());
+  const std::string block = WriteStrongBlock(text, "SESAME", FixedStrong());
   const std::string mail = "From: a friend\r\nSubject: the plan\r\n\r\n" + block + "-- \r\nsignature\r\n";
   std::string damaged = block;
   damaged[damaged.find("\r\nC") + 20] ^= 1;
