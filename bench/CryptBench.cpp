@@ -14,7 +14,7 @@
 #include "engine/Phrase.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
-#include "ui/UserExchange.h"
+#include "ui/platform/UserExchange.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 #include <functional>
 
-#include "ui/Application.h"
-#include "ui/UserExchange.h"
+#include "ui/platform/Application.h"
+#include "ui/platform/UserExchange.h"
 
 namespace shs::bench {
 

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "GuiBench.h"
-#include "ui/CTextEdit.h"
-#include "ui/TextStats.h"
 #include "ui/Unit1.h"
-#include "ui/UserExchange.h"
+#include "ui/platform/UserExchange.h"
+#include "ui/widgets/CTextEdit.h"
+#include "ui/widgets/TextStats.h"
 
 namespace {
 

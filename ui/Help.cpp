@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QPointer>
 
-#include "ui/Application.h"
-#include "ui/HelpWindow.h"
+#include "ui/platform/Application.h"
+#include "ui/widgets/HelpWindow.h"
 
 namespace shs::ui {
 

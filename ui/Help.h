@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "ui/UserExchange.h"
+#include "ui/platform/UserExchange.h"
 
 class QWidget;
 

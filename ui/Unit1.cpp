@@ -19,10 +19,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "ui/Application.h"
-#include "ui/ButtonPictures.h"
-#include "ui/CTextEdit.h"
-#include "ui/TextStats.h"
+#include "ui/platform/Application.h"
+#include "ui/widgets/ButtonPictures.h"
+#include "ui/widgets/CTextEdit.h"
+#include "ui/widgets/TextStats.h"
 
 namespace shs::ui {
 

@@ -20,8 +20,8 @@
 #include <string_view>
 
 #include "engine/Strong.h"
-#include "ui/Settings.h"
-#include "ui/UserExchange.h"
+#include "ui/platform/Settings.h"
+#include "ui/platform/UserExchange.h"
 
 class QAction;
 class QFrame;

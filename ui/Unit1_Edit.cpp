@@ -3,8 +3,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "ui/CTextEdit.h"
 #include "ui/Unit1.h"
+#include "ui/widgets/CTextEdit.h"
 
 namespace shs::ui {
 

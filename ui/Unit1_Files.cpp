@@ -7,10 +7,10 @@
 #include <QSignalBlocker>
 #include <QUrl>
 
-#include "ui/Application.h"
-#include "ui/CTextEdit.h"
-#include "ui/TextFile.h"
 #include "ui/Unit1.h"
+#include "ui/platform/Application.h"
+#include "ui/platform/TextFile.h"
+#include "ui/widgets/CTextEdit.h"
 
 namespace shs::ui {
 

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "ui/About.h"
-#include "ui/Application.h"
 #include "ui/Unit1.h"
+#include "ui/platform/Application.h"
 
 namespace shs::ui {
 

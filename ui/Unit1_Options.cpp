@@ -3,9 +3,9 @@
 #include <QFontMetricsF>
 #include <QPalette>
 
-#include "ui/CTextEdit.h"
-#include "ui/Settings.h"
 #include "ui/Unit1.h"
+#include "ui/platform/Settings.h"
+#include "ui/widgets/CTextEdit.h"
 
 namespace shs::ui {
 

@@ -13,7 +13,7 @@
 
 #include "engine/Phrase.h"
 #include "ui/Help.h"
-#include "ui/UserExchange.h"
+#include "ui/platform/UserExchange.h"
 
 namespace shs::ui {
 

@@ -1,10 +1,10 @@
 // Shroudscript: the editor window.
 #include <QStringList>
 
-#include "ui/Application.h"
-#include "ui/ButtonPictures.h"
-#include "ui/QtUserExchange.h"
 #include "ui/Unit1.h"
+#include "ui/platform/Application.h"
+#include "ui/platform/QtUserExchange.h"
+#include "ui/widgets/ButtonPictures.h"
 
 int main(int argc, char** argv) {
   shs::ui::TApplication app(argc, argv);

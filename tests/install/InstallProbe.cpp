@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ui/HelpWindow.h"
+#include "ui/widgets/HelpWindow.h"
 
 namespace {
 

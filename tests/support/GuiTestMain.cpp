@@ -4,7 +4,7 @@
 
 #include <QTemporaryDir>
 
-#include "ui/Application.h"
+#include "ui/platform/Application.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -5,8 +5,8 @@
 #include <QDialog>
 #include <QWidget>
 
-#include "ui/Application.h"
-#include "ui/QtUserExchange.h"
+#include "ui/platform/Application.h"
+#include "ui/platform/QtUserExchange.h"
 
 namespace shs::ui::test {
 

@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "ui/UserExchange.h"
+#include "ui/platform/UserExchange.h"
 
 namespace shs::ui::test {
 

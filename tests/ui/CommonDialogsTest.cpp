@@ -19,7 +19,8 @@
 #include <vector>
 
 #include "tests/support/ModalAnswers.h"
-#include "ui/CommonDialogs.h"
+#include "ui/widgets/ColorDialog.h"
+#include "ui/widgets/FontDialog.h"
 
 namespace shs::ui {
 namespace {

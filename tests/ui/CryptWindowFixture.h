@@ -22,10 +22,10 @@
 #include "engine/Block.h"
 #include "tests/support/BlockFixtures.h"
 #include "tests/support/ScriptedUserExchange.h"
-#include "ui/CTextEdit.h"
-#include "ui/Settings.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
+#include "ui/platform/Settings.h"
+#include "ui/widgets/CTextEdit.h"
 
 namespace shs::ui::test {
 

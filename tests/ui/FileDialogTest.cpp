@@ -18,7 +18,7 @@
 #include <functional>
 
 #include "tests/support/ModalAnswers.h"
-#include "ui/CommonDialogs.h"
+#include "ui/widgets/FileDialog.h"
 
 namespace shs::ui {
 namespace {

@@ -24,10 +24,10 @@
 
 #include "tests/support/ScriptedUserExchange.h"
 #include "tests/support/TestFiles.h"
-#include "ui/CTextEdit.h"
-#include "ui/Settings.h"
-#include "ui/TextFile.h"
 #include "ui/Unit1.h"
+#include "ui/platform/Settings.h"
+#include "ui/platform/TextFile.h"
+#include "ui/widgets/CTextEdit.h"
 
 namespace shs::ui {
 namespace {

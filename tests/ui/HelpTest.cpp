@@ -26,11 +26,11 @@
 #include <deque>
 #include <vector>
 
-#include "ui/CTextEdit.h"
 #include "ui/Help.h"
-#include "ui/HelpWindow.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
+#include "ui/widgets/CTextEdit.h"
+#include "ui/widgets/HelpWindow.h"
 
 namespace shs::ui {
 namespace {

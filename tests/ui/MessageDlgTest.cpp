@@ -14,10 +14,10 @@
 #include <functional>
 #include <memory>
 
-#include "ui/Application.h"
-#include "ui/MessageDlg.h"
-#include "ui/QtUserExchange.h"
-#include "ui/Sounds.h"
+#include "ui/platform/Application.h"
+#include "ui/platform/QtUserExchange.h"
+#include "ui/platform/Sounds.h"
+#include "ui/widgets/MessageDlg.h"
 
 namespace shs::ui {
 namespace {

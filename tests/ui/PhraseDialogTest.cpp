@@ -14,7 +14,7 @@
 
 #include "tests/support/ScriptedUserExchange.h"
 #include "ui/Unit2.h"
-#include "ui/UserExchange.h"
+#include "ui/platform/UserExchange.h"
 
 namespace shs::ui {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tests/support/TestFiles.h"
-#include "ui/Settings.h"
+#include "ui/platform/Settings.h"
 
 namespace shs::ui {
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "tests/support/TestFiles.h"
-#include "ui/TextFile.h"
+#include "ui/platform/TextFile.h"
 
 namespace shs::ui {
 namespace {

@@ -11,7 +11,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "ui/TextStats.h"
+#include "ui/widgets/TextStats.h"
 
 namespace shs::ui {
 namespace {

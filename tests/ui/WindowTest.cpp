@@ -29,12 +29,12 @@
 #include <utility>
 
 #include "tests/support/ScriptedUserExchange.h"
-#include "ui/Application.h"
-#include "ui/CTextEdit.h"
-#include "ui/MessageDlg.h"
-#include "ui/QtUserExchange.h"
-#include "ui/Settings.h"
 #include "ui/Unit1.h"
+#include "ui/platform/Application.h"
+#include "ui/platform/QtUserExchange.h"
+#include "ui/platform/Settings.h"
+#include "ui/widgets/CTextEdit.h"
+#include "ui/widgets/MessageDlg.h"
 
 namespace shs::ui {
 namespace {

@@ -2,7 +2,7 @@
 // clipboard and cursor.
 #pragma once
 
-#include "ui/UserExchange.h"
+#include "ui/platform/UserExchange.h"
 
 namespace shs::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/Appearance.h"
+#include "ui/platform/Appearance.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>

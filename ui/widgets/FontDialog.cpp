@@ -1,39 +1,23 @@
-#include "ui/CommonDialogs.h"
+#include "ui/widgets/FontDialog.h"
 
-#include <QColorDialog>
 #include <QDialogButtonBox>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
-#include <QPixmap>
-#include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
 
-#include "ui/ListKeys.h"
+#include "ui/widgets/ListKeys.h"
 
 namespace shs::ui {
 
 namespace {
-
-// The folder that the file dialogs show next; empty until one was confirmed.
-QString& LastFolder() {
-  static QString folder;
-  return folder;
-}
 
 const QStringList& StyleNames() {
   static const QStringList names = {QStringLiteral("Regular"), QStringLiteral("Italic"),
@@ -46,14 +30,6 @@ int StyleIndex(bool bold, bool italic) { return (bold ? 2 : 0) + (italic ? 1 : 0
 const QList<int>& ListedSizes() {
   static const QList<int> sizes = {6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 32};
   return sizes;
-}
-
-// The extension that a name typed without one gets under `filter` (as the dialog shows it):
-// the extension of its first pattern when that is "*.ext", else `fallback`.
-QString FilterExtension(const QString& filter, const QString& fallback) {
-  static const QRegularExpression firstPattern(QStringLiteral("\\(\\s*\\*\\.([^\\s;*?\\[\\]()]+)[\\s;)]"));
-  const QRegularExpressionMatch match = firstPattern.match(filter);
-  return match.hasMatch() ? match.captured(1) : fallback;
 }
 
 // The font dialog's lists show this many rows.
@@ -80,104 +56,7 @@ class TCompactList : public QListWidget {
   int m_most;
 };
 
-constexpr int kBasicColorCount = 48;
-constexpr int kBasicColorColumns = 8;
-
 }  // namespace
-
-QStringList FileDialogNameFilters(const QStringList& filters) {
-  // The patterns stand in the last pair of parentheses, separated by blanks or ";".
-  static const QRegularExpression patterns(QStringLiteral("\\(([^()]*)\\)\\s*$"));
-  QStringList shown;
-  for (const QString& filter : filters) {
-    const QRegularExpressionMatch match = patterns.match(filter);
-    if (!match.hasMatch()) {
-      shown << filter;
-      continue;
-    }
-    QStringList parts =
-        match.captured(1).split(QRegularExpression(QStringLiteral("[\\s;]+")), Qt::SkipEmptyParts);
-    for (QString& part : parts) {
-      if (part == QLatin1String("*.*")) part = QStringLiteral("*");
-    }
-    parts.removeDuplicates();
-    shown << filter.left(match.capturedStart(0)) + QLatin1Char('(') + parts.join(QLatin1Char(' ')) +
-                 QLatin1Char(')');
-  }
-  return shown;
-}
-
-TFileDialog::TFileDialog(QWidget* parent, const TFileDialogRequest& request)
-    : QFileDialog(parent), m_request(request) {
-  const bool open = request.mode == TFileDialogRequest::TMode::Open;
-  // Qt's own dialog on every desktop, so the filters, the extension and the questions
-  // behave the same everywhere.
-  setOption(QFileDialog::DontUseNativeDialog, true);
-  setWindowTitle(request.title);
-  setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-  setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-  setOption(QFileDialog::DontConfirmOverwrite, false);
-  const QStringList filters = FileDialogNameFilters(request.filters);
-  setNameFilters(filters);
-  if (request.filterIndex >= 0 && request.filterIndex < filters.size())
-    selectNameFilter(filters[request.filterIndex]);
-  // Open adds its extension on OK, and only to a name that does not exist as typed; while
-  // the user types, the list follows the name as typed.
-  setDefaultSuffix(open ? QString() : FilterExtension(selectedNameFilter(), request.defaultSuffix));
-  if (!open) {
-    connect(this, &QFileDialog::filterSelected, this, [this](const QString& filter) {
-      setDefaultSuffix(FilterExtension(filter, m_request.defaultSuffix));
-    });
-  }
-  connect(this, &QFileDialog::fileSelected, this, [this](const QString& file) { m_chosen = file; });
-  if (!LastFolder().isEmpty()) setDirectory(LastFolder());
-  selectFile(QString());
-}
-
-int TFileDialog::SelectedFilterIndex() const {
-  const int index = nameFilters().indexOf(selectedNameFilter());
-  return index >= 0 ? index : m_request.filterIndex;
-}
-
-void TFileDialog::accept() {
-  if (m_request.mode == TFileDialogRequest::TMode::Open) {
-    // A name without an extension gets the default one only when it does not exist as typed.
-    const QStringList typed = selectedFiles();
-    if (!typed.isEmpty() && !QFileInfo::exists(typed.front())) setDefaultSuffix(m_request.defaultSuffix);
-    QFileDialog::accept();
-    setDefaultSuffix(QString());
-    return;
-  }
-  setDefaultSuffix(FilterExtension(selectedNameFilter(), m_request.defaultSuffix));
-  const QStringList names = selectedFiles();
-  if (!names.isEmpty() && !QFileInfo(QFileInfo(names.front()).absolutePath()).isDir()) {
-    RefuseMissingFolder(names.front());
-    return;
-  }
-  QFileDialog::accept();
-}
-
-void TFileDialog::RefuseMissingFolder(const QString& fileName) {
-  const QString folder = QDir::toNativeSeparators(QFileInfo(fileName).absolutePath());
-  QMessageBox::warning(
-      this, windowTitle(),
-      tr("%1\nFolder not found.\nPlease verify the correct folder name was given.").arg(folder));
-}
-
-TFileDialogResult ExecCommonFileDialog(QWidget* parent, const TFileDialogRequest& request) {
-  TFileDialog dialog(parent, request);
-  TFileDialogResult result;
-  result.filterIndex = request.filterIndex;
-  if (dialog.exec() != QDialog::Accepted || dialog.ChosenFile().isEmpty()) return result;
-  result.accepted = true;
-  result.fileName = dialog.ChosenFile();
-  result.filterIndex = dialog.SelectedFilterIndex();
-  LastFolder() = dialog.directory().absolutePath();
-  return result;
-}
-
-// ---------------------------------------------------------------------------------------
-// Font dialog
 
 TFontDialog::TFontDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FontDialog"));
@@ -378,76 +257,6 @@ bool ExecCommonFontDialog(QWidget* parent, QFont& font) {
   dialog.SetDialogFont(font);
   if (dialog.exec() != QDialog::Accepted) return false;
   font = dialog.DialogFont();
-  return true;
-}
-
-// ---------------------------------------------------------------------------------------
-// Colour dialog
-
-TColorDialog::TColorDialog(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("ColorDialog"));
-  setWindowTitle(tr("Color"));
-
-  // The picked swatch wears a frame in the highlight colour.
-  setStyleSheet(
-      QStringLiteral("QToolButton { border: 1px solid palette(mid); padding: 1px; }"
-                     "QToolButton:checked { border: 2px solid palette(highlight); padding: 0px; }"));
-  const auto makeGrid = [&](const QString& caption, int count, auto colourAt, QVBoxLayout* into) {
-    auto* label = new QLabel(caption, this);
-    auto* grid = new QGridLayout;
-    grid->setSpacing(4);
-    for (int i = 0; i < count; ++i) {
-      const QColor colour = colourAt(i);
-      auto* swatch = new QToolButton(this);
-      swatch->setObjectName(QStringLiteral("swatch%1").arg(m_swatches.size()));
-      swatch->setCheckable(true);
-      swatch->setFixedSize(24, 20);
-      swatch->setIconSize(QSize(16, 12));
-      QPixmap pixmap(16, 12);
-      pixmap.fill(colour);
-      swatch->setIcon(QIcon(pixmap));
-      swatch->setToolTip(colour.name());
-      swatch->setProperty("swatchColor", colour);
-      connect(swatch, &QToolButton::clicked, this, [this, swatch, colour] { Pick(swatch, colour); });
-      grid->addWidget(swatch, i / kBasicColorColumns, i % kBasicColorColumns);
-      m_swatches << swatch;
-    }
-    if (!m_swatches.isEmpty()) label->setBuddy(m_swatches.back());
-    into->addWidget(label);
-    into->addLayout(grid);
-  };
-
-  auto* layout = new QVBoxLayout(this);
-  makeGrid(
-      tr("&Basic colors:"), kBasicColorCount, [](int i) { return QColorDialog::standardColor(i); }, layout);
-  makeGrid(
-      tr("&Custom colors:"), QColorDialog::customCount(), [](int i) { return QColorDialog::customColor(i); },
-      layout);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  connect(buttons, &QDialogButtonBox::accepted, this, &TColorDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &TColorDialog::reject);
-  layout->addWidget(buttons);
-}
-
-void TColorDialog::Pick(QToolButton* swatch, const QColor& colour) {
-  for (QToolButton* other : m_swatches) other->setChecked(other == swatch);
-  m_colour = colour;
-}
-
-void TColorDialog::SetColor(const QColor& colour) {
-  m_colour = colour;
-  QToolButton* match = nullptr;
-  for (QToolButton* swatch : m_swatches) {
-    if (!match && swatch->property("swatchColor").value<QColor>().rgb() == colour.rgb()) match = swatch;
-  }
-  for (QToolButton* swatch : m_swatches) swatch->setChecked(swatch == match);
-}
-
-bool ExecCommonColorDialog(QWidget* parent, QColor& colour) {
-  TColorDialog dialog(parent);
-  dialog.SetColor(colour);
-  if (dialog.exec() != QDialog::Accepted) return false;
-  colour = dialog.Color();
   return true;
 }
 

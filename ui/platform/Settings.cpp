@@ -1,4 +1,4 @@
-#include "ui/Settings.h"
+#include "ui/platform/Settings.h"
 
 // The only file that includes SimpleIni, so its implementation is compiled here.
 #define SI_NO_CONVERSION

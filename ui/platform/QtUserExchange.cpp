@@ -1,15 +1,17 @@
-#include "ui/QtUserExchange.h"
+#include "ui/platform/QtUserExchange.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
 #include <QMimeData>
 
-#include "ui/Application.h"
-#include "ui/CommonDialogs.h"
 #include "ui/Help.h"
-#include "ui/MessageDlg.h"
-#include "ui/Sounds.h"
+#include "ui/platform/Application.h"
+#include "ui/platform/Sounds.h"
+#include "ui/widgets/ColorDialog.h"
+#include "ui/widgets/FileDialog.h"
+#include "ui/widgets/FontDialog.h"
+#include "ui/widgets/MessageDlg.h"
 
 namespace shs::ui {
 

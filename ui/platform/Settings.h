@@ -11,7 +11,7 @@
 #include <string_view>
 #include <variant>
 
-#include "ui/Appearance.h"
+#include "ui/platform/Appearance.h"
 
 namespace shs::ui {
 

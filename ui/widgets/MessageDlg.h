@@ -10,7 +10,7 @@
 #include <QStyle>
 #include <vector>
 
-#include "ui/UserExchange.h"
+#include "ui/platform/UserExchange.h"
 
 class QPushButton;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "ui/TextFile.h"
+#include "ui/platform/TextFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>

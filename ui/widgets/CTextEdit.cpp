@@ -1,4 +1,4 @@
-#include "ui/CTextEdit.h"
+#include "ui/widgets/CTextEdit.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>

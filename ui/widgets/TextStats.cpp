@@ -1,4 +1,4 @@
-#include "ui/TextStats.h"
+#include "ui/widgets/TextStats.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>

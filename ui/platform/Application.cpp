@@ -1,10 +1,10 @@
-#include "ui/Application.h"
+#include "ui/platform/Application.h"
 
 #include <new>
 #include <stdexcept>
 
-#include "ui/MessageDlg.h"
-#include "ui/UserExchange.h"
+#include "ui/platform/UserExchange.h"
+#include "ui/widgets/MessageDlg.h"
 
 namespace shs::ui {
 

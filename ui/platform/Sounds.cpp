@@ -1,4 +1,4 @@
-#include "ui/Sounds.h"
+#include "ui/platform/Sounds.h"
 
 #include <canberra.h>
 

@@ -1,4 +1,4 @@
-#include "ui/MessageDlg.h"
+#include "ui/widgets/MessageDlg.h"
 
 #include <QApplication>
 #include <QGuiApplication>

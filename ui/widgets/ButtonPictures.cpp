@@ -1,4 +1,4 @@
-#include "ui/ButtonPictures.h"
+#include "ui/widgets/ButtonPictures.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "ui/HelpWindow.h"
+#include "ui/widgets/HelpWindow.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,7 +22,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "ui/ListKeys.h"
+#include "ui/widgets/ListKeys.h"
 
 namespace shs::ui {
 

@@ -1,0 +1,119 @@
+#include "ui/widgets/FileDialog.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QRegularExpression>
+
+namespace shs::ui {
+
+namespace {
+
+// The folder that the file dialogs show next; empty until one was confirmed.
+QString& LastFolder() {
+  static QString folder;
+  return folder;
+}
+
+// The extension that a name typed without one gets under `filter` (as the dialog shows it):
+// the extension of its first pattern when that is "*.ext", else `fallback`.
+QString FilterExtension(const QString& filter, const QString& fallback) {
+  static const QRegularExpression firstPattern(QStringLiteral("\\(\\s*\\*\\.([^\\s;*?\\[\\]()]+)[\\s;)]"));
+  const QRegularExpressionMatch match = firstPattern.match(filter);
+  return match.hasMatch() ? match.captured(1) : fallback;
+}
+
+}  // namespace
+
+QStringList FileDialogNameFilters(const QStringList& filters) {
+  // The patterns stand in the last pair of parentheses, separated by blanks or ";".
+  static const QRegularExpression patterns(QStringLiteral("\\(([^()]*)\\)\\s*$"));
+  QStringList shown;
+  for (const QString& filter : filters) {
+    const QRegularExpressionMatch match = patterns.match(filter);
+    if (!match.hasMatch()) {
+      shown << filter;
+      continue;
+    }
+    QStringList parts =
+        match.captured(1).split(QRegularExpression(QStringLiteral("[\\s;]+")), Qt::SkipEmptyParts);
+    for (QString& part : parts) {
+      if (part == QLatin1String("*.*")) part = QStringLiteral("*");
+    }
+    parts.removeDuplicates();
+    shown << filter.left(match.capturedStart(0)) + QLatin1Char('(') + parts.join(QLatin1Char(' ')) +
+                 QLatin1Char(')');
+  }
+  return shown;
+}
+
+TFileDialog::TFileDialog(QWidget* parent, const TFileDialogRequest& request)
+    : QFileDialog(parent), m_request(request) {
+  const bool open = request.mode == TFileDialogRequest::TMode::Open;
+  // Qt's own dialog on every desktop, so the filters, the extension and the questions
+  // behave the same everywhere.
+  setOption(QFileDialog::DontUseNativeDialog, true);
+  setWindowTitle(request.title);
+  setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  setOption(QFileDialog::DontConfirmOverwrite, false);
+  const QStringList filters = FileDialogNameFilters(request.filters);
+  setNameFilters(filters);
+  if (request.filterIndex >= 0 && request.filterIndex < filters.size())
+    selectNameFilter(filters[request.filterIndex]);
+  // Open adds its extension on OK, and only to a name that does not exist as typed; while
+  // the user types, the list follows the name as typed.
+  setDefaultSuffix(open ? QString() : FilterExtension(selectedNameFilter(), request.defaultSuffix));
+  if (!open) {
+    connect(this, &QFileDialog::filterSelected, this, [this](const QString& filter) {
+      setDefaultSuffix(FilterExtension(filter, m_request.defaultSuffix));
+    });
+  }
+  connect(this, &QFileDialog::fileSelected, this, [this](const QString& file) { m_chosen = file; });
+  if (!LastFolder().isEmpty()) setDirectory(LastFolder());
+  selectFile(QString());
+}
+
+int TFileDialog::SelectedFilterIndex() const {
+  const int index = nameFilters().indexOf(selectedNameFilter());
+  return index >= 0 ? index : m_request.filterIndex;
+}
+
+void TFileDialog::accept() {
+  if (m_request.mode == TFileDialogRequest::TMode::Open) {
+    // A name without an extension gets the default one only when it does not exist as typed.
+    const QStringList typed = selectedFiles();
+    if (!typed.isEmpty() && !QFileInfo::exists(typed.front())) setDefaultSuffix(m_request.defaultSuffix);
+    QFileDialog::accept();
+    setDefaultSuffix(QString());
+    return;
+  }
+  setDefaultSuffix(FilterExtension(selectedNameFilter(), m_request.defaultSuffix));
+  const QStringList names = selectedFiles();
+  if (!names.isEmpty() && !QFileInfo(QFileInfo(names.front()).absolutePath()).isDir()) {
+    RefuseMissingFolder(names.front());
+    return;
+  }
+  QFileDialog::accept();
+}
+
+void TFileDialog::RefuseMissingFolder(const QString& fileName) {
+  const QString folder = QDir::toNativeSeparators(QFileInfo(fileName).absolutePath());
+  QMessageBox::warning(
+      this, windowTitle(),
+      tr("%1\nFolder not found.\nPlease verify the correct folder name was given.").arg(folder));
+}
+
+TFileDialogResult ExecCommonFileDialog(QWidget* parent, const TFileDialogRequest& request) {
+  TFileDialog dialog(parent, request);
+  TFileDialogResult result;
+  result.filterIndex = request.filterIndex;
+  if (dialog.exec() != QDialog::Accepted || dialog.ChosenFile().isEmpty()) return result;
+  result.accepted = true;
+  result.fileName = dialog.ChosenFile();
+  result.filterIndex = dialog.SelectedFilterIndex();
+  LastFolder() = dialog.directory().absolutePath();
+  return result;
+}
+
+}  // namespace shs::ui

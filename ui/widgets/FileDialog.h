@@ -1,0 +1,52 @@
+// The open and save file dialog of the main window. The Qt user exchange shows it through
+// ExecCommonFileDialog; tests of the window script the exchange instead, and the dialog has
+// tests of its own.
+#pragma once
+
+#include <QFileDialog>
+#include <QString>
+#include <QStringList>
+
+#include "ui/platform/UserExchange.h"
+
+namespace shs::ui {
+
+// Shows the open or save file dialog that `request` describes (a TFileDialog) and returns
+// the name chosen. The process's current directory is left as it was. The dialog starts in
+// the folder used last during this run.
+TFileDialogResult ExecCommonFileDialog(QWidget* parent, const TFileDialogRequest& request);
+
+// The filter strings that the file dialog shows for `filters`: a "*.*" pattern becomes "*".
+QStringList FileDialogNameFilters(const QStringList& filters);
+
+// The open or save file dialog: Qt's own dialog on every desktop, with the request's title,
+// filters (the one at `filterIndex` selected) and an empty file name.
+//  - Open accepts only an existing file. A name typed without an extension is taken as it is
+//    when that file exists, and gets the request's default extension only when it does not.
+//  - Save adds the extension of the selected filter to a name typed without one (the
+//    request's default extension under a filter without one, such as "All Files"), refuses
+//    a name in a folder that does not exist and stays open, and asks before an existing file
+//    is overwritten.
+//  - A filter whose pattern is "*.*" matches every file, with a dot in its name or not.
+class TFileDialog : public QFileDialog {
+  Q_OBJECT
+
+ public:
+  TFileDialog(QWidget* parent, const TFileDialogRequest& request);
+
+  // The file accepted with OK, extension added; empty before.
+  const QString& ChosenFile() const { return m_chosen; }
+  // The 0-based index of the filter selected now.
+  int SelectedFilterIndex() const;
+
+  void accept() override;
+
+ private:
+  // The folder of `fileName` does not exist: says so and leaves the dialog open.
+  void RefuseMissingFolder(const QString& fileName);
+
+  TFileDialogRequest m_request;
+  QString m_chosen;
+};
+
+}  // namespace shs::ui
