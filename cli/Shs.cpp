@@ -9,9 +9,7 @@
 #include <new>
 #include <stdexcept>
 #include <system_error>
-#include <utility>
 
-#include "engine/Arithmetic.h"
 #include "engine/Block.h"
 #include "engine/Detection.h"
 #include "engine/Messages.h"
