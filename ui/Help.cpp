@@ -1,75 +1,113 @@
 #include "ui/Help.h"
 
 #include <QCoreApplication>
-#include <QPointer>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
 
-#include "ui/platform/Application.h"
 #include "ui/widgets/HelpWindow.h"
 
 namespace shs::ui {
 
-namespace {
-
-// The one help window. It has no parent, so a QPointer notices when it goes.
-QPointer<THelpWindow>& HelpWindowSlot() {
-  static QPointer<THelpWindow> window;
-  return window;
-}
-
-// The help window for `helpFile`: the open one when it shows the same collection, else a
-// new one in its place (at the same position and size).
-THelpWindow& HelpWindowFor(const QString& helpFile) {
-  const QString collection = FindHelpCollection(helpFile, HelpSearchFolders());
-  QPointer<THelpWindow>& slot = HelpWindowSlot();
-  if (slot != nullptr && slot->HasHelp() && slot->CollectionFile() == collection) return *slot;
-
-  QByteArray geometry;
-  if (slot != nullptr) {
-    geometry = slot->saveGeometry();
-    delete slot.data();
-  }
-  static bool quitConnected = false;
-  if (!quitConnected && QCoreApplication::instance() != nullptr) {
-    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &CloseHelpWindow);
-    quitConnected = true;
-  }
-  slot = new THelpWindow(helpFile, collection);
-  if (!geometry.isEmpty()) slot->restoreGeometry(geometry);
-  return *slot;
-}
-
-}  // namespace
-
-THelpWindow* CurrentHelpWindow() { return HelpWindowSlot().data(); }
-
-bool ShowHelpTopic(TUserExchange& exchange, QWidget* owner, const QString& topic) {
-  const TApplication* app = TApplication::Instance();
-  const QString helpFile = app != nullptr ? app->HelpFile() : QString::fromLatin1(kHelpFileName);
+bool ShowHelpTopic(TUserExchange& exchange, QWidget* owner, const QString& helpFile, const QString& topic) {
   if (!exchange.WinHelp(owner, helpFile, HELP_CONTENTS, QString())) return true;
   const QString macro = (QStringLiteral("JumpID(\"\",\"") + topic + QStringLiteral("\")")).left(255);
   return exchange.WinHelp(owner, helpFile, HELP_COMMAND, macro);
 }
 
-bool HelpEngineRequest(QWidget* owner, const QString& helpFile, unsigned command, const QString& data) {
+QStringList HelpSearchFolders() {
+  const QString exeDir = QCoreApplication::applicationDirPath();
+  QStringList folders{QDir::cleanPath(exeDir + QStringLiteral("/help")),
+                      QDir::cleanPath(exeDir + QStringLiteral("/../share/shroudscript/help"))};
+  for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+    const QString folder = QDir::cleanPath(data + QStringLiteral("/shroudscript/help"));
+    if (!folders.contains(folder)) folders.append(folder);
+  }
+  return folders;
+}
+
+QString FindHelpCollection(const QString& helpFile, const QStringList& folders) {
+  if (helpFile.trimmed().isEmpty()) return {};
+  const QFileInfo given(helpFile);
+  QString name = given.fileName();
+  if (given.suffix().compare(QStringLiteral("hlp"), Qt::CaseInsensitive) == 0)
+    name = given.completeBaseName().toLower() + QStringLiteral(".qhc");
+
+  auto usable = [](const QString& path) {
+    const QFileInfo info(path);
+    return info.isFile() && info.isReadable();
+  };
+  if (helpFile.contains(QLatin1Char('/'))) {
+    const QString path = given.dir().filePath(name);
+    return usable(path) ? QFileInfo(path).absoluteFilePath() : QString();
+  }
+  for (const QString& folder : folders) {
+    const QString path = QDir(folder).filePath(name);
+    if (usable(path)) return QFileInfo(path).absoluteFilePath();
+  }
+  return {};
+}
+
+bool ParseJumpMacro(const QString& macro, TJumpMacro& jump) {
+  static constexpr const char* kJumpPattern =
+      R"re(^\s*(?:JumpID|JI)\s*\(\s*"([^"]*)"\s*,\s*"([^"]*)"\s*\)\s*$)re";
+  static const QRegularExpression pattern(QString::fromLatin1(kJumpPattern),
+                                          QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch match = pattern.match(macro);
+  if (!match.hasMatch()) return false;
+  jump.file = match.captured(1);
+  jump.contextString = match.captured(2);
+  return true;
+}
+
+THelpEngine::THelpEngine() {
+  if (QCoreApplication* app = QCoreApplication::instance())
+    fQuitConnection = QObject::connect(app, &QCoreApplication::aboutToQuit, [this] { CloseWindow(); });
+}
+
+THelpEngine::~THelpEngine() {
+  QObject::disconnect(fQuitConnection);
+  CloseWindow();
+}
+
+THelpWindow* THelpEngine::Window() const { return fWindow.data(); }
+
+THelpWindow& THelpEngine::WindowFor(const QString& helpFile) {
+  const QString collection = FindHelpCollection(helpFile, HelpSearchFolders());
+  if (fWindow != nullptr && fWindow->HasHelp() && fWindow->CollectionFile() == collection) return *fWindow;
+
+  QByteArray geometry;
+  if (fWindow != nullptr) {
+    geometry = fWindow->saveGeometry();
+    delete fWindow.data();
+  }
+  fWindow = new THelpWindow(helpFile, collection);
+  if (!geometry.isEmpty()) fWindow->restoreGeometry(geometry);
+  return *fWindow;
+}
+
+bool THelpEngine::Request(QWidget* owner, const QString& helpFile, unsigned command, const QString& data) {
   // The owner only names who asks; the help window stays a window of its own.
   Q_UNUSED(owner);
   QString file = helpFile;
+  TJumpMacro jump;
+  bool isJump = false;
   switch (command) {
     case HELP_CONTENTS:
     case HELP_PARTIALKEY:
     case HELP_HELPONHELP:
       break;
-    case HELP_COMMAND: {
+    case HELP_COMMAND:
       // A jump may name another help file; an empty name means the one of this request.
-      TJumpMacro jump;
-      if (ParseJumpMacro(data, jump) && !jump.file.isEmpty()) file = jump.file;
+      isJump = ParseJumpMacro(data, jump);
+      if (isJump && !jump.file.isEmpty()) file = jump.file;
       break;
-    }
     default:
       return false;
   }
 
-  THelpWindow& window = HelpWindowFor(file);
+  THelpWindow& window = WindowFor(file);
   window.Present();
   if (!window.HasHelp()) {
     window.ShowMissingHelpFile();
@@ -83,15 +121,18 @@ bool HelpEngineRequest(QWidget* owner, const QString& helpFile, unsigned command
     case HELP_HELPONHELP:
       return window.ShowHelpOnHelp();
     default:
-      return window.RunMacro(data);
+      if (!isJump) {
+        window.ShowUnknownMacro(data);
+        return false;
+      }
+      return window.JumpToIdentifier(jump.contextString);
   }
 }
 
-void CloseHelpWindow() {
-  QPointer<THelpWindow>& slot = HelpWindowSlot();
-  if (slot == nullptr) return;
-  slot->close();
-  delete slot.data();
+void THelpEngine::CloseWindow() {
+  if (fWindow == nullptr) return;
+  fWindow->close();
+  delete fWindow.data();
 }
 
 }  // namespace shs::ui

@@ -48,10 +48,12 @@ constexpr int kButtonHeight = 25;
 
 // ---- Construction -----------------------------------------------------------------------
 
-Tfrm_CText::Tfrm_CText(TUserExchange& exchange, QWidget* parent) : QMainWindow(parent), fExchange(exchange) {
+Tfrm_CText::Tfrm_CText(TUserExchange& exchange, const TProgramInfo& program, TSaveTargetFactory saveTargets,
+                       QWidget* parent)
+    : QMainWindow(parent), fExchange(exchange), fProgram(program), fSaveTargets(std::move(saveTargets)) {
   if (frm_CText == nullptr) frm_CText = this;
   setObjectName(QStringLiteral("frm_CText"));
-  setWindowTitle(QStringLiteral("Shroudscript"));
+  setWindowTitle(fProgram.title);
   setWindowIcon(ProgramIcon());
   setFont(DesignFont(QStringLiteral("MS Sans Serif"), 8));
 
@@ -314,7 +316,7 @@ void Tfrm_CText::RunHandler(void (Tfrm_CText::*handler)()) {
   try {
     (this->*handler)();
   } catch (...) {
-    ShowException(std::current_exception(), &fExchange);
+    ShowException(std::current_exception(), fExchange);
   }
 }
 
@@ -342,7 +344,7 @@ void Tfrm_CText::FormCreate(const QStringList& arguments) {
       fExchange.MessageDlg(kFileDoesNotExist + name, TMsgKind::Error, mbOK);
     }
   } catch (...) {
-    ShowException(std::current_exception(), &fExchange);
+    ShowException(std::current_exception(), fExchange);
   }
 }
 
@@ -352,7 +354,7 @@ void Tfrm_CText::FormDestroy() {
   try {
     WriteSettings();
   } catch (...) {
-    ShowException(std::current_exception(), &fExchange);
+    ShowException(std::current_exception(), fExchange);
   }
 }
 

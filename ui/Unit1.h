@@ -20,7 +20,9 @@
 #include <string_view>
 
 #include "engine/Strong.h"
+#include "ui/platform/ProgramInfo.h"
 #include "ui/platform/Settings.h"
+#include "ui/platform/TextFile.h"
 #include "ui/platform/UserExchange.h"
 
 class QAction;
@@ -39,7 +41,11 @@ class Tfrm_CText : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit Tfrm_CText(TUserExchange& exchange, QWidget* parent = nullptr);
+  // Every exchange with the user goes through `exchange`; `program` gives the window's title
+  // and the help file of the help commands; Save File As writes through the targets that
+  // `saveTargets` makes.
+  explicit Tfrm_CText(TUserExchange& exchange, const TProgramInfo& program = {},
+                      TSaveTargetFactory saveTargets = MakeAtomicSaveTarget, QWidget* parent = nullptr);
   ~Tfrm_CText() override;
 
   TUserExchange& Exchange() const { return fExchange; }
@@ -199,6 +205,8 @@ class Tfrm_CText : public QMainWindow {
   std::optional<std::string> TextToEncrypt();
 
   TUserExchange& fExchange;
+  const TProgramInfo fProgram;
+  const TSaveTargetFactory fSaveTargets;
   TStrongOptions fStrongOptions;
   std::unique_ptr<TTextStats> fStats;
   TEditorAppearance fAppearance;

@@ -46,8 +46,8 @@ class TBusyCursor {
 // every way out of the exchange.
 class TPhraseDialog {
  public:
-  TPhraseDialog(TUserExchange& exchange, QWidget* owner)
-      : fExchange(exchange), fDialog(std::make_unique<Tfrm_PWord>(exchange, owner)) {
+  TPhraseDialog(TUserExchange& exchange, QWidget* owner, const QString& helpFile)
+      : fExchange(exchange), fDialog(std::make_unique<Tfrm_PWord>(exchange, owner, helpFile)) {
     frm_PWord = fDialog.get();
   }
   ~TPhraseDialog() {
@@ -107,9 +107,9 @@ namespace {
 
 // The phrase for a new block: asked with `prompt`, then, unless it is empty, once more to confirm.
 // An empty phrase is refused when `required`. nullopt when the user stops.
-std::optional<std::string> AskNewPhrase(TUserExchange& exchange, QWidget* owner, std::string_view prompt,
-                                        bool required) {
-  TPhraseDialog dialog(exchange, owner);
+std::optional<std::string> AskNewPhrase(TUserExchange& exchange, QWidget* owner, const QString& helpFile,
+                                        std::string_view prompt, bool required) {
+  TPhraseDialog dialog(exchange, owner, helpFile);
   for (;;) {
     std::optional<std::string> phrase = dialog.Ask(prompt);
     if (!phrase) return std::nullopt;
@@ -130,7 +130,7 @@ std::optional<std::string> AskNewPhrase(TUserExchange& exchange, QWidget* owner,
 void Tfrm_CText::btn_EncryptClick() {
   const std::optional<std::string> text = TextToEncrypt();
   if (!text) return;
-  const auto phrase = AskNewPhrase(Exchange(), this, msg::kPromptEncrypt, false);
+  const auto phrase = AskNewPhrase(Exchange(), this, fProgram.helpFile, msg::kPromptEncrypt, false);
   if (!phrase) return;
   // The block goes from the engine straight into the editor: no file is written.
   TBusyCursor busy(Exchange());
@@ -140,7 +140,7 @@ void Tfrm_CText::btn_EncryptClick() {
 void Tfrm_CText::EncryptStrongly1Click() {
   const std::optional<std::string> text = TextToEncrypt();
   if (!text) return;
-  const auto phrase = AskNewPhrase(Exchange(), this, msg::kPromptStrong, true);
+  const auto phrase = AskNewPhrase(Exchange(), this, fProgram.helpFile, msg::kPromptStrong, true);
   if (!phrase) return;
   // The key derivation takes about a second: that is its point.
   TBusyCursor busy(Exchange());
@@ -160,7 +160,7 @@ void Tfrm_CText::btn_DecryptClick() {
   while (reading.NeedsPhrase()) {
     std::optional<std::string> typed;
     {
-      TPhraseDialog dialog(exchange, this);
+      TPhraseDialog dialog(exchange, this, fProgram.helpFile);
       typed = dialog.Ask(msg::kPromptDecrypt);
     }
     if (!typed) return;

@@ -81,7 +81,7 @@ void Tfrm_CText::btn_SaveClick() {
   request.defaultSuffix = kDefaultExtension;
   const TFileDialogResult chosen = fExchange.ExecFileDialog(this, request);
   if (!chosen.accepted || chosen.fileName.isEmpty()) return;
-  SaveTextFile(chosen.fileName, EditorBytes());
+  SaveTextFile(chosen.fileName, EditorBytes(), fSaveTargets);
 }
 
 void Tfrm_CText::Exit1Click() { close(); }
@@ -120,7 +120,7 @@ bool Tfrm_CText::eventFilter(QObject* watched, QEvent* event) {
         try {
           if (AskToReplaceText(kReplaceText)) LoadFileIntoEditor(fileName);
         } catch (...) {
-          ShowException(std::current_exception(), &fExchange);
+          ShowException(std::current_exception(), fExchange);
         }
         return true;
       }

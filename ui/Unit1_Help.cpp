@@ -7,7 +7,6 @@
 
 #include "ui/About.h"
 #include "ui/Unit1.h"
-#include "ui/platform/Application.h"
 
 namespace shs::ui {
 
@@ -24,11 +23,6 @@ constexpr const char* kVersionLine = "Version 2.00 - Dec 13, 2026";
 constexpr const char* kNoticeLine = "A privacy screen, not a safe: see Help.";
 constexpr const char* kPlatform = "32-bit";
 
-QString HelpFile() {
-  const TApplication* app = TApplication::Instance();
-  return app != nullptr ? app->HelpFile() : QString::fromLatin1(kHelpFileName);
-}
-
 QString PlainText(std::string_view stored) {
   const std::string text = ComplementText(stored);
   return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
@@ -43,11 +37,15 @@ std::string ComplementText(std::string_view text) {
   return result;
 }
 
-void Tfrm_CText::Contents1Click() { fExchange.WinHelp(this, HelpFile(), HELP_CONTENTS, QString()); }
+void Tfrm_CText::Contents1Click() { fExchange.WinHelp(this, fProgram.helpFile, HELP_CONTENTS, QString()); }
 
-void Tfrm_CText::SearchforHelpOn1Click() { fExchange.WinHelp(this, HelpFile(), HELP_PARTIALKEY, QString()); }
+void Tfrm_CText::SearchforHelpOn1Click() {
+  fExchange.WinHelp(this, fProgram.helpFile, HELP_PARTIALKEY, QString());
+}
 
-void Tfrm_CText::HowtoUseHelp1Click() { fExchange.WinHelp(this, HelpFile(), HELP_HELPONHELP, QString()); }
+void Tfrm_CText::HowtoUseHelp1Click() {
+  fExchange.WinHelp(this, fProgram.helpFile, HELP_HELPONHELP, QString());
+}
 
 void Tfrm_CText::About2Click() {
   auto box = std::make_unique<Tfrm_About>(this);

@@ -95,8 +95,10 @@ TPhraseEdit::TPhraseEdit(QWidget* parent) : QLineEdit(parent) {
   connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { accepted_ = text; });
 }
 
-Tfrm_PWord::Tfrm_PWord(TUserExchange& exchange, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), exchange_(exchange) {
+Tfrm_PWord::Tfrm_PWord(TUserExchange& exchange, QWidget* owner, const QString& helpFile)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      exchange_(exchange),
+      helpFile_(helpFile) {
   setObjectName(QStringLiteral("frm_PWord"));
   setWindowTitle(QStringLiteral("Password Protection"));
   setWindowModality(Qt::WindowModal);
@@ -195,7 +197,7 @@ void Tfrm_PWord::FormActivate() {
 }
 
 void Tfrm_PWord::HelpBtnClick() {
-  ShowHelpTopic(exchange_, parentWidget(), HelpTopicForPrompt(lab_PWord->text()));
+  ShowHelpTopic(exchange_, parentWidget(), helpFile_, HelpTopicForPrompt(lab_PWord->text()));
 }
 
 void Tfrm_PWord::CentreOnScreen() {

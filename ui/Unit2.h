@@ -10,6 +10,8 @@
 #include <QString>
 #include <string>
 
+#include "ui/platform/ProgramInfo.h"
+
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -44,7 +46,9 @@ class TPhraseEdit : public QLineEdit {
 class Tfrm_PWord : public QDialog {
   Q_OBJECT
  public:
-  Tfrm_PWord(TUserExchange& exchange, QWidget* owner);
+  // The Help button opens the topic of the prompt in `helpFile`.
+  Tfrm_PWord(TUserExchange& exchange, QWidget* owner,
+             const QString& helpFile = QString::fromLatin1(kHelpFileName));
 
   QLabel* lab_PWord = nullptr;
   TPhraseEdit* txt_PWord = nullptr;
@@ -72,6 +76,7 @@ class Tfrm_PWord : public QDialog {
   void FitPrompt();
 
   TUserExchange& exchange_;
+  const QString helpFile_;
 };
 
 // The dialog that a command has created and not yet freed, or nullptr.

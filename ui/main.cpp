@@ -3,28 +3,26 @@
 
 #include "ui/Unit1.h"
 #include "ui/platform/Application.h"
+#include "ui/platform/ProgramInfo.h"
 #include "ui/platform/QtUserExchange.h"
+#include "ui/platform/TextFile.h"
 #include "ui/widgets/ButtonPictures.h"
 
 int main(int argc, char** argv) {
-  shs::ui::TApplication app(argc, argv);
-  app.SetTitle(QString::fromLatin1(shs::ui::kApplicationTitle));
-  app.SetHelpFile(QString::fromLatin1(shs::ui::kHelpFileName));
+  const shs::ui::TProgramInfo program;
+  shs::ui::TApplication app(argc, argv, program);
   app.setWindowIcon(shs::ui::ProgramIcon());
-
-  shs::ui::TQtUserExchange exchange;
-  app.SetUserExchange(&exchange);
 
   // The toolkit has taken its own options out of the arguments already.
   QStringList arguments = QCoreApplication::arguments();
   arguments.removeFirst();
 
-  int result = 0;
-  {
-    shs::ui::Tfrm_CText window(exchange);
-    window.FormCreate(arguments);
-    result = QCoreApplication::exec();
-  }  // the window's end writes the settings
-  app.SetUserExchange(nullptr);
-  return result;
+  // The exchange outlives the window: the window's end may still show the general error box.
+  shs::ui::TQtUserExchange exchange(program);
+  const shs::ui::TErrorBoxExchange errors(app, exchange);
+  shs::ui::Tfrm_CText window(exchange, program, shs::ui::MakeAtomicSaveTarget);
+  window.FormCreate(arguments);
+  // Leaving main ends the window, which writes the settings, then the exchange and its help
+  // window.
+  return QCoreApplication::exec();
 }

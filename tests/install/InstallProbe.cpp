@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ui/widgets/HelpWindow.h"
+#include "ui/Help.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <QDialog>
 #include <QWidget>
 
-#include "ui/platform/Application.h"
 #include "ui/platform/QtUserExchange.h"
 
 namespace shs::ui::test {
@@ -44,14 +43,9 @@ QString ButtonNames(unsigned buttons) {
   return names.join(u' ');
 }
 
-TScriptedUserExchange::TScriptedUserExchange() {
-  if (TApplication* app = TApplication::Instance()) app->SetUserExchange(this);
-}
+TScriptedUserExchange::TScriptedUserExchange() = default;
 
 TScriptedUserExchange::~TScriptedUserExchange() {
-  if (TApplication* app = TApplication::Instance(); app != nullptr && app->UserExchange() == this) {
-    app->SetUserExchange(nullptr);
-  }
   EXPECT_TRUE(fMessageAnswers.empty()) << fMessageAnswers.size() << " scripted message answers were not used";
 }
 

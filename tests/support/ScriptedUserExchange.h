@@ -41,7 +41,6 @@ struct TExchangeRecord {
 
 class TScriptedUserExchange : public TUserExchange {
  public:
-  // Becomes the target of the application's general error box for its lifetime.
   TScriptedUserExchange();
   ~TScriptedUserExchange() override;
 

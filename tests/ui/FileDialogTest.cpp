@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "tests/support/ModalAnswers.h"
+#include "ui/platform/QtUserExchange.h"
 #include "ui/widgets/FileDialog.h"
 
 namespace shs::ui {
@@ -93,7 +94,10 @@ TEST(FileDialog, OpenShowsTheRequestAndReturnsTheChosenFile) {
     dialog->selectFile(dir.filePath("note.txt"));
     Accept(dialog);
   });
-  const TFileDialogResult result = ExecCommonFileDialog(nullptr, Request(TFileDialogRequest::TMode::Open, 1));
+  // Through the program's exchange, which keeps the folder for its next dialog.
+  TQtUserExchange exchange;
+  const TFileDialogResult result =
+      exchange.ExecFileDialog(nullptr, Request(TFileDialogRequest::TMode::Open, 1));
   EXPECT_TRUE(result.accepted);
   EXPECT_EQ(result.fileName, dir.filePath("note.txt"));
   EXPECT_EQ(result.filterIndex, 2);
@@ -105,7 +109,7 @@ TEST(FileDialog, OpenShowsTheRequestAndReturnsTheChosenFile) {
     dialog->reject();
   });
   const TFileDialogResult cancelled =
-      ExecCommonFileDialog(nullptr, Request(TFileDialogRequest::TMode::Open, 0));
+      exchange.ExecFileDialog(nullptr, Request(TFileDialogRequest::TMode::Open, 0));
   EXPECT_FALSE(cancelled.accepted);
   EXPECT_EQ(cancelled.fileName, "");
 }

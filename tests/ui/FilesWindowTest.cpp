@@ -357,7 +357,7 @@ TEST_F(FilesWindowTest, SaveFailuresKeepTheOldFile) {
   window->SaveFileAs1->trigger();
   EXPECT_EQ(exchange.Trace().last(), "general Cannot create file " + Path("plain/below.txt"));
 
-  // Every write stops after three bytes.
+  // A window whose every write stops after three bytes.
   class TShortTarget : public TSaveTarget {
    public:
     explicit TShortTarget(const QString& name) : fInner(MakeAtomicSaveTarget(name)) {}
@@ -370,14 +370,15 @@ TEST_F(FilesWindowTest, SaveFailuresKeepTheOldFile) {
    private:
     std::unique_ptr<TSaveTarget> fInner;
   };
-  const TSaveTargetFactory saved = SaveTargetFactory();
-  SaveTargetFactory() = [](const QString& name) { return std::make_unique<TShortTarget>(name); };
+  Tfrm_CText shortWriter(exchange, TProgramInfo{},
+                         [](const QString& name) { return std::make_unique<TShortTarget>(name); });
+  shortWriter.SetSettingsPath(IniPath());
+  shortWriter.SetEditorBytes("new text");
   exchange.fileAnswers = {Chosen(Path("old.txt"))};
-  window->SaveFileAs1->trigger();
-  SaveTargetFactory() = saved;
+  shortWriter.SaveFileAs1->trigger();
   EXPECT_EQ(exchange.Trace().last(), "general Stream write error");
   EXPECT_EQ(ReadAll(Path("old.txt")), "old text\r\n");
-  EXPECT_EQ(window->EditorBytes(), "new text");
+  EXPECT_EQ(shortWriter.EditorBytes(), "new text");
 }
 
 TEST_F(FilesWindowTest, ExitAsksNothingAndTheSettingsAreWrittenAsTheWindowGoes) {

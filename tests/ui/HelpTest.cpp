@@ -43,8 +43,8 @@ QString CollectionPath() {
 }
 
 // An exchange whose WinHelp records every request and answers from a queue, or passes the
-// request to the help engine with the program's help file name mapped to the built
-// collection. Nothing else may be asked of it.
+// request to `engine` with the program's help file name mapped to the built collection.
+// Nothing else may be asked of it.
 class THelpExchange : public TUserExchange {
  public:
   struct TRequest {
@@ -56,7 +56,7 @@ class THelpExchange : public TUserExchange {
 
   std::vector<TRequest> requests;
   std::deque<bool> answers;  // used while not empty
-  bool forwardToEngine = false;
+  THelpEngine* engine = nullptr;
 
   bool WinHelp(QWidget* owner, const QString& helpFile, unsigned command, const QString& data) override {
     requests.push_back({owner, helpFile, command, data});
@@ -65,9 +65,9 @@ class THelpExchange : public TUserExchange {
       answers.pop_front();
       return answer;
     }
-    if (forwardToEngine)
-      return HelpEngineRequest(owner, helpFile == QLatin1String("SHS.HLP") ? CollectionPath() : helpFile,
-                               command, data);
+    if (engine != nullptr)
+      return engine->Request(owner, helpFile == QLatin1String("SHS.HLP") ? CollectionPath() : helpFile,
+                             command, data);
     ADD_FAILURE() << "unscripted help request";
     return false;
   }
@@ -131,23 +131,25 @@ QString CurrentContentsEntry(const THelpWindow& window) {
 class HelpEngineTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(QFile::exists(CollectionPath())) << CollectionPath().toStdString(); }
-  void TearDown() override { CloseHelpWindow(); }
 
   // Sends one request for the built help collection.
   bool Request(unsigned command, const QString& data = QString()) {
-    return HelpEngineRequest(nullptr, CollectionPath(), command, data);
+    return engine.Request(nullptr, CollectionPath(), command, data);
   }
 
   THelpWindow& Window() {
-    THelpWindow* window = CurrentHelpWindow();
+    THelpWindow* window = engine.Window();
     if (window == nullptr) throw std::runtime_error("no help window");
     return *window;
   }
+
+  // Its help window goes with it at the end of each test.
+  THelpEngine engine;
 };
 
 TEST_F(HelpEngineTest, ContentsOpensASeparateWindowAtTheContentsPage) {
   QWidget owner;
-  ASSERT_TRUE(HelpEngineRequest(&owner, CollectionPath(), HELP_CONTENTS, QString()));
+  ASSERT_TRUE(engine.Request(&owner, CollectionPath(), HELP_CONTENTS, QString()));
   THelpWindow& window = Window();
   ASSERT_TRUE(WaitForModels(window));
 
@@ -162,7 +164,7 @@ TEST_F(HelpEngineTest, ContentsOpensASeparateWindowAtTheContentsPage) {
 
   // A second request reuses the window, which stayed open.
   ASSERT_TRUE(Request(HELP_HELPONHELP));
-  EXPECT_EQ(CurrentHelpWindow(), &window);
+  EXPECT_EQ(engine.Window(), &window);
   EXPECT_TRUE(window.isVisible());
 }
 
@@ -314,9 +316,9 @@ TEST_F(HelpEngineTest, ShowHelpTopicShowsEachContextStringsTopicOverTheContents)
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.topic);
     THelpExchange exchange;
-    exchange.forwardToEngine = true;
+    exchange.engine = &engine;
     QWidget owner;
-    EXPECT_TRUE(ShowHelpTopic(exchange, &owner, QLatin1String(c.topic)));
+    EXPECT_TRUE(ShowHelpTopic(exchange, &owner, QStringLiteral("SHS.HLP"), QLatin1String(c.topic)));
 
     ASSERT_EQ(exchange.requests.size(), 2u);
     EXPECT_EQ(exchange.requests[0].command, unsigned{HELP_CONTENTS});
@@ -374,9 +376,9 @@ TEST_F(HelpEngineTest, RequestsThatCannotBeServedAnswerFalseAndComplainInTheHelp
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);
-    CloseHelpWindow();
-    EXPECT_FALSE(HelpEngineRequest(nullptr, c.helpFile, c.command, c.data));
-    THelpWindow* window = CurrentHelpWindow();
+    engine.CloseWindow();
+    EXPECT_FALSE(engine.Request(nullptr, c.helpFile, c.command, c.data));
+    THelpWindow* window = engine.Window();
     if (c.complaint.isEmpty()) {
       EXPECT_EQ(window, nullptr);
       continue;
@@ -420,7 +422,7 @@ TEST(HelpMenu, EachCommandAsksForTheApplicationsHelpFileOwnedByTheMainWindow) {
 
 TEST_F(HelpEngineTest, F1InTheEditorOpensTheContents) {
   THelpExchange exchange;
-  exchange.forwardToEngine = true;
+  exchange.engine = &engine;
   Tfrm_CText window(exchange);
   window.show();
   window.activateWindow();
@@ -456,7 +458,7 @@ TEST_F(HelpEngineTest, ThePhraseDialogsHelpButtonShowsTheTopicOfItsPromptAndTheD
       {"Re-enter phrase to confirm:", "Confirming the phrase"},
   };
   THelpExchange exchange;
-  exchange.forwardToEngine = true;
+  exchange.engine = &engine;
   Tfrm_CText window(exchange);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -500,7 +502,8 @@ TEST(ShowHelpTopic, SendsTheJumpOnlyWhenTheContentsRequestIsAccepted) {
     THelpExchange exchange;
     exchange.answers = c.answers;
     QWidget owner;
-    EXPECT_EQ(ShowHelpTopic(exchange, &owner, QStringLiteral("Help_Password2")), c.result);
+    EXPECT_EQ(ShowHelpTopic(exchange, &owner, QStringLiteral("SHS.HLP"), QStringLiteral("Help_Password2")),
+              c.result);
     ASSERT_EQ(exchange.requests.size(), c.requests);
     EXPECT_EQ(exchange.requests[0].owner, &owner);
     EXPECT_EQ(exchange.requests[0].helpFile, QStringLiteral("SHS.HLP"));
@@ -518,7 +521,7 @@ TEST(ShowHelpTopic, CutsTheMacroTo255Characters) {
   THelpExchange exchange;
   exchange.answers = {true, true};
   const QString topic(300, QLatin1Char('x'));
-  ShowHelpTopic(exchange, nullptr, topic);
+  ShowHelpTopic(exchange, nullptr, QStringLiteral("SHS.HLP"), topic);
   ASSERT_EQ(exchange.requests.size(), 2u);
   const QString expected = (QStringLiteral("JumpID(\"\",\"") + topic).left(255);
   EXPECT_EQ(exchange.requests[1].data, expected);
@@ -564,31 +567,42 @@ TEST(HelpFileLookup, ABareHelpFileNameIsLookedUpInTheHelpFoldersInOrder) {
   EXPECT_EQ(standard[1], QDir::cleanPath(exeDir + QStringLiteral("/../share/shroudscript/help")));
 }
 
-TEST(HelpWindowLifetime, CloseHelpWindowFreesTheWindowAndTheNextRequestOpensANewOne) {
-  ASSERT_TRUE(HelpEngineRequest(nullptr, CollectionPath(), HELP_CONTENTS, QString()));
-  QPointer<THelpWindow> first = CurrentHelpWindow();
+TEST(HelpWindowLifetime, CloseWindowFreesTheWindowAndTheNextRequestOpensANewOne) {
+  THelpEngine engine;
+  ASSERT_TRUE(engine.Request(nullptr, CollectionPath(), HELP_CONTENTS, QString()));
+  QPointer<THelpWindow> first = engine.Window();
   ASSERT_NE(first, nullptr);
-  CloseHelpWindow();
+  engine.CloseWindow();
   EXPECT_EQ(first, nullptr);
-  EXPECT_EQ(CurrentHelpWindow(), nullptr);
-  CloseHelpWindow();  // nothing open: nothing to do
+  EXPECT_EQ(engine.Window(), nullptr);
+  engine.CloseWindow();  // nothing open: nothing to do
 
   // Closed by the user, the window is only hidden; the next request shows it again.
-  ASSERT_TRUE(HelpEngineRequest(nullptr, CollectionPath(), HELP_CONTENTS, QString()));
-  THelpWindow* window = CurrentHelpWindow();
+  ASSERT_TRUE(engine.Request(nullptr, CollectionPath(), HELP_CONTENTS, QString()));
+  THelpWindow* window = engine.Window();
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowActive(window));
   QTest::keyClick(window->Browser(), Qt::Key_Escape);
   EXPECT_FALSE(window->isVisible());
-  ASSERT_TRUE(HelpEngineRequest(nullptr, CollectionPath(), HELP_HELPONHELP, QString()));
-  EXPECT_EQ(CurrentHelpWindow(), window);
+  ASSERT_TRUE(engine.Request(nullptr, CollectionPath(), HELP_HELPONHELP, QString()));
+  EXPECT_EQ(engine.Window(), window);
   EXPECT_TRUE(window->isVisible());
-  CloseHelpWindow();
+
+  // The engine's end frees its window.
+  QPointer<THelpWindow> last;
+  {
+    THelpEngine ending;
+    ASSERT_TRUE(ending.Request(nullptr, CollectionPath(), HELP_CONTENTS, QString()));
+    last = ending.Window();
+    ASSERT_NE(last, nullptr);
+  }
+  EXPECT_EQ(last, nullptr);
 }
 
 TEST(HelpWindowLifetime, TheEndOfTheEventLoopClosesTheHelpWindow) {
-  ASSERT_TRUE(HelpEngineRequest(nullptr, CollectionPath(), HELP_CONTENTS, QString()));
-  QPointer<THelpWindow> window = CurrentHelpWindow();
+  THelpEngine engine;
+  ASSERT_TRUE(engine.Request(nullptr, CollectionPath(), HELP_CONTENTS, QString()));
+  QPointer<THelpWindow> window = engine.Window();
   ASSERT_NE(window, nullptr);
   // Exit and the main window's close box both end the event loop, and that alone ends the
   // program: the open help window neither keeps the loop running nor outlives it.
@@ -599,7 +613,7 @@ TEST(HelpWindowLifetime, TheEndOfTheEventLoopClosesTheHelpWindow) {
   guard.start(10000);
   EXPECT_EQ(QCoreApplication::exec(), 0);
   EXPECT_EQ(window, nullptr);
-  EXPECT_EQ(CurrentHelpWindow(), nullptr);
+  EXPECT_EQ(engine.Window(), nullptr);
 }
 
 }  // namespace

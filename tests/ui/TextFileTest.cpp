@@ -251,11 +251,11 @@ TEST_F(TextFileTest, WritableFolderReplacesTheFileWhole) {
   EXPECT_NE(Inode(Path("old.txt")), before) << "a new file put in the old one's place";
 }
 
-TEST_F(TextFileTest, ReplaceableFactoryServesTheDefaultSave) {
-  const TSaveTargetFactory saved = SaveTargetFactory();
-  SaveTargetFactory() = [](const QString& name) { return std::make_unique<TFailingTarget>(name, 2, false); };
-  const std::string error = ErrorOf([&] { SaveTextFile(Path("x.txt"), "abcdef"); });
-  SaveTargetFactory() = saved;
+TEST_F(TextFileTest, TheFactoryHandedInServesTheSaveAndTheAtomicOneIsTheDefault) {
+  const TSaveTargetFactory failing = [](const QString& name) {
+    return std::make_unique<TFailingTarget>(name, 2, false);
+  };
+  const std::string error = ErrorOf([&] { SaveTextFile(Path("x.txt"), "abcdef", failing); });
   EXPECT_EQ(error, "Stream write error");
   EXPECT_FALSE(QFileInfo::exists(Path("x.txt")));
   SaveTextFile(Path("x.txt"), "abcdef");

@@ -967,8 +967,10 @@ class TThrower : public QObject {
 };
 
 TEST(GeneralError, AFailureEscapingAnEventHandlerIsShownAndTheProgramGoesOn) {
-  ASSERT_NE(TApplication::Instance(), nullptr);
+  auto* app = qobject_cast<TApplication*>(QCoreApplication::instance());
+  ASSERT_NE(app, nullptr);
   TScriptedUserExchange exchange;
+  const TErrorBoxExchange errors(*app, exchange);
   TThrower thrower;
   QEvent failing(QEvent::User);
   QCoreApplication::sendEvent(&thrower, &failing);

@@ -8,7 +8,8 @@
 
 namespace shs::ui {
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+TApplication::TApplication(int& argc, char** argv, const TProgramInfo& program)
+    : QApplication(argc, argv), fTitle(program.title) {
   // The name places the settings file; the display name stays unset, so that window
   // titles are shown as they are.
   setApplicationName(fTitle);
@@ -16,16 +17,27 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
 
 TApplication::~TApplication() = default;
 
-TApplication* TApplication::Instance() { return qobject_cast<TApplication*>(QCoreApplication::instance()); }
-
 bool TApplication::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
   } catch (...) {
-    ShowException(std::current_exception());
+    if (fExchange != nullptr) {
+      ShowException(std::current_exception(), *fExchange);
+    } else {
+      TMessageDialog box(fTitle, QStyle::SP_MessageBoxCritical,
+                         GeneralErrorText(ExceptionMessage(std::current_exception())), mbOK);
+      box.Run();
+    }
   }
   return false;
 }
+
+TErrorBoxExchange::TErrorBoxExchange(TApplication& app, TUserExchange& exchange)
+    : fApp(app), fBefore(app.fExchange) {
+  fApp.fExchange = &exchange;
+}
+
+TErrorBoxExchange::~TErrorBoxExchange() { fApp.fExchange = fBefore; }
 
 QString ExceptionMessage(const std::exception_ptr& failure) {
   try {
@@ -39,19 +51,8 @@ QString ExceptionMessage(const std::exception_ptr& failure) {
   }
 }
 
-void ShowException(const std::exception_ptr& failure, TUserExchange* exchange) {
-  const QString message = ExceptionMessage(failure);
-  if (exchange == nullptr) {
-    if (TApplication* app = TApplication::Instance()) exchange = app->UserExchange();
-  }
-  if (exchange != nullptr) {
-    exchange->ShowGeneralError(message);
-    return;
-  }
-  const TApplication* app = TApplication::Instance();
-  TMessageDialog box(app != nullptr ? app->Title() : QString::fromLatin1(kApplicationTitle),
-                     QStyle::SP_MessageBoxCritical, GeneralErrorText(message), mbOK);
-  box.Run();
+void ShowException(const std::exception_ptr& failure, TUserExchange& exchange) {
+  exchange.ShowGeneralError(ExceptionMessage(failure));
 }
 
 }  // namespace shs::ui

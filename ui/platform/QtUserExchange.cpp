@@ -5,8 +5,6 @@
 #include <QDialog>
 #include <QMimeData>
 
-#include "ui/Help.h"
-#include "ui/platform/Application.h"
 #include "ui/platform/Sounds.h"
 #include "ui/widgets/ColorDialog.h"
 #include "ui/widgets/FileDialog.h"
@@ -14,6 +12,8 @@
 #include "ui/widgets/MessageDlg.h"
 
 namespace shs::ui {
+
+TQtUserExchange::TQtUserExchange(const TProgramInfo& program) : fProgram(program) {}
 
 void TQtUserExchange::MessageBeep(int code) { PlayMessageSound(code); }
 
@@ -23,16 +23,14 @@ int TQtUserExchange::MessageDlg(const QString& text, TMsgKind kind, unsigned but
 }
 
 void TQtUserExchange::ShowGeneralError(const QString& message) {
-  const TApplication* app = TApplication::Instance();
-  TMessageDialog box(app != nullptr ? app->Title() : QString::fromLatin1(kApplicationTitle),
-                     QStyle::SP_MessageBoxCritical, GeneralErrorText(message), mbOK);
+  TMessageDialog box(fProgram.title, QStyle::SP_MessageBoxCritical, GeneralErrorText(message), mbOK);
   box.Run();
 }
 
 int TQtUserExchange::ExecModal(QDialog& dialog) { return dialog.exec(); }
 
 TFileDialogResult TQtUserExchange::ExecFileDialog(QWidget* parent, const TFileDialogRequest& request) {
-  return ExecCommonFileDialog(parent, request);
+  return ExecCommonFileDialog(parent, request, &fLastFolder);
 }
 
 bool TQtUserExchange::ExecFontDialog(QWidget* parent, QFont& font) {
@@ -45,7 +43,7 @@ bool TQtUserExchange::ExecColorDialog(QWidget* parent, QColor& colour) {
 
 bool TQtUserExchange::WinHelp(QWidget* owner, const QString& helpFile, unsigned command,
                               const QString& data) {
-  return HelpEngineRequest(owner, helpFile, command, data);
+  return fHelp.Request(owner, helpFile, command, data);
 }
 
 bool ClipboardOffersText() {

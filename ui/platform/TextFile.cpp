@@ -89,15 +89,6 @@ std::unique_ptr<TSaveTarget> MakeAtomicSaveTarget(const QString& fileName) {
   return std::make_unique<TAtomicSaveTarget>(fileName);
 }
 
-TSaveTargetFactory& SaveTargetFactory() {
-  static TSaveTargetFactory factory = MakeAtomicSaveTarget;
-  return factory;
-}
-
-void SaveTextFile(const QString& fileName, std::string_view bytes) {
-  SaveTextFile(fileName, bytes, SaveTargetFactory());
-}
-
 void SaveTextFile(const QString& fileName, std::string_view bytes, const TSaveTargetFactory& factory) {
   const std::unique_ptr<TSaveTarget> target = factory(fileName);
   if (!target || !target->Open()) Fail(QStringLiteral("Cannot create file %1").arg(fileName));

@@ -37,21 +37,20 @@ class TSaveTarget {
   virtual bool Commit() = 0;
 };
 
-// Makes the target for a file name. The program's own writes the file atomically
-// (QSaveFile: a new file beside the target, renamed over it on Commit) wherever the folder
-// takes a new file; in a folder that refuses one, it overwrites an existing writable file in
-// place, as a plain write would.
+// Makes the target for a file name. The program's own, MakeAtomicSaveTarget, writes the file
+// atomically (QSaveFile: a new file beside the target, renamed over it on Commit) wherever
+// the folder takes a new file; in a folder that refuses one, it overwrites an existing
+// writable file in place, as a plain write would. Tests hand the window factories of their
+// own to provoke failures.
 using TSaveTargetFactory = std::function<std::unique_ptr<TSaveTarget>(const QString& fileName)>;
 std::unique_ptr<TSaveTarget> MakeAtomicSaveTarget(const QString& fileName);
 
-// The factory that SaveTextFile uses by default; tests replace it to provoke failures.
-TSaveTargetFactory& SaveTargetFactory();
-
-// Writes `bytes` exactly as given. Throws "Cannot create file <name>" when the file
-// cannot be created, and "Stream write error" when not every byte could be written or the
-// file could not be put in place. The old file stays whole on every failure of an atomic
-// write; written in place (a folder that refuses new files), it may hold part of the text.
-void SaveTextFile(const QString& fileName, std::string_view bytes);
-void SaveTextFile(const QString& fileName, std::string_view bytes, const TSaveTargetFactory& factory);
+// Writes `bytes` exactly as given, through the target that `factory` makes. Throws "Cannot
+// create file <name>" when the file cannot be created, and "Stream write error" when not
+// every byte could be written or the file could not be put in place. The old file stays
+// whole on every failure of an atomic write; written in place (a folder that refuses new
+// files), it may hold part of the text.
+void SaveTextFile(const QString& fileName, std::string_view bytes,
+                  const TSaveTargetFactory& factory = MakeAtomicSaveTarget);
 
 }  // namespace shs::ui

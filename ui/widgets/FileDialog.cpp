@@ -9,12 +9,6 @@ namespace shs::ui {
 
 namespace {
 
-// The folder that the file dialogs show next; empty until one was confirmed.
-QString& LastFolder() {
-  static QString folder;
-  return folder;
-}
-
 // The extension that a name typed without one gets under `filter` (as the dialog shows it):
 // the extension of its first pattern when that is "*.ext", else `fallback`.
 QString FilterExtension(const QString& filter, const QString& fallback) {
@@ -47,7 +41,7 @@ QStringList FileDialogNameFilters(const QStringList& filters) {
   return shown;
 }
 
-TFileDialog::TFileDialog(QWidget* parent, const TFileDialogRequest& request)
+TFileDialog::TFileDialog(QWidget* parent, const TFileDialogRequest& request, const QString& folder)
     : QFileDialog(parent), m_request(request) {
   const bool open = request.mode == TFileDialogRequest::TMode::Open;
   // Qt's own dialog on every desktop, so the filters, the extension and the questions
@@ -70,7 +64,7 @@ TFileDialog::TFileDialog(QWidget* parent, const TFileDialogRequest& request)
     });
   }
   connect(this, &QFileDialog::fileSelected, this, [this](const QString& file) { m_chosen = file; });
-  if (!LastFolder().isEmpty()) setDirectory(LastFolder());
+  if (!folder.isEmpty()) setDirectory(folder);
   selectFile(QString());
 }
 
@@ -104,15 +98,16 @@ void TFileDialog::RefuseMissingFolder(const QString& fileName) {
       tr("%1\nFolder not found.\nPlease verify the correct folder name was given.").arg(folder));
 }
 
-TFileDialogResult ExecCommonFileDialog(QWidget* parent, const TFileDialogRequest& request) {
-  TFileDialog dialog(parent, request);
+TFileDialogResult ExecCommonFileDialog(QWidget* parent, const TFileDialogRequest& request,
+                                       QString* lastFolder) {
+  TFileDialog dialog(parent, request, lastFolder != nullptr ? *lastFolder : QString());
   TFileDialogResult result;
   result.filterIndex = request.filterIndex;
   if (dialog.exec() != QDialog::Accepted || dialog.ChosenFile().isEmpty()) return result;
   result.accepted = true;
   result.fileName = dialog.ChosenFile();
   result.filterIndex = dialog.SelectedFilterIndex();
-  LastFolder() = dialog.directory().absolutePath();
+  if (lastFolder != nullptr) *lastFolder = dialog.directory().absolutePath();
   return result;
 }
 

@@ -12,9 +12,11 @@
 namespace shs::ui {
 
 // Shows the open or save file dialog that `request` describes (a TFileDialog) and returns
-// the name chosen. The process's current directory is left as it was. The dialog starts in
-// the folder used last during this run.
-TFileDialogResult ExecCommonFileDialog(QWidget* parent, const TFileDialogRequest& request);
+// the name chosen. The process's current directory is left as it was. With `lastFolder`, the
+// dialog starts in that folder when it names one, and on OK the folder shown is kept there
+// for the next dialog.
+TFileDialogResult ExecCommonFileDialog(QWidget* parent, const TFileDialogRequest& request,
+                                       QString* lastFolder = nullptr);
 
 // The filter strings that the file dialog shows for `filters`: a "*.*" pattern becomes "*".
 QStringList FileDialogNameFilters(const QStringList& filters);
@@ -32,7 +34,8 @@ class TFileDialog : public QFileDialog {
   Q_OBJECT
 
  public:
-  TFileDialog(QWidget* parent, const TFileDialogRequest& request);
+  // `folder`: where the dialog starts; empty, where the toolkit starts it.
+  TFileDialog(QWidget* parent, const TFileDialogRequest& request, const QString& folder = QString());
 
   // The file accepted with OK, extension added; empty before.
   const QString& ChosenFile() const { return m_chosen; }

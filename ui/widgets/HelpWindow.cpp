@@ -1,8 +1,5 @@
 #include "ui/widgets/HelpWindow.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHelpContentModel>
 #include <QHelpEngine>
@@ -10,11 +7,9 @@
 #include <QHelpLink>
 #include <QLineEdit>
 #include <QListView>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeView>
@@ -36,51 +31,6 @@ QString HtmlEscaped(const QString& text) { return text.toHtmlEscaped(); }
 QUrl WithoutFragment(const QUrl& url) { return url.adjusted(QUrl::RemoveFragment | QUrl::RemoveQuery); }
 
 }  // namespace
-
-QStringList HelpSearchFolders() {
-  const QString exeDir = QCoreApplication::applicationDirPath();
-  QStringList folders{QDir::cleanPath(exeDir + QStringLiteral("/help")),
-                      QDir::cleanPath(exeDir + QStringLiteral("/../share/shroudscript/help"))};
-  for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
-    const QString folder = QDir::cleanPath(data + QStringLiteral("/shroudscript/help"));
-    if (!folders.contains(folder)) folders.append(folder);
-  }
-  return folders;
-}
-
-QString FindHelpCollection(const QString& helpFile, const QStringList& folders) {
-  if (helpFile.trimmed().isEmpty()) return {};
-  const QFileInfo given(helpFile);
-  QString name = given.fileName();
-  if (given.suffix().compare(QStringLiteral("hlp"), Qt::CaseInsensitive) == 0)
-    name = given.completeBaseName().toLower() + QStringLiteral(".qhc");
-
-  auto usable = [](const QString& path) {
-    const QFileInfo info(path);
-    return info.isFile() && info.isReadable();
-  };
-  if (helpFile.contains(QLatin1Char('/'))) {
-    const QString path = given.dir().filePath(name);
-    return usable(path) ? QFileInfo(path).absoluteFilePath() : QString();
-  }
-  for (const QString& folder : folders) {
-    const QString path = QDir(folder).filePath(name);
-    if (usable(path)) return QFileInfo(path).absoluteFilePath();
-  }
-  return {};
-}
-
-bool ParseJumpMacro(const QString& macro, TJumpMacro& jump) {
-  static constexpr const char* kJumpPattern =
-      R"re(^\s*(?:JumpID|JI)\s*\(\s*"([^"]*)"\s*,\s*"([^"]*)"\s*\)\s*$)re";
-  static const QRegularExpression pattern(QString::fromLatin1(kJumpPattern),
-                                          QRegularExpression::CaseInsensitiveOption);
-  const QRegularExpressionMatch match = pattern.match(macro);
-  if (!match.hasMatch()) return false;
-  jump.file = match.captured(1);
-  jump.contextString = match.captured(2);
-  return true;
-}
 
 THelpBrowser::THelpBrowser(QWidget* parent) : QTextBrowser(parent) { setOpenExternalLinks(false); }
 
@@ -327,18 +277,9 @@ bool THelpWindow::ShowHelpOnHelp() {
   return true;
 }
 
-bool THelpWindow::RunMacro(const QString& macro) {
-  if (m_engine == nullptr) {
-    ShowMissingHelpFile();
-    return false;
-  }
-  TJumpMacro jump;
-  if (!ParseJumpMacro(macro, jump)) {
-    ShowComplaint(QStringLiteral("Help macro not carried out"),
-                  QStringLiteral("The help macro %1 cannot be carried out.").arg(macro));
-    return false;
-  }
-  return JumpToIdentifier(jump.contextString);
+void THelpWindow::ShowUnknownMacro(const QString& macro) {
+  ShowComplaint(QStringLiteral("Help macro not carried out"),
+                QStringLiteral("The help macro %1 cannot be carried out.").arg(macro));
 }
 
 bool THelpWindow::JumpToIdentifier(const QString& contextString) {

@@ -1,16 +1,14 @@
-// The help window: the program's own help engine over the Qt Help module.
+// The help window: the pages of one compiled help collection, over the Qt Help module.
 //
 // One top-level window with no owner among our windows, so that it stays usable while a
-// dialog that is modal to the main window is up. It shows one compiled help collection:
-// a Contents tab (the collection's table of contents), an Index tab (its keywords, with a
-// field that filters them as the user types) and a browser for the pages. The contents pane
-// is wide enough to show every topic title in full. It never keeps the program alive and is
-// closed when the program ends.
+// dialog that is modal to the main window is up. It shows a Contents tab (the collection's
+// table of contents), an Index tab (its keywords, with a field that filters them as the user
+// types) and a browser for the pages. The contents pane is wide enough to show every topic
+// title in full. It never keeps the program alive. The help engine (THelpEngine in
+// ui/Help.h) opens it, serves the help requests in it and closes it when the program ends.
 #pragma once
 
-#include <QPointer>
 #include <QString>
-#include <QStringList>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QWidget>
@@ -24,25 +22,6 @@ class QToolButton;
 class QTreeView;
 
 namespace shs::ui {
-
-// The folders where a bare help file name is looked up, in order: "help" beside the
-// executable, the installed data folder (<exe dir>/../share/shroudscript/help), then
-// "shroudscript/help" in each of the desktop's data folders.
-QStringList HelpSearchFolders();
-
-// The collection file for a help file name, or an empty string when there is none. A name
-// ending in ".hlp" (any case) stands for the collection of the same base name in lower
-// case with ".qhc" ("SHS.HLP" -> "shs.qhc"). A name without a folder is looked up in
-// `folders`; a name with a folder is taken where it points.
-QString FindHelpCollection(const QString& helpFile, const QStringList& folders);
-
-// The parts of a jump macro JumpID("<file>","<context string>") (also JI(...)); the file is
-// empty for the help file already open. False when `macro` is no such macro.
-struct TJumpMacro {
-  QString file;
-  QString contextString;
-};
-bool ParseJumpMacro(const QString& macro, TJumpMacro& jump);
 
 // A page browser that reads qthelp:// addresses from the help engine.
 class THelpBrowser : public QTextBrowser {
@@ -73,9 +52,11 @@ class THelpWindow : public QWidget {
   bool ShowContents();
   bool ShowIndex(const QString& keyword);
   bool ShowHelpOnHelp();
-  bool RunMacro(const QString& macro);
+  // Shows the topic whose context string is `contextString`.
   bool JumpToIdentifier(const QString& contextString);
   void ShowMissingHelpFile();
+  // Says that the help macro `macro` cannot be carried out.
+  void ShowUnknownMacro(const QString& macro);
 
   // Brings the window up in front.
   void Present();
@@ -123,8 +104,5 @@ class THelpWindow : public QWidget {
   bool m_indexReady = false;
   QUrl m_pendingSelection;
 };
-
-// The help window now open, if any (for tests and for CloseHelpWindow).
-THelpWindow* CurrentHelpWindow();
 
 }  // namespace shs::ui
