@@ -1,4 +1,4 @@
-// The main window: construction, start and end, status, editor bytes, appearance state.
+// The main window: construction, start and end, status, editor bytes, Word Wrap.
 #include "ui/Unit1.h"
 
 #include <QAction>

@@ -5,7 +5,7 @@
 //   Unit1_Edit.cpp     Undo, Cut, Copy, Paste, Delete, Select All
 //   Unit1_Files.cpp    New, Open File, Save File As, Exit, loading a file
 //   Unit1_Options.cpp  the appearance: Font, Text Color, Background Color, Word Wrap, the settings file
-//   Unit1_Crypt.cpp    Encrypt, Decrypt
+//   Unit1_Crypt.cpp    Encrypt, Encrypt Strongly, Decrypt
 //   Unit1_Help.cpp     Contents, Search for Help On, How to Use Help, About
 #pragma once
 

@@ -1,4 +1,4 @@
-// Encrypt and Decrypt: the editor's text into an encrypted block and back.
+// Encrypt, Encrypt Strongly and Decrypt: the editor's text into an encrypted block and back.
 #include <QLabel>
 #include <QString>
 #include <memory>

@@ -27,8 +27,6 @@ class TQtUserExchange : public TUserExchange {
   bool ClipboardHasText() override;
   void SetBusyCursor(bool busy) override;
 
-  THelpEngine& HelpEngine() { return fHelp; }
-
  private:
   TProgramInfo fProgram;
   QString fLastFolder;

@@ -67,8 +67,8 @@ class TUserExchange {
   // answer of the escape button.
   virtual int MessageDlg(const QString& text, TMsgKind kind, unsigned buttons) = 0;
 
-  // The application's general error box: title "Shroudscript", stop icon, OK, the
-  // message followed by ".".
+  // The application's general error box: the program's title ("Shroudscript"), stop icon,
+  // OK, the message followed by ".".
   virtual void ShowGeneralError(const QString& message) = 0;
 
   // Shows a dialog of ours modally and returns its result (mrOk, mrCancel, ...).

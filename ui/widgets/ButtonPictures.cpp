@@ -1,6 +1,5 @@
 #include "ui/widgets/ButtonPictures.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
@@ -82,11 +81,6 @@ QIcon ProgramIcon() {
     icon.addPixmap(QPixmap::fromImage(Render(QStringLiteral("shroudscript"), QSize(side, side), 1.0)));
   }
   return icon;
-}
-
-bool PicturesAvailable() {
-  InitPictureResources();
-  return QFile::exists(QStringLiteral(":/pictures/shroudscript.svg"));
 }
 
 }  // namespace shs::ui

@@ -8,17 +8,15 @@
 
 namespace shs::ui {
 
-// The picture `name` (":/pictures/<name>.svg") at `size`, with its greyed image for the
-// disabled button.
+// The picture `name` (":/pictures/<name>.svg") at `size`, drawn for screens of one and two
+// device pixels per pixel, with its greyed image for the disabled button.
 QIcon ButtonPicture(const QString& name, QSize size);
 
-// The program icon: a white padlock whose round body carries a combination dial, 16 and 32 pixels.
+// The program icon: a white padlock whose round body carries a combination dial, at 16, 32, 48
+// and 64 pixels.
 QIcon ProgramIcon();
 
 // The greyed look of a picture: its shape embossed in the desktop's shadow and light colours.
 QImage DisabledLook(const QImage& picture);
-
-// Whether the picture resources are present (the library links them in).
-bool PicturesAvailable();
 
 }  // namespace shs::ui

@@ -6,11 +6,14 @@
 #include <QTextLayout>
 #include <algorithm>
 
+#include "engine/Block.h"
+
 namespace shs::ui {
 
 namespace {
 
-const QString kMarker = QStringLiteral("ShS/");
+// The tag that begins the parameter and check lines of a block.
+const QString kMarker = QString::fromLatin1(shs::kMarker.data(), static_cast<qsizetype>(shs::kMarker.size()));
 
 // QString::toUtf8 writes a surrogate without its partner as one replacement byte.
 constexpr std::int64_t kLoneSurrogateBytes = 1;
