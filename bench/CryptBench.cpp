@@ -4,6 +4,7 @@
 // editor, the engine, and placing the result in the editor with its status refresh.
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QWidget>
 #include <memory>
@@ -67,11 +68,12 @@ void BM_EncryptInWindow(benchmark::State& state) {
   TWindow& w = Window();
   w.exchange.phrase = state.range(0) != 0 ? kLongestPhrase : QString();
   const std::string text = LargestText();
+  QAction* encrypt = w.window->findChild<QAction*>(QStringLiteral("Encrypt1"));
   for (auto _ : state) {
     state.PauseTiming();
     w.window->SetEditorBytes(text);
     state.ResumeTiming();
-    w.window->btn_EncryptClick();
+    encrypt->trigger();
   }
   const std::string block = w.window->EditorBytes();
   if (block != shs::WriteBlock(text, shs::PhraseBlockBytes(w.exchange.phrase.toStdString())) ||
@@ -87,11 +89,12 @@ void BM_DecryptInWindow(benchmark::State& state) {
   w.exchange.phrase = state.range(0) != 0 ? kLongestPhrase : QString();
   const std::string text = LargestText();
   const std::string block = shs::WriteBlock(text, shs::PhraseBlockBytes(w.exchange.phrase.toStdString()));
+  QAction* decrypt = w.window->findChild<QAction*>(QStringLiteral("Decrypt1"));
   for (auto _ : state) {
     state.PauseTiming();
     w.window->SetEditorBytes(block);
     state.ResumeTiming();
-    w.window->btn_DecryptClick();
+    decrypt->trigger();
   }
   if (w.window->EditorBytes() != text || w.exchange.messages != 0) {
     state.SkipWithError("the decrypted text differs from the original");

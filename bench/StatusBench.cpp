@@ -3,6 +3,7 @@
 // measured beside it for comparison.
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -45,12 +46,14 @@ struct TWindowFixture {
     window = std::make_unique<Tfrm_CText>(exchange);
     window->show();
     window->SetEditorBytes(TwentyMegabytes());
-    if (wrapped) {
-      window->WordWrap1Click();
-    }
+    if (wrapped) window->findChild<QAction*>(QStringLiteral("WordWrap1"))->trigger();
     QCoreApplication::processEvents();
   }
 };
+
+TCTextEdit& Editor(const Tfrm_CText& window) {
+  return *window.findChild<TCTextEdit*>(QStringLiteral("txt_CText"));
+}
 
 // Built at first use, freed before the application.
 std::unique_ptr<TWindowFixture> gFixtures[2];
@@ -65,18 +68,21 @@ void BM_RefreshStatus(benchmark::State& state) {
   const bool wrapped = state.range(0) != 0;
   const bool selectAll = state.range(1) != 0;
   Tfrm_CText& window = *Fixture(wrapped).window;
+  TCTextEdit& editor = Editor(window);
+  const QLabel& bytes = *window.findChild<QLabel*>(QStringLiteral("pan_Bytes"));
   if (selectAll) {
-    window.txt_CText->selectAll();
+    editor.selectAll();
   } else {
-    QTextCursor cursor = window.txt_CText->textCursor();
-    cursor.setPosition(window.txt_CText->document()->characterCount() / 2);
-    window.txt_CText->setTextCursor(cursor);
+    QTextCursor cursor = editor.textCursor();
+    cursor.setPosition(editor.document()->characterCount() / 2);
+    editor.setTextCursor(cursor);
   }
   for (auto _ : state) {
-    window.txt_CTextMouseMove();
-    benchmark::DoNotOptimize(window.pan_Bytes->text());
+    // What a movement of the mouse over the editor runs: the status refresh.
+    Q_EMIT editor.mouseMoved();
+    benchmark::DoNotOptimize(bytes.text());
   }
-  state.SetLabel(window.pan_Bytes->text().toStdString() + (wrapped ? ", wrapped" : ""));
+  state.SetLabel(bytes.text().toStdString() + (wrapped ? ", wrapped" : ""));
 }
 BENCHMARK(BM_RefreshStatus)
     ->ArgsProduct({{0, 1}, {0, 1}})
@@ -84,9 +90,9 @@ BENCHMARK(BM_RefreshStatus)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_TypeOneCharacter(benchmark::State& state) {
-  Tfrm_CText& window = *Fixture(false).window;
-  QTextCursor cursor(window.txt_CText->document());
-  cursor.setPosition(window.txt_CText->document()->characterCount() / 2);
+  QTextDocument& document = *Editor(*Fixture(false).window).document();
+  QTextCursor cursor(&document);
+  cursor.setPosition(document.characterCount() / 2);
   for (auto _ : state) {
     cursor.insertText(QStringLiteral("x"));
     cursor.deletePreviousChar();
@@ -97,7 +103,7 @@ BENCHMARK(BM_TypeOneCharacter)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainScan(benchmark::State& state) {
   const bool wrapped = state.range(0) != 0;
-  const QTextDocument& document = *Fixture(wrapped).window->txt_CText->document();
+  const QTextDocument& document = *Editor(*Fixture(wrapped).window).document();
   for (auto _ : state) {
     benchmark::DoNotOptimize(TTextStats::ScanBytes(document));
     benchmark::DoNotOptimize(TTextStats::ScanHoldsBlock(document, wrapped));

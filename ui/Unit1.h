@@ -48,8 +48,64 @@ class Tfrm_CText : public QMainWindow {
                       TSaveTargetFactory saveTargets = MakeAtomicSaveTarget, QWidget* parent = nullptr);
   ~Tfrm_CText() override;
 
-  TUserExchange& Exchange() const { return fExchange; }
+  // The menus, menu items, toolbar buttons, the editor and the status panels are reached by
+  // their object names, which are the names of the members that hold them below (the menu
+  // item "Encrypt1", the button "btn_Encrypt", the editor "txt_CText", the panel "pan_Bytes").
+  // Each command runs when its menu item is triggered or its button clicked.
 
+  // Start-up after construction: settings, show and paint, the command-line file.
+  // `arguments` are the command-line arguments without the program name.
+  void FormCreate(const QStringList& arguments);
+
+  // Whether the editor holds an encrypted block: at least two of the editor's lines, as
+  // reported (display lines while Word Wrap is on), begin with "ShS/".
+  bool IsEncryptedText() const;
+
+  // ---- Editor bytes -------------------------------------------------------------------
+  // The editor's text as bytes: UTF-8, each line break CR LF, every character as it stands.
+  std::string EditorBytes() const;
+  // The editor's text length in bytes (the status count), kept up to date as the text changes.
+  std::int64_t EditorByteCount() const;
+
+  // Replaces the whole text with UTF-8 bytes (line breaks CR LF; a lone CR or LF also breaks
+  // a line). Caret at the start, nothing selected, undo emptied; raises the change event.
+  void SetEditorBytes(std::string_view utf8CrLf);
+
+  // Whether the editor's undo can act now (an undo, or taking back our own Undo).
+  bool CanUndo() const;
+
+  // ---- Word Wrap and appearance -------------------------------------------------------
+  // Whether Word Wrap is on (Appearance().wordWrap), as the check mark of WordWrap1 shows.
+  bool WordWrapChecked() const;
+  // Whether the editor wraps its lines now.
+  bool WordWrapApplied() const;
+
+  // The editor's font, colours and word wrap, as stored values.
+  const TEditorAppearance& Appearance() const { return fAppearance; }
+  // Shows `appearance`: the editor's font and colours, and the Word Wrap check mark; the
+  // editor's wrapping changes (ApplyWordWrap) only when word wrap does.
+  void SetAppearance(const TEditorAppearance& appearance);
+  // The font the editor shows (DisplayFont).
+  QFont EditorDisplayFont() const;
+
+  // ---- Settings file --------------------------------------------------------------------
+  // Reads the settings file and shows what it holds (AppearanceAfterStartUp); FormCreate
+  // runs it first.
+  void ReadSettings();
+  // The settings file that the window reads and writes: DefaultSettingsPath() unless
+  // another was set.
+  void SetSettingsPath(const QString& path) { fSettingsPath = path; }
+
+  // The strong method's cost and randomness: tests make them cheap and fixed; the program
+  // keeps the defaults.
+  void SetStrongOptions(const TStrongOptions& options) { fStrongOptions = options; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  // Takes files dropped on the window or the editor (installed by InstallFileDrop).
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
   // ---- Components, named as their objectName ------------------------------------------
   QWidget* pan_Toolbar = nullptr;
   QFrame* pan_CText = nullptr;
@@ -97,7 +153,8 @@ class Tfrm_CText : public QMainWindow {
   QAction* About2 = nullptr;
 
   // ---- Handlers ---------------------------------------------------------------------
-  // Menu items and toolbar buttons call these; each tests its own precondition.
+  // Menu items and toolbar buttons call these (through Bind); each tests its own
+  // precondition.
   void btn_NewClick();
   void btn_OpenClick();
   void btn_SaveClick();
@@ -125,71 +182,9 @@ class Tfrm_CText : public QMainWindow {
   void txt_CTextKeyUp();
   void txt_CTextMouseMove();
 
-  // Start-up after construction: settings, show and paint, the command-line file.
-  // `arguments` are the command-line arguments without the program name.
-  void FormCreate(const QStringList& arguments);
   // Writes the settings; runs once, from the destructor at the latest.
   void FormDestroy();
 
-  // ---- Shared routines ----------------------------------------------------------------
-  // Whether the editor holds an encrypted block: at least two of the editor's lines, as
-  // reported (display lines while Word Wrap is on), begin with "ShS/".
-  bool IsEncryptedText() const;
-
-  // Brings the byte panel, the text-type panel and the eight toolbar buttons up to date.
-  void RefreshStatus();
-
-  // The editor's text as bytes: UTF-8, each line break CR LF, every character as it stands.
-  std::string EditorBytes() const;
-  // The editor's text length in bytes (the status count), kept up to date as the text changes.
-  std::int64_t EditorByteCount() const;
-  // The selection's length in bytes, each line break counting 2.
-  std::int64_t SelectionByteCount() const;
-
-  // Replaces the whole text with UTF-8 bytes (line breaks CR LF; a lone CR or LF also breaks
-  // a line). Caret at the start, nothing selected, undo emptied; raises the change event.
-  void SetEditorBytes(std::string_view utf8CrLf);
-
-  // Whether the editor's undo can act now (an undo, or taking back our own Undo).
-  bool CanUndo() const;
-
-  // Loads a file as Open File loads a chosen one; failures are thrown.
-  void LoadFileIntoEditor(const QString& fileName);
-
-  // ---- Word Wrap ----------------------------------------------------------------------
-  // Whether Word Wrap is on (Appearance().wordWrap), as the check mark of WordWrap1 shows.
-  bool WordWrapChecked() const;
-  // Wrapped display with the vertical scroll bar only, or unwrapped with both; keeps the
-  // text, caret, selection and undo; raises no change event.
-  void ApplyWordWrap(bool on);
-  bool WordWrapApplied() const;
-
-  // ---- Appearance -----------------------------------------------------------------------
-  // The editor's font, colours and word wrap, as stored values.
-  const TEditorAppearance& Appearance() const { return fAppearance; }
-  // Shows `appearance`: the editor's font and colours, and the Word Wrap check mark; the
-  // editor's wrapping changes (ApplyWordWrap) only when word wrap does.
-  void SetAppearance(const TEditorAppearance& appearance);
-  // The font the editor shows (DisplayFont).
-  QFont EditorDisplayFont() const;
-
-  // ---- Settings file --------------------------------------------------------------------
-  void ReadSettings();
-  void WriteSettings();
-  // The settings file that both use: DefaultSettingsPath() unless another was set.
-  QString SettingsPath() const;
-  void SetSettingsPath(const QString& path) { fSettingsPath = path; }
-
-  // The strong method's cost and randomness: tests make them cheap and fixed; the program
-  // keeps the defaults.
-  void SetStrongOptions(const TStrongOptions& options) { fStrongOptions = options; }
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
-  // Takes files dropped on the window or the editor (installed by InstallFileDrop).
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
   void CreateMenus();
   void CreateToolbar();
   void CreateEditor();
@@ -203,6 +198,20 @@ class Tfrm_CText : public QMainWindow {
   bool AskToReplaceText(const QString& question);
   void InstallFileDrop();
   std::optional<std::string> TextToEncrypt();
+  // Text Color and Background Color: the colour dialog for one of the two stored colours.
+  void ChooseColour(TColor TEditorAppearance::*colour);
+
+  // Brings the byte panel, the text-type panel and the eight toolbar buttons up to date.
+  void RefreshStatus();
+  // The selection's length in bytes, each line break counting 2.
+  std::int64_t SelectionByteCount() const;
+  // Loads a file as Open File loads a chosen one; failures are thrown.
+  void LoadFileIntoEditor(const QString& fileName);
+  // Wrapped display with the vertical scroll bar only, or unwrapped with both; keeps the
+  // text, caret, selection and undo; raises no change event.
+  void ApplyWordWrap(bool on);
+  void WriteSettings();
+  QString SettingsPath() const;
 
   TUserExchange& fExchange;
   const TProgramInfo fProgram;

@@ -89,7 +89,7 @@ bool AskRetry(TUserExchange& exchange, std::string_view text) {
 // The editor's text when Encrypt may go on: not empty, within the limit, and, when it holds a
 // block already, encrypted again only if the user says so. nullopt when the command stops.
 std::optional<std::string> Tfrm_CText::TextToEncrypt() {
-  TUserExchange& exchange = Exchange();
+  TUserExchange& exchange = fExchange;
   std::string text = EditorBytes();
   if (const auto refusal = CheckTextForEncrypt(text)) {
     ShowError(exchange, *refusal);
@@ -130,25 +130,25 @@ std::optional<std::string> AskNewPhrase(TUserExchange& exchange, QWidget* owner,
 void Tfrm_CText::btn_EncryptClick() {
   const std::optional<std::string> text = TextToEncrypt();
   if (!text) return;
-  const auto phrase = AskNewPhrase(Exchange(), this, fProgram.helpFile, msg::kPromptEncrypt, false);
+  const auto phrase = AskNewPhrase(fExchange, this, fProgram.helpFile, msg::kPromptEncrypt, false);
   if (!phrase) return;
   // The block goes from the engine straight into the editor: no file is written.
-  TBusyCursor busy(Exchange());
+  TBusyCursor busy(fExchange);
   SetEditorBytes(WriteBlock(*text, PhraseBlockBytes(*phrase)));
 }
 
 void Tfrm_CText::EncryptStrongly1Click() {
   const std::optional<std::string> text = TextToEncrypt();
   if (!text) return;
-  const auto phrase = AskNewPhrase(Exchange(), this, fProgram.helpFile, msg::kPromptStrong, true);
+  const auto phrase = AskNewPhrase(fExchange, this, fProgram.helpFile, msg::kPromptStrong, true);
   if (!phrase) return;
   // The key derivation takes about a second: that is its point.
-  TBusyCursor busy(Exchange());
+  TBusyCursor busy(fExchange);
   SetEditorBytes(WriteStrongBlock(*text, *phrase, fStrongOptions));
 }
 
 void Tfrm_CText::btn_DecryptClick() {
-  TUserExchange& exchange = Exchange();
+  TUserExchange& exchange = fExchange;
   // The text's own lines, whatever the wrap shows; the editor is only read until the
   // decrypted text replaces it, so every earlier way out leaves it as it was.
   const std::string text = EditorBytes();

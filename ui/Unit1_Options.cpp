@@ -18,17 +18,17 @@ bool SameFace(const QString& chosen, const QFont& shown) {
          chosen.compare(QFontInfo(shown).family(), Qt::CaseInsensitive) == 0;
 }
 
-// Text Color and Background Color: the dialog starts from the colour shown. Stored values are
-// compared, so a system colour differs from its own RGB value.
-void ChooseColour(Tfrm_CText& window, TColor TEditorAppearance::*colour) {
-  QColor chosen = ColorFromStored(window.Appearance().*colour);
-  if (!window.Exchange().ExecColorDialog(&window, chosen)) return;
-  TEditorAppearance appearance = window.Appearance();
-  appearance.*colour = QColorToColor(chosen);
-  if (appearance != window.Appearance()) window.SetAppearance(appearance);
-}
-
 }  // namespace
+
+// The dialog starts from the colour shown. Stored values are compared, so a system colour
+// differs from its own RGB value.
+void Tfrm_CText::ChooseColour(TColor TEditorAppearance::*colour) {
+  QColor chosen = ColorFromStored(fAppearance.*colour);
+  if (!fExchange.ExecColorDialog(this, chosen)) return;
+  TEditorAppearance appearance = fAppearance;
+  appearance.*colour = QColorToColor(chosen);
+  if (appearance != fAppearance) SetAppearance(appearance);
+}
 
 void Tfrm_CText::Font1Click() {
   const QFont shown = EditorDisplayFont();
@@ -44,9 +44,9 @@ void Tfrm_CText::Font1Click() {
   SetAppearance(chosen);
 }
 
-void Tfrm_CText::TextColor1Click() { ChooseColour(*this, &TEditorAppearance::fontColor); }
+void Tfrm_CText::TextColor1Click() { ChooseColour(&TEditorAppearance::fontColor); }
 
-void Tfrm_CText::BackgroundColor1Click() { ChooseColour(*this, &TEditorAppearance::backColor); }
+void Tfrm_CText::BackgroundColor1Click() { ChooseColour(&TEditorAppearance::backColor); }
 
 void Tfrm_CText::WordWrap1Click() {
   TEditorAppearance wrapped = fAppearance;

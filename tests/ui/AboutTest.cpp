@@ -8,6 +8,7 @@
 #include <QTest>
 #include <string>
 
+#include "tests/support/Named.h"
 #include "tests/support/ScriptedUserExchange.h"
 #include "ui/About.h"
 #include "ui/Unit1.h"
@@ -15,6 +16,8 @@
 
 namespace shs::ui {
 namespace {
+
+using test_support::Named;
 
 using test::TScriptedUserExchange;
 
@@ -83,8 +86,8 @@ TEST(About2Click, FillsInAFreshBoxAtEveryOpening) {
     return int{mrOk};
   };
 
-  window.About2Click();
-  window.About2Click();
+  Named<QAction>(window, "About2")->trigger();
+  Named<QAction>(window, "About2")->trigger();
 
   ASSERT_EQ(openings.size(), 2u);
   const QString qtVersion = QString::fromLatin1(qVersion());

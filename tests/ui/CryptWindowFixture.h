@@ -21,6 +21,7 @@
 
 #include "engine/Block.h"
 #include "tests/support/BlockFixtures.h"
+#include "tests/support/Named.h"
 #include "tests/support/ScriptedUserExchange.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -28,6 +29,8 @@
 #include "ui/widgets/CTextEdit.h"
 
 namespace shs::ui::test {
+
+using shs::test_support::Named;
 
 const QString kFirstPrompt = QStringLiteral("Enter a phrase to password-protect (if desired):");
 const QString kConfirmPrompt = QStringLiteral("Re-enter phrase to confirm:");
@@ -136,26 +139,26 @@ class CryptWindowTest : public ::testing::Test {
       W().SetEditorBytes(bytes);
       return;
     }
-    QTextCursor cursor(W().txt_CText->document());
+    QTextCursor cursor(Named<TCTextEdit>(W(), "txt_CText")->document());
     if (bytes.ends_with("\r\n")) {
       W().SetEditorBytes(bytes.substr(0, bytes.size() - 2));
       cursor.movePosition(QTextCursor::End);
-      W().txt_CText->setTextCursor(cursor);
-      QTest::keyClick(W().txt_CText, Qt::Key_Return);
+      Named<TCTextEdit>(W(), "txt_CText")->setTextCursor(cursor);
+      QTest::keyClick(Named<TCTextEdit>(W(), "txt_CText"), Qt::Key_Return);
     } else {
       const QString text = QString::fromStdString(bytes);
       const qsizetype last = text.size() - (text.back().isLowSurrogate() ? 2 : 1);
       W().SetEditorBytes(text.left(last).toStdString());
       cursor.movePosition(QTextCursor::End);
-      W().txt_CText->setTextCursor(cursor);
-      Type(W().txt_CText, text.mid(last));
+      Named<TCTextEdit>(W(), "txt_CText")->setTextCursor(cursor);
+      Type(Named<TCTextEdit>(W(), "txt_CText"), text.mid(last));
     }
     ASSERT_EQ(W().EditorBytes(), bytes);
     ASSERT_TRUE(W().CanUndo());
-    cursor = W().txt_CText->textCursor();
+    cursor = Named<TCTextEdit>(W(), "txt_CText")->textCursor();
     cursor.setPosition(1);
     cursor.setPosition(3, QTextCursor::KeepAnchor);
-    W().txt_CText->setTextCursor(cursor);
+    Named<TCTextEdit>(W(), "txt_CText")->setTextCursor(cursor);
   }
 
   // Prepares the editor with `bytes` and scripts the answers a row expects; gives the editor's
@@ -172,7 +175,7 @@ class CryptWindowTest : public ::testing::Test {
   }
 
   TEditorState State() {
-    const QTextCursor cursor = W().txt_CText->textCursor();
+    const QTextCursor cursor = Named<TCTextEdit>(W(), "txt_CText")->textCursor();
     return {W().EditorBytes(), cursor.anchor(),       cursor.position(),
             W().CanUndo(),     W().WordWrapChecked(), W().WordWrapApplied()};
   }
@@ -216,7 +219,7 @@ class CryptWindowTest : public ::testing::Test {
     } else {
       AnswerPhrases({{phrase}, {phrase}});
     }
-    W().btn_EncryptClick();
+    Named<QAction>(W(), "Encrypt1")->trigger();
   }
 
   TScriptedUserExchange exchange;

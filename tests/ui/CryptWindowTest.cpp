@@ -1,6 +1,7 @@
 // Encrypt and Decrypt in the real window, answered through the scripted user exchange:
 // the blocks they write and read, every message with its sound, buttons and outcome, the
 // phrase dialog's prompts, the busy cursor, and an editor left as it was on every stop.
+#include "tests/support/Named.h"
 #include "tests/ui/CryptWindowFixture.h"
 
 namespace shs::ui {
@@ -13,20 +14,20 @@ using namespace test_support;
 
 TEST_F(CryptWindowTest, HelloTypedAndEncryptedWithoutAPhraseGivesTheWorkedBlock) {
   W().show();
-  QTest::keyClicks(W().txt_CText, "Hello");
+  QTest::keyClicks(Named<TCTextEdit>(W(), "txt_CText"), "Hello");
   ASSERT_EQ(W().EditorBytes(), "Hello");
   AnswerPhrases({{""}});
-  W().btn_EncryptClick();
+  Named<QAction>(W(), "Encrypt1")->trigger();
 
   EXPECT_EQ(W().EditorBytes(), HelloBlock());
   EXPECT_EQ(Trace(), QStringList({kModal, kBusyOn, kBusyOff}));
   ASSERT_EQ(showings.size(), 1u);
   EXPECT_EQ(showings[0].prompt, kFirstPrompt);
   EXPECT_TRUE(showings[0].heldInUnitVariable);
-  EXPECT_EQ(W().pan_TextType->text(), " Encrypted Text");
-  EXPECT_EQ(W().pan_Bytes->text(), QStringLiteral(" %1 bytes").arg(HelloBlock().size()));
+  EXPECT_EQ(Named<QLabel>(W(), "pan_TextType")->text(), " Encrypted Text");
+  EXPECT_EQ(Named<QLabel>(W(), "pan_Bytes")->text(), QStringLiteral(" %1 bytes").arg(HelloBlock().size()));
   EXPECT_FALSE(W().CanUndo());
-  EXPECT_EQ(W().txt_CText->textCursor().position(), 0);
+  EXPECT_EQ(Named<TCTextEdit>(W(), "txt_CText")->textCursor().position(), 0);
 }
 
 TEST_F(CryptWindowTest, TextAndPhraseComeBackThroughEncryptAndDecrypt) {
@@ -56,9 +57,9 @@ TEST_F(CryptWindowTest, TextAndPhraseComeBackThroughEncryptAndDecrypt) {
     EXPECT_EQ(lines[1], row.parameterLine);
 
     if (!row.phraseAtDecrypt.isEmpty()) AnswerPhrases({{row.phraseAtDecrypt}});
-    W().btn_DecryptClick();
+    Named<QAction>(W(), "Decrypt1")->trigger();
     EXPECT_EQ(W().EditorBytes(), row.text);
-    EXPECT_EQ(W().pan_TextType->text(), " Normal Text");
+    EXPECT_EQ(Named<QLabel>(W(), "pan_TextType")->text(), " Normal Text");
     EXPECT_FALSE(W().CanUndo());
     ExpectNoMessageWhileBusy();
     if (!row.phraseAtDecrypt.isEmpty()) {
@@ -149,7 +150,7 @@ TEST_F(CryptWindowTest, EncryptStepsMessagesAndOutcomes) {
     SCOPED_TRACE(row.what);
     const TEditorState before = Arrange(row.text, row.trace, row.messageAnswers, row.phrases);
 
-    W().btn_EncryptClick();
+    Named<QAction>(W(), "Encrypt1")->trigger();
 
     EXPECT_EQ(Trace(), row.trace);
     QStringList prompts;
@@ -164,7 +165,7 @@ TEST_F(CryptWindowTest, EncryptStepsMessagesAndOutcomes) {
     ExpectNoMessageWhileBusy();
     if (row.phrase) {
       EXPECT_EQ(W().EditorBytes(), WriteBlock(before.bytes, *row.phrase));
-      EXPECT_EQ(W().pan_TextType->text(), " Encrypted Text");
+      EXPECT_EQ(Named<QLabel>(W(), "pan_TextType")->text(), " Encrypted Text");
       EXPECT_FALSE(W().CanUndo());
     } else {
       EXPECT_EQ(State(), before);
@@ -183,7 +184,7 @@ TEST_F(CryptWindowTest, EncryptedBlockDecryptsToTheTextThatWasInTheEditor) {
     for (int answer : row.messageAnswers) exchange.AnswerMessages({answer});
     EncryptWith("key");
     AnswerPhrases({{"key"}});
-    W().btn_DecryptClick();
+    Named<QAction>(W(), "Decrypt1")->trigger();
     EXPECT_EQ(W().EditorBytes(), row.text);
   }
 }
@@ -296,7 +297,7 @@ TEST_F(CryptWindowTest, DecryptStepsMessagesAndOutcomes) {
     SCOPED_TRACE(row.what);
     const TEditorState before = Arrange(row.text, row.trace, row.messageAnswers, row.phrases);
 
-    W().btn_DecryptClick();
+    Named<QAction>(W(), "Decrypt1")->trigger();
 
     EXPECT_EQ(Trace(), row.trace);
     ExpectNoMessageWhileBusy();
@@ -315,7 +316,7 @@ TEST_F(CryptWindowTest, DecryptStepsMessagesAndOutcomes) {
     }
     if (placedAnything) {
       EXPECT_FALSE(W().CanUndo());
-      EXPECT_EQ(W().txt_CText->textCursor().position(), 0);
+      EXPECT_EQ(Named<TCTextEdit>(W(), "txt_CText")->textCursor().position(), 0);
     } else {
       EXPECT_EQ(State(), before);
     }
@@ -336,7 +337,7 @@ TEST_F(CryptWindowTest, DamageThatTheCheckValueCoversIsPlacedAndReported) {
     W().SetEditorBytes(damaged);
     exchange.Clear();
     ScriptMessages(row.trace, {});
-    W().btn_DecryptClick();
+    Named<QAction>(W(), "Decrypt1")->trigger();
     EXPECT_EQ(Trace(), row.trace) << row.column;
     EXPECT_NE(W().EditorBytes(), "Hello") << row.column;
   }
@@ -359,17 +360,18 @@ TEST_F(CryptWindowTest, DecryptedBytesArePlacedWithOnlyTheirDamagedBytesReadAsWi
   for (const Row& row : rows) {
     W().SetEditorBytes(WriteBlock(row.decrypted, ""));
     exchange.Clear();
-    W().btn_DecryptClick();
+    Named<QAction>(W(), "Decrypt1")->trigger();
     EXPECT_EQ(W().EditorBytes(), row.editor) << row.what;
     EXPECT_EQ(Trace(), QStringList({kBusyOn, kBusyOff})) << row.what;
-    EXPECT_EQ(W().pan_Bytes->text(), QStringLiteral(" %1 bytes").arg(row.editor.size())) << row.what;
+    EXPECT_EQ(Named<QLabel>(W(), "pan_Bytes")->text(), QStringLiteral(" %1 bytes").arg(row.editor.size()))
+        << row.what;
   }
 }
 
 TEST_F(CryptWindowTest, DecryptReadsTheTextsOwnLinesWithWordWrapOnInANarrowWindow) {
   W().resize(160, 300);
   W().show();
-  W().WordWrap1Click();
+  Named<QAction>(W(), "WordWrap1")->trigger();
   ASSERT_TRUE(W().WordWrapChecked());
   const std::string protectedBlock = WriteBlock(std::string(300, 'w') + "\r\nend", "KEY");
 
@@ -378,11 +380,11 @@ TEST_F(CryptWindowTest, DecryptReadsTheTextsOwnLinesWithWordWrapOnInANarrowWindo
   const TEditorState before = State();
   ASSERT_TRUE(before.wrapApplied);
   AnswerPhrases({{"key", mrCancel}});
-  W().btn_DecryptClick();
+  Named<QAction>(W(), "Decrypt1")->trigger();
   EXPECT_EQ(State(), before);
 
   AnswerPhrases({{"key"}});
-  W().btn_DecryptClick();
+  Named<QAction>(W(), "Decrypt1")->trigger();
   EXPECT_EQ(W().EditorBytes(), std::string(300, 'w') + "\r\nend");
   EXPECT_TRUE(W().WordWrapChecked());
   EXPECT_TRUE(W().WordWrapApplied());
@@ -399,7 +401,7 @@ TEST_F(CryptWindowTest, CheckSumOverflowOfAHandMadeBlockIsAnUnexpectedFailure) {
   const TEditorState before = State();
   exchange.Clear();
 
-  W().Decrypt1->trigger();
+  Named<QAction>(W(), "Decrypt1")->trigger();
 
   EXPECT_EQ(Trace(), QStringList({kBusyOn, kBusyOff, "general Integer overflow"}));
   EXPECT_EQ(State(), before);
@@ -411,9 +413,9 @@ TEST_F(CryptWindowTest, MenuButtonAndShortcutRunTheSameCommands) {
   W().show();
   W().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-  W().txt_CText->setFocus();
-  ASSERT_FALSE(W().btn_Encrypt->isEnabled());
-  ASSERT_FALSE(W().btn_Decrypt->isEnabled());
+  Named<TCTextEdit>(W(), "txt_CText")->setFocus();
+  ASSERT_FALSE(Named<QPushButton>(W(), "btn_Encrypt")->isEnabled());
+  ASSERT_FALSE(Named<QPushButton>(W(), "btn_Decrypt")->isEnabled());
 
   // With an empty editor the buttons are disabled, but the menu items and shortcuts refuse.
   struct Row {
@@ -423,13 +425,13 @@ TEST_F(CryptWindowTest, MenuButtonAndShortcutRunTheSameCommands) {
   };
   const std::vector<Row> empty = {
       {"Ctrl+E",
-       [&] { QTest::keyClick(W().txt_CText, Qt::Key_E, Qt::ControlModifier); },
+       [&] { QTest::keyClick(Named<TCTextEdit>(W(), "txt_CText"), Qt::Key_E, Qt::ControlModifier); },
        {kBeepStop, kNoTextToEncrypt}},
-      {"Encrypt1", [&] { W().Encrypt1->trigger(); }, {kBeepStop, kNoTextToEncrypt}},
+      {"Encrypt1", [&] { Named<QAction>(W(), "Encrypt1")->trigger(); }, {kBeepStop, kNoTextToEncrypt}},
       {"Ctrl+D",
-       [&] { QTest::keyClick(W().txt_CText, Qt::Key_D, Qt::ControlModifier); },
+       [&] { QTest::keyClick(Named<TCTextEdit>(W(), "txt_CText"), Qt::Key_D, Qt::ControlModifier); },
        {kBeepStop, kNoTextToDecrypt}},
-      {"Decrypt1", [&] { W().Decrypt1->trigger(); }, {kBeepStop, kNoTextToDecrypt}},
+      {"Decrypt1", [&] { Named<QAction>(W(), "Decrypt1")->trigger(); }, {kBeepStop, kNoTextToDecrypt}},
   };
   for (const Row& row : empty) {
     exchange.Clear();
@@ -438,22 +440,22 @@ TEST_F(CryptWindowTest, MenuButtonAndShortcutRunTheSameCommands) {
     EXPECT_EQ(Trace(), row.trace) << row.what;
   }
 
-  QTest::keyClicks(W().txt_CText, "Hello");
-  ASSERT_TRUE(W().btn_Encrypt->isEnabled());
+  QTest::keyClicks(Named<TCTextEdit>(W(), "txt_CText"), "Hello");
+  ASSERT_TRUE(Named<QPushButton>(W(), "btn_Encrypt")->isEnabled());
   AnswerPhrases({{""}});
-  QTest::mouseClick(W().btn_Encrypt, Qt::LeftButton);
+  QTest::mouseClick(Named<QPushButton>(W(), "btn_Encrypt"), Qt::LeftButton);
   EXPECT_EQ(W().EditorBytes(), HelloBlock());
-  QTest::mouseClick(W().btn_Decrypt, Qt::LeftButton);
+  QTest::mouseClick(Named<QPushButton>(W(), "btn_Decrypt"), Qt::LeftButton);
   EXPECT_EQ(W().EditorBytes(), "Hello");
   // Shortcuts act in the active window; the phrase dialog had taken the activation.
   W().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
   AnswerPhrases({{""}});
-  QTest::keyClick(W().txt_CText, Qt::Key_E, Qt::ControlModifier);
+  QTest::keyClick(Named<TCTextEdit>(W(), "txt_CText"), Qt::Key_E, Qt::ControlModifier);
   EXPECT_EQ(W().EditorBytes(), HelloBlock());
   W().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-  QTest::keyClick(W().txt_CText, Qt::Key_D, Qt::ControlModifier);
+  QTest::keyClick(Named<TCTextEdit>(W(), "txt_CText"), Qt::Key_D, Qt::ControlModifier);
   EXPECT_EQ(W().EditorBytes(), "Hello");
 }
 

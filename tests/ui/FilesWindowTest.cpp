@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/Named.h"
 #include "tests/support/ScriptedUserExchange.h"
 #include "tests/support/TestFiles.h"
 #include "ui/Unit1.h"
@@ -31,6 +32,8 @@
 
 namespace shs::ui {
 namespace {
+
+using test_support::Named;
 
 using test_support::kUnchangedRun;
 using test_support::ReadAll;
@@ -60,10 +63,10 @@ class FilesWindowTest : public ::testing::Test {
   QString IniPath() const { return dir.filePath("config/SHS.INI"); }
 
   // Typed, so that the editor has something to undo.
-  void Type(const QString& text) { QTest::keyClicks(window->txt_CText, text); }
+  void Type(const QString& text) { QTest::keyClicks(Named<TCTextEdit>(*window, "txt_CText"), text); }
 
   QString Caret() const {
-    const QTextCursor c = window->txt_CText->textCursor();
+    const QTextCursor c = Named<TCTextEdit>(*window, "txt_CText")->textCursor();
     return QStringLiteral("%1-%2").arg(c.anchor()).arg(c.position());
   }
 
@@ -75,11 +78,11 @@ class FilesWindowTest : public ::testing::Test {
 // ---- New -----------------------------------------------------------------------------------
 
 TEST_F(FilesWindowTest, NewOnAnEmptyEditorAsksNothing) {
-  QSignalSpy changes(window->txt_CText, &QPlainTextEdit::textChanged);
-  window->New1->trigger();
+  QSignalSpy changes(Named<TCTextEdit>(*window, "txt_CText"), &QPlainTextEdit::textChanged);
+  Named<QAction>(*window, "New1")->trigger();
   EXPECT_TRUE(exchange.Trace().isEmpty()) << exchange.Trace().join('\n').toStdString();
   EXPECT_EQ(changes.count(), 0);
-  EXPECT_EQ(window->pan_Bytes->text(), " 0 bytes");
+  EXPECT_EQ(Named<QLabel>(*window, "pan_Bytes")->text(), " 0 bytes");
 }
 
 TEST_F(FilesWindowTest, NewAsksBeforeClearing) {
@@ -90,23 +93,23 @@ TEST_F(FilesWindowTest, NewAsksBeforeClearing) {
   for (const Row row : {Row{mrYes, true}, Row{mrNo, false}}) {
     Open();
     Type("hello");
-    window->txt_CText->setTextCursor([&] {
-      QTextCursor c = window->txt_CText->textCursor();
+    Named<TCTextEdit>(*window, "txt_CText")->setTextCursor([&] {
+      QTextCursor c = Named<TCTextEdit>(*window, "txt_CText")->textCursor();
       c.setPosition(1);
       c.setPosition(3, QTextCursor::KeepAnchor);
       return c;
     }());
     exchange.Clear();
     exchange.AnswerMessages({row.answer});
-    QSignalSpy changes(window->txt_CText, &QPlainTextEdit::textChanged);
-    window->New1->trigger();
+    QSignalSpy changes(Named<TCTextEdit>(*window, "txt_CText"), &QPlainTextEdit::textChanged);
+    Named<QAction>(*window, "New1")->trigger();
     EXPECT_EQ(exchange.Trace(), (QStringList{"beep 32", "Confirm [Yes No] Clear text for new document?"}));
     EXPECT_EQ(changes.count(), 0) << "no change event either way";
     if (row.cleared) {
       EXPECT_EQ(window->EditorBytes(), "");
       EXPECT_FALSE(window->CanUndo());
-      EXPECT_EQ(window->pan_Bytes->text(), " 0 bytes");
-      EXPECT_FALSE(window->btn_Undo->isEnabled());
+      EXPECT_EQ(Named<QLabel>(*window, "pan_Bytes")->text(), " 0 bytes");
+      EXPECT_FALSE(Named<QPushButton>(*window, "btn_Undo")->isEnabled());
     } else {
       EXPECT_EQ(window->EditorBytes(), "hello");
       EXPECT_EQ(Caret(), "1-3");
@@ -120,7 +123,7 @@ TEST_F(FilesWindowTest, NewAsksBeforeClearing) {
 TEST_F(FilesWindowTest, OpenDialogRequestAndKeptFilter) {
   WriteAll(Path("a.txt"), "a");
   exchange.fileAnswers = {Chosen(Path("a.txt"), 2), TFileDialogResult{false, "", 1}, TFileDialogResult{}};
-  for (int i = 0; i < 3; ++i) window->OpenFile1->trigger();
+  for (int i = 0; i < 3; ++i) Named<QAction>(*window, "OpenFile1")->trigger();
   ASSERT_EQ(exchange.fileRequests.size(), 3u);
   const TFileDialogRequest& first = exchange.fileRequests[0];
   EXPECT_EQ(first.mode, TFileDialogRequest::TMode::Open);
@@ -138,7 +141,7 @@ TEST_F(FilesWindowTest, OpenAsksOnlyAfterAFileWasChosenAndOnlyWithText) {
   Type("typed");
   // Cancelled dialog: no question.
   exchange.fileAnswers = {TFileDialogResult{}};
-  window->OpenFile1->trigger();
+  Named<QAction>(*window, "OpenFile1")->trigger();
   EXPECT_EQ(exchange.Trace(), QStringList{"file Open File"});
 
   // No keeps text and undo; Yes loads.
@@ -146,7 +149,7 @@ TEST_F(FilesWindowTest, OpenAsksOnlyAfterAFileWasChosenAndOnlyWithText) {
     exchange.Clear();
     exchange.fileAnswers = {Chosen(Path("new.txt"))};
     exchange.AnswerMessages({answer});
-    window->OpenFile1->trigger();
+    Named<QAction>(*window, "OpenFile1")->trigger();
     EXPECT_EQ(exchange.Trace(),
               (QStringList{"file Open File", "beep 32",
                            "Confirm [Yes No] Replace existing text with the contents of the "
@@ -158,7 +161,7 @@ TEST_F(FilesWindowTest, OpenAsksOnlyAfterAFileWasChosenAndOnlyWithText) {
   Open();
   exchange.Clear();
   exchange.fileAnswers = {Chosen(Path("new.txt"))};
-  window->OpenFile1->trigger();
+  Named<QAction>(*window, "OpenFile1")->trigger();
   EXPECT_EQ(exchange.Trace(), QStringList{"file Open File"});
   EXPECT_EQ(window->EditorBytes(), "from the file");
 }
@@ -186,9 +189,9 @@ TEST_F(FilesWindowTest, LoadedFilesAsTheEditorHoldsThem) {
     WriteAll(Path("in.txt"), row.file);
     exchange.fileAnswers = {Chosen(Path("in.txt"))};
     exchange.AnswerMessages({mrYes});
-    window->OpenFile1->trigger();
+    Named<QAction>(*window, "OpenFile1")->trigger();
     EXPECT_EQ(window->EditorBytes(), row.editor) << row.what;
-    EXPECT_EQ(window->pan_Bytes->text().toStdString(), row.status) << row.what;
+    EXPECT_EQ(Named<QLabel>(*window, "pan_Bytes")->text().toStdString(), row.status) << row.what;
     EXPECT_EQ(Caret(), "0-0") << row.what;
     EXPECT_FALSE(window->CanUndo()) << row.what;
   }
@@ -197,18 +200,18 @@ TEST_F(FilesWindowTest, LoadedFilesAsTheEditorHoldsThem) {
 TEST_F(FilesWindowTest, FileEqualToTheTextChangesNothing) {
   WriteAll(Path("same.txt"), "line one\nline two");
   exchange.fileAnswers = {Chosen(Path("same.txt"))};
-  window->OpenFile1->trigger();
+  Named<QAction>(*window, "OpenFile1")->trigger();
   // Type and take it back, so there is an undo step and the text equals the file again.
-  window->txt_CText->moveCursor(QTextCursor::End);
+  Named<TCTextEdit>(*window, "txt_CText")->moveCursor(QTextCursor::End);
   Type("x");
-  QTest::keyClick(window->txt_CText, Qt::Key_Backspace);
+  QTest::keyClick(Named<TCTextEdit>(*window, "txt_CText"), Qt::Key_Backspace);
   ASSERT_EQ(window->EditorBytes(), "line one\r\nline two");
-  window->txt_CText->moveCursor(QTextCursor::Left);
+  Named<TCTextEdit>(*window, "txt_CText")->moveCursor(QTextCursor::Left);
   const QString caret = Caret();
-  QSignalSpy changes(window->txt_CText, &QPlainTextEdit::textChanged);
+  QSignalSpy changes(Named<TCTextEdit>(*window, "txt_CText"), &QPlainTextEdit::textChanged);
   exchange.fileAnswers = {Chosen(Path("same.txt"))};
   exchange.AnswerMessages({mrYes});
-  window->OpenFile1->trigger();
+  Named<QAction>(*window, "OpenFile1")->trigger();
   EXPECT_EQ(changes.count(), 0);
   EXPECT_EQ(Caret(), caret);
   EXPECT_TRUE(window->CanUndo());
@@ -216,9 +219,9 @@ TEST_F(FilesWindowTest, FileEqualToTheTextChangesNothing) {
   // An empty file while the editor is empty: nothing happens either.
   Open();
   WriteAll(Path("empty.txt"), "");
-  QSignalSpy quiet(window->txt_CText, &QPlainTextEdit::textChanged);
+  QSignalSpy quiet(Named<TCTextEdit>(*window, "txt_CText"), &QPlainTextEdit::textChanged);
   exchange.fileAnswers = {Chosen(Path("empty.txt"))};
-  window->OpenFile1->trigger();
+  Named<QAction>(*window, "OpenFile1")->trigger();
   EXPECT_EQ(quiet.count(), 0);
 }
 
@@ -226,22 +229,23 @@ TEST_F(FilesWindowTest, FileWithAByteOrderMarkReopensAndSavesUnchanged) {
   const std::string file = "\uFEFFfirst line\r\nsecond";
   WriteAll(Path("marked.txt"), file);
   exchange.fileAnswers = {Chosen(Path("marked.txt"))};
-  window->OpenFile1->trigger();
-  EXPECT_EQ(window->pan_Bytes->text().toStdString(), " " + std::to_string(file.size()) + " bytes");
+  Named<QAction>(*window, "OpenFile1")->trigger();
+  EXPECT_EQ(Named<QLabel>(*window, "pan_Bytes")->text().toStdString(),
+            " " + std::to_string(file.size()) + " bytes");
 
   // Reopened after an edit that was taken back: the text equals the file, so nothing changes.
-  window->txt_CText->moveCursor(QTextCursor::End);
+  Named<TCTextEdit>(*window, "txt_CText")->moveCursor(QTextCursor::End);
   Type("x");
-  QTest::keyClick(window->txt_CText, Qt::Key_Backspace);
-  QSignalSpy changes(window->txt_CText, &QPlainTextEdit::textChanged);
+  QTest::keyClick(Named<TCTextEdit>(*window, "txt_CText"), Qt::Key_Backspace);
+  QSignalSpy changes(Named<TCTextEdit>(*window, "txt_CText"), &QPlainTextEdit::textChanged);
   exchange.fileAnswers = {Chosen(Path("marked.txt"))};
   exchange.AnswerMessages({mrYes});
-  window->OpenFile1->trigger();
+  Named<QAction>(*window, "OpenFile1")->trigger();
   EXPECT_EQ(changes.count(), 0);
   EXPECT_TRUE(window->CanUndo());
 
   exchange.fileAnswers = {Chosen(Path("marked.txt"))};
-  window->SaveFileAs1->trigger();
+  Named<QAction>(*window, "SaveFileAs1")->trigger();
   EXPECT_EQ(ReadAll(Path("marked.txt")), file);
 }
 
@@ -250,9 +254,9 @@ TEST_F(FilesWindowTest, EmptyFileEmptiesAnEditorWithText) {
   Type("text");
   exchange.fileAnswers = {Chosen(Path("empty.txt"))};
   exchange.AnswerMessages({mrYes});
-  window->OpenFile1->trigger();
+  Named<QAction>(*window, "OpenFile1")->trigger();
   EXPECT_EQ(window->EditorBytes(), "");
-  EXPECT_EQ(window->pan_Bytes->text(), " 0 bytes");
+  EXPECT_EQ(Named<QLabel>(*window, "pan_Bytes")->text(), " 0 bytes");
 }
 
 TEST_F(FilesWindowTest, LoadFailuresKeepTheText) {
@@ -271,7 +275,7 @@ TEST_F(FilesWindowTest, LoadFailuresKeepTheText) {
     exchange.Clear();
     exchange.fileAnswers = {Chosen(row.file)};
     exchange.AnswerMessages({mrYes});
-    window->OpenFile1->trigger();
+    Named<QAction>(*window, "OpenFile1")->trigger();
     EXPECT_EQ(exchange.Trace().last(), "general " + row.message);
     EXPECT_EQ(window->EditorBytes(), "kept");
     EXPECT_TRUE(window->CanUndo());
@@ -284,7 +288,7 @@ TEST_F(FilesWindowTest, DroppedFileLoadsAsOpenFileLoads) {
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(Path("dropped.txt"))});
     data.setText(Path("dropped.txt"));  // file managers offer the name as text too
-    QWidget* target = window->txt_CText->viewport();
+    QWidget* target = Named<TCTextEdit>(*window, "txt_CText")->viewport();
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &enter);
     EXPECT_TRUE(enter.isAccepted());
@@ -310,7 +314,7 @@ TEST_F(FilesWindowTest, DroppedFileLoadsAsOpenFileLoads) {
 
 TEST_F(FilesWindowTest, SaveRefusesAnEmptyEditor) {
   exchange.AnswerMessages({mrOk});
-  window->SaveFileAs1->trigger();
+  Named<QAction>(*window, "SaveFileAs1")->trigger();
   EXPECT_EQ(exchange.Trace(), (QStringList{"beep 16", "Error [OK] There is no text that can be saved."}));
   EXPECT_TRUE(exchange.fileRequests.empty());
 }
@@ -334,8 +338,8 @@ TEST_F(FilesWindowTest, SaveWritesTheBytesAsHeld) {
     WriteAll(Path("in.txt"), row.loaded);
     exchange.fileAnswers = {Chosen(Path("in.txt")), Chosen(Path("out.any"))};
     exchange.fileRequests.clear();
-    window->OpenFile1->trigger();
-    window->SaveFileAs1->trigger();
+    Named<QAction>(*window, "OpenFile1")->trigger();
+    Named<QAction>(*window, "SaveFileAs1")->trigger();
     ASSERT_EQ(exchange.fileRequests.size(), 2u);
     const TFileDialogRequest& request = exchange.fileRequests[1];
     EXPECT_EQ(request.mode, TFileDialogRequest::TMode::Save);
@@ -344,7 +348,8 @@ TEST_F(FilesWindowTest, SaveWritesTheBytesAsHeld) {
     EXPECT_EQ(request.filterIndex, row.filter) << row.loaded;
     const std::string saved = ReadAll(Path("out.any"));
     EXPECT_EQ(saved, window->EditorBytes());
-    EXPECT_EQ(" " + std::to_string(saved.size()) + " bytes", window->pan_Bytes->text().toStdString());
+    EXPECT_EQ(" " + std::to_string(saved.size()) + " bytes",
+              Named<QLabel>(*window, "pan_Bytes")->text().toStdString());
   }
 }
 
@@ -354,7 +359,7 @@ TEST_F(FilesWindowTest, SaveFailuresKeepTheOldFile) {
   WriteAll(Path("plain"), "x");
 
   exchange.fileAnswers = {Chosen(Path("plain/below.txt"))};
-  window->SaveFileAs1->trigger();
+  Named<QAction>(*window, "SaveFileAs1")->trigger();
   EXPECT_EQ(exchange.Trace().last(), "general Cannot create file " + Path("plain/below.txt"));
 
   // A window whose every write stops after three bytes.
@@ -375,7 +380,7 @@ TEST_F(FilesWindowTest, SaveFailuresKeepTheOldFile) {
   shortWriter.SetSettingsPath(IniPath());
   shortWriter.SetEditorBytes("new text");
   exchange.fileAnswers = {Chosen(Path("old.txt"))};
-  shortWriter.SaveFileAs1->trigger();
+  Named<QAction>(shortWriter, "SaveFileAs1")->trigger();
   EXPECT_EQ(exchange.Trace().last(), "general Stream write error");
   EXPECT_EQ(ReadAll(Path("old.txt")), "old text\r\n");
   EXPECT_EQ(shortWriter.EditorBytes(), "new text");
@@ -384,7 +389,7 @@ TEST_F(FilesWindowTest, SaveFailuresKeepTheOldFile) {
 TEST_F(FilesWindowTest, ExitAsksNothingAndTheSettingsAreWrittenAsTheWindowGoes) {
   window->show();
   Type("never saved");
-  window->Exit1->trigger();
+  Named<QAction>(*window, "Exit1")->trigger();
   EXPECT_FALSE(window->isVisible());
   EXPECT_TRUE(exchange.Trace().isEmpty());
   EXPECT_FALSE(QFileInfo::exists(IniPath()));
@@ -447,16 +452,16 @@ TEST_F(FilesWindowTest, SettingsReachTheEditor) {
            "[Shroudscript]\nFontSize=14\nFontColor=255\nFontBold=1\nFontItalic=1\nWordWrap=1\n"
            "BackColor=0xFF00\n");
   window->ReadSettings();
-  const QFont shown = window->txt_CText->font();
+  const QFont shown = Named<TCTextEdit>(*window, "txt_CText")->font();
   EXPECT_EQ(shown.pointSize(), 14);
   EXPECT_TRUE(shown.bold());
   EXPECT_TRUE(shown.italic());
   EXPECT_EQ(shown.family(), DesignFont("Fixedsys", 14).family()) << "Fixedsys shows the desktop's fixed font";
-  EXPECT_EQ(window->txt_CText->palette().color(QPalette::Text), QColor(255, 0, 0));
-  EXPECT_EQ(window->txt_CText->palette().color(QPalette::Base), QColor(0, 255, 0));
-  EXPECT_TRUE(window->WordWrap1->isChecked());
-  EXPECT_EQ(window->txt_CText->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-  EXPECT_EQ(window->txt_CText->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(Named<TCTextEdit>(*window, "txt_CText")->palette().color(QPalette::Text), QColor(255, 0, 0));
+  EXPECT_EQ(Named<TCTextEdit>(*window, "txt_CText")->palette().color(QPalette::Base), QColor(0, 255, 0));
+  EXPECT_TRUE(Named<QAction>(*window, "WordWrap1")->isChecked());
+  EXPECT_EQ(Named<TCTextEdit>(*window, "txt_CText")->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  EXPECT_EQ(Named<TCTextEdit>(*window, "txt_CText")->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 
   // -6 leaves the background as the system window colour.
   Close();
@@ -464,7 +469,8 @@ TEST_F(FilesWindowTest, SettingsReachTheEditor) {
   Open();
   window->ReadSettings();
   EXPECT_EQ(window->Appearance().backColor, clWindow);
-  EXPECT_EQ(window->txt_CText->palette().color(QPalette::Base), ColorFromStored(clWindow));
+  EXPECT_EQ(Named<TCTextEdit>(*window, "txt_CText")->palette().color(QPalette::Base),
+            ColorFromStored(clWindow));
 }
 
 TEST_F(FilesWindowTest, RefusedSettingsWriteIsShownAndTheWindowStillGoes) {
@@ -487,7 +493,7 @@ TEST_F(FilesWindowTest, FontTakesFaceSizeAndStyleButKeepsTheColour) {
     font.setBold(true);
     return true;
   };
-  window->Font1->trigger();
+  Named<QAction>(*window, "Font1")->trigger();
   EXPECT_EQ(offered.pointSize(), 10);
   EXPECT_FALSE(offered.bold());
   EXPECT_EQ(offered.family(), window->EditorDisplayFont().family());
@@ -495,7 +501,7 @@ TEST_F(FilesWindowTest, FontTakesFaceSizeAndStyleButKeepsTheColour) {
   expected.fontSize = 14;
   expected.fontBold = true;
   EXPECT_EQ(window->Appearance(), expected) << "the face is unchanged, so it stays Fixedsys";
-  EXPECT_EQ(window->txt_CText->palette().color(QPalette::Text), QColor(255, 0, 0));
+  EXPECT_EQ(Named<TCTextEdit>(*window, "txt_CText")->palette().color(QPalette::Text), QColor(255, 0, 0));
   Close();
   EXPECT_EQ(
       ReadAll(IniPath()),
@@ -509,7 +515,7 @@ TEST_F(FilesWindowTest, FontFaceChosenIsWrittenByItsName) {
     font.setItalic(true);
     return true;
   };
-  window->Font1->trigger();
+  Named<QAction>(*window, "Font1")->trigger();
   EXPECT_EQ(window->Appearance().fontName, "Some Face Name");
   EXPECT_EQ(window->Appearance().fontSize, 9);
   EXPECT_TRUE(window->Appearance().fontItalic);
@@ -520,7 +526,7 @@ TEST_F(FilesWindowTest, FontFaceChosenIsWrittenByItsName) {
     font.setPointSize(30);
     return false;
   };
-  window->Font1->trigger();
+  Named<QAction>(*window, "Font1")->trigger();
   EXPECT_EQ(window->Appearance(), before);
 }
 
@@ -548,7 +554,8 @@ TEST_F(FilesWindowTest, ColoursCompareAsStoredValues) {
       if (row.pick.isValid()) colour = row.pick;
       return row.ok;
     };
-    (row.background ? window->BackgroundColor1 : window->TextColor1)->trigger();
+    (row.background ? Named<QAction>(*window, "BackgroundColor1") : Named<QAction>(*window, "TextColor1"))
+        ->trigger();
     EXPECT_EQ(offered, row.background ? systemBase : QColor(0, 0, 0));
     EXPECT_EQ(row.background ? window->Appearance().backColor : window->Appearance().fontColor, row.stored);
   }
@@ -558,7 +565,7 @@ TEST_F(FilesWindowTest, ColoursCompareAsStoredValues) {
 
 TEST_F(FilesWindowTest, BackgroundOkWithoutChoosingIsWrittenAsRgb) {
   exchange.onColor = [](QColor&) { return true; };
-  window->BackgroundColor1->trigger();
+  Named<QAction>(*window, "BackgroundColor1")->trigger();
   Close();
   const std::string written = ReadAll(IniPath());
   EXPECT_EQ(written.find("BackColor=-2147483643"), std::string::npos);

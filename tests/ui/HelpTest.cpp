@@ -26,6 +26,7 @@
 #include <deque>
 #include <vector>
 
+#include "tests/support/Named.h"
 #include "ui/Help.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -34,6 +35,8 @@
 
 namespace shs::ui {
 namespace {
+
+using test_support::Named;
 
 QString CollectionPath() {
   const QByteArray binary = qgetenv("SHS_BINARY_DIR");
@@ -403,9 +406,9 @@ TEST(HelpMenu, EachCommandAsksForTheApplicationsHelpFileOwnedByTheMainWindow) {
     unsigned command;
   };
   const TCase cases[] = {
-      {window.Contents1, HELP_CONTENTS},
-      {window.SearchforHelpOn1, HELP_PARTIALKEY},
-      {window.HowtoUseHelp1, HELP_HELPONHELP},
+      {Named<QAction>(window, "Contents1"), HELP_CONTENTS},
+      {Named<QAction>(window, "SearchforHelpOn1"), HELP_PARTIALKEY},
+      {Named<QAction>(window, "HowtoUseHelp1"), HELP_HELPONHELP},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.item->objectName().toStdString());
@@ -427,7 +430,7 @@ TEST_F(HelpEngineTest, F1InTheEditorOpensTheContents) {
   window.show();
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  QTest::keyClick(window.txt_CText, Qt::Key_F1);
+  QTest::keyClick(Named<TCTextEdit>(window, "txt_CText"), Qt::Key_F1);
   ASSERT_EQ(exchange.requests.size(), 1u);
   EXPECT_EQ(exchange.requests[0].command, unsigned{HELP_CONTENTS});
   EXPECT_EQ(Shown(Window()), QStringLiteral("Shroudscript Help"));

@@ -1,6 +1,7 @@
 // Decrypt in the real window opens a block quoted in a mail reply as it stands; other
 // prefixes, and quote prefixes that differ between the block's two "ShS/" lines, are not found.
 #include "engine/Strong.h"
+#include "tests/support/Named.h"
 #include "tests/ui/CryptWindowFixture.h"
 
 namespace shs::ui {
@@ -55,12 +56,12 @@ TEST_F(CryptWindowQuotedTest, DecryptOpensABlockQuotedInAReply) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     const TEditorState before = Arrange(row.editor, row.trace, {}, row.phrases);
-    W().Decrypt1->trigger();
+    Named<QAction>(W(), "Decrypt1")->trigger();
     EXPECT_EQ(Trace(), row.trace);
     // The status answers for blocks as they stand.
     if (!row.placed) {
       EXPECT_EQ(State(), before);
-      EXPECT_EQ(W().pan_TextType->text(), " Normal Text");
+      EXPECT_EQ(Named<QLabel>(W(), "pan_TextType")->text(), " Normal Text");
     } else if (row.what != std::string("damaged")) {
       EXPECT_EQ(W().EditorBytes(), text);
     }

@@ -7,6 +7,7 @@
 #include "engine/Reader.h"
 #include "engine/Strong.h"
 #include "engine/TextBytes.h"
+#include "tests/support/Named.h"
 #include "tests/ui/CryptWindowFixture.h"
 
 namespace shs::ui {
@@ -27,17 +28,18 @@ class StrongWindowTest : public CryptWindowTest {
 };
 
 TEST_F(StrongWindowTest, MenuItemFollowsEncryptWithItsShortcutAndNoButton) {
-  const QList<QAction*> actions = W().Action1->actions();
-  const auto encrypt = actions.indexOf(W().Encrypt1);
+  const QList<QAction*> actions = Named<QMenu>(W(), "Action1")->actions();
+  const auto encrypt = actions.indexOf(Named<QAction>(W(), "Encrypt1"));
   ASSERT_GE(encrypt, 0);
   ASSERT_LT(encrypt + 1, actions.size());
-  EXPECT_EQ(actions[encrypt + 1], W().EncryptStrongly1);
-  EXPECT_EQ(W().EncryptStrongly1->objectName(), "EncryptStrongly1");
-  EXPECT_EQ(W().EncryptStrongly1->text(), "Encrypt Stron&gly");
-  EXPECT_EQ(W().EncryptStrongly1->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+  EXPECT_EQ(actions[encrypt + 1], Named<QAction>(W(), "EncryptStrongly1"));
+  EXPECT_EQ(Named<QAction>(W(), "EncryptStrongly1")->objectName(), "EncryptStrongly1");
+  EXPECT_EQ(Named<QAction>(W(), "EncryptStrongly1")->text(), "Encrypt Stron&gly");
+  EXPECT_EQ(Named<QAction>(W(), "EncryptStrongly1")->shortcut(),
+            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
   // Its access key is its own in the menu.
   for (QAction* other : actions) {
-    if (other != W().EncryptStrongly1) {
+    if (other != Named<QAction>(W(), "EncryptStrongly1")) {
       EXPECT_FALSE(other->text().contains("&g", Qt::CaseInsensitive));
     }
   }
@@ -45,15 +47,15 @@ TEST_F(StrongWindowTest, MenuItemFollowsEncryptWithItsShortcutAndNoButton) {
   W().show();
   W().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-  W().txt_CText->setFocus();
+  Named<TCTextEdit>(W(), "txt_CText")->setFocus();
   ScriptMessages({kBeepStop, kNoTextToEncrypt}, {});
-  QTest::keyClick(W().txt_CText, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+  QTest::keyClick(Named<TCTextEdit>(W(), "txt_CText"), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(Trace(), QStringList({kBeepStop, kNoTextToEncrypt}));
 
-  QTest::keyClicks(W().txt_CText, "Hello");
+  QTest::keyClicks(Named<TCTextEdit>(W(), "txt_CText"), "Hello");
   exchange.Clear();
   AnswerPhrases({{"sesame"}, {"sesame"}});
-  QTest::keyClick(W().txt_CText, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+  QTest::keyClick(Named<TCTextEdit>(W(), "txt_CText"), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(W().EditorBytes(), WriteStrongBlock("Hello", "SESAME", FixedStrong()));
   EXPECT_EQ(Prompts(), QStringList({kStrongPrompt, kConfirmPrompt}));
 }
@@ -134,7 +136,7 @@ TEST_F(StrongWindowTest, EncryptStronglyStepsMessagesAndOutcomes) {
     SCOPED_TRACE(row.what);
     const TEditorState before = Arrange(row.text, row.trace, row.messageAnswers, row.phrases);
 
-    W().EncryptStrongly1->trigger();
+    Named<QAction>(W(), "EncryptStrongly1")->trigger();
 
     EXPECT_EQ(Trace(), row.trace);
     EXPECT_EQ(Prompts(), row.prompts);
@@ -146,7 +148,7 @@ TEST_F(StrongWindowTest, EncryptStronglyStepsMessagesAndOutcomes) {
     ExpectNoMessageWhileBusy();
     if (row.phrase) {
       EXPECT_EQ(W().EditorBytes(), WriteStrongBlock(before.bytes, *row.phrase, FixedStrong()));
-      EXPECT_EQ(W().pan_TextType->text(), " Encrypted Text");
+      EXPECT_EQ(Named<QLabel>(W(), "pan_TextType")->text(), " Encrypted Text");
       EXPECT_FALSE(W().CanUndo());
     } else {
       EXPECT_EQ(State(), before);
@@ -176,12 +178,12 @@ TEST_F(StrongWindowTest, TextsAndPhrasesComeBackThroughEncryptStronglyAndDecrypt
     W().SetEditorBytes(row.text);
     ASSERT_EQ(W().EditorBytes(), row.text);
     AnswerPhrases({{row.phrase}, {row.phrase}});
-    W().EncryptStrongly1->trigger();
+    Named<QAction>(W(), "EncryptStrongly1")->trigger();
     ASSERT_NE(W().EditorBytes().find("ShS/0200/03/0/" + std::to_string(row.text.size()) + "\r\n"),
               std::string::npos);
     exchange.Clear();
     AnswerPhrases({{row.typed}});
-    W().Decrypt1->trigger();
+    Named<QAction>(W(), "Decrypt1")->trigger();
     EXPECT_EQ(W().EditorBytes(), row.text);
     EXPECT_EQ(Trace(), QStringList({kModal, kBusyOn, kBusyOff, kBusyOn, kBusyOff}));
   }
@@ -227,7 +229,7 @@ TEST_F(StrongWindowTest, DecryptOfAStrongBlockStepsMessagesAndOutcomes) {
     SCOPED_TRACE(row.what);
     const TEditorState before = Arrange(row.editor, row.trace, row.messageAnswers, row.phrases);
 
-    W().Decrypt1->trigger();
+    Named<QAction>(W(), "Decrypt1")->trigger();
 
     EXPECT_EQ(Trace(), row.trace);
     ExpectNoMessageWhileBusy();

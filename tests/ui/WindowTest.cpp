@@ -28,6 +28,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "tests/support/Named.h"
 #include "tests/support/ScriptedUserExchange.h"
 #include "ui/Unit1.h"
 #include "ui/platform/Application.h"
@@ -38,6 +39,8 @@
 
 namespace shs::ui {
 namespace {
+
+using test_support::Named;
 
 using test::TScriptedUserExchange;
 
@@ -56,7 +59,7 @@ class WindowTest : public ::testing::Test {
   }
 
   Tfrm_CText& W() { return *window; }
-  TCTextEdit& Editor() { return *window->txt_CText; }
+  TCTextEdit& Editor() { return *Named<TCTextEdit>(*window, "txt_CText"); }
 
   void ShowActive() {
     window->show();
@@ -76,10 +79,9 @@ class WindowTest : public ::testing::Test {
 
   QStringList EnabledButtons() {
     QStringList names;
-    for (QPushButton* button :
-         {W().btn_New, W().btn_Open, W().btn_Save, W().btn_Cut, W().btn_Copy, W().btn_Paste,
-          W().btn_SelectAll, W().btn_Delete, W().btn_Undo, W().btn_Encrypt, W().btn_Decrypt}) {
-      if (button->isEnabled()) names << button->objectName().mid(4);
+    for (const char* name : {"btn_New", "btn_Open", "btn_Save", "btn_Cut", "btn_Copy", "btn_Paste",
+                             "btn_SelectAll", "btn_Delete", "btn_Undo", "btn_Encrypt", "btn_Decrypt"}) {
+      if (Named<QPushButton>(W(), name)->isEnabled()) names << QString::fromLatin1(name).mid(4);
     }
     return names;
   }
@@ -115,7 +117,7 @@ TEST_F(WindowTest, ToolbarButtonsSitWhereTheDesignPutsThem) {
   for (const Row& row : rows) {
     auto* button = W().findChild<QPushButton*>(QString::fromLatin1(row.name));
     ASSERT_NE(button, nullptr) << row.name;
-    EXPECT_EQ(button->parentWidget(), W().pan_Toolbar) << row.name;
+    EXPECT_EQ(button->parentWidget(), Named<QWidget>(W(), "pan_Toolbar")) << row.name;
     EXPECT_EQ(button->geometry(), QRect(row.left, 4, row.width, 25)) << row.name;
     EXPECT_EQ(button->toolTip(), row.tooltip) << row.name;
     EXPECT_EQ(button->text(), row.caption) << row.name;
@@ -125,20 +127,20 @@ TEST_F(WindowTest, ToolbarButtonsSitWhereTheDesignPutsThem) {
   }
   W().show();
   QCoreApplication::processEvents();
-  EXPECT_EQ(W().pan_Toolbar->height(), 33);
-  EXPECT_EQ(W().pan_Status->height(), 18);
+  EXPECT_EQ(Named<QWidget>(W(), "pan_Toolbar")->height(), 33);
+  EXPECT_EQ(Named<QWidget>(W(), "pan_Status")->height(), 18);
   // 88 pixels, or what the desktop's font needs for the whole caption.
-  const QLabel& type = *W().pan_TextType;
+  const QLabel& type = *Named<QLabel>(W(), "pan_TextType");
   const int captionWidth = type.fontMetrics().horizontalAdvance(" Encrypted Text") + 2 * type.frameWidth();
   EXPECT_GE(type.width(), 88);
   EXPECT_GE(type.width(), captionWidth);
   EXPECT_LE(type.width(), std::max(88, captionWidth + 8));
-  EXPECT_EQ(type.geometry().right(), W().pan_Status->width() - 1);
-  EXPECT_EQ(W().pan_Bytes->geometry().left(), 0);
-  EXPECT_EQ(W().pan_Bytes->width(), 560 - type.width());
+  EXPECT_EQ(type.geometry().right(), Named<QWidget>(W(), "pan_Status")->width() - 1);
+  EXPECT_EQ(Named<QLabel>(W(), "pan_Bytes")->geometry().left(), 0);
+  EXPECT_EQ(Named<QLabel>(W(), "pan_Bytes")->width(), 560 - type.width());
   EXPECT_EQ(W().centralWidget()->width(), 560);
   EXPECT_EQ(W().centralWidget()->height(), 352);
-  EXPECT_EQ(QApplication::focusWidget(), W().txt_CText);
+  EXPECT_EQ(QApplication::focusWidget(), Named<TCTextEdit>(W(), "txt_CText"));
 }
 
 TEST_F(WindowTest, MenusCarryEveryCaptionAndShortcutAndAreNeverDisabled) {
@@ -171,12 +173,12 @@ TEST_F(WindowTest, MenusCarryEveryCaptionAndShortcutAndAreNeverDisabled) {
     }
     EXPECT_EQ(items, rows[m].items) << rows[m].menu;
   }
-  EXPECT_TRUE(W().WordWrap1->isCheckable());
-  EXPECT_FALSE(W().WordWrap1->isChecked());
+  EXPECT_TRUE(Named<QAction>(W(), "WordWrap1")->isCheckable());
+  EXPECT_FALSE(Named<QAction>(W(), "WordWrap1")->isChecked());
 
   // Whatever the state, no menu item is disabled.
   W().SetEditorBytes("some text");
-  W().btn_SelectAllClick();
+  Named<QAction>(W(), "SelectAll1")->trigger();
   for (QAction* item : W().findChildren<QAction*>()) {
     if (!item->objectName().isEmpty()) {
       EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
@@ -225,7 +227,7 @@ TEST_F(WindowTest, StatusPanelsAndButtonsFollowTheEditor) {
       {"Select All",
        [](WindowTest& t) {
          t.W().SetEditorBytes("hello");
-         t.W().SelectAll1->trigger();
+         Named<QAction>(t.W(), "SelectAll1")->trigger();
        },
        " 5 bytes, 5 bytes selected", " Normal Text", withSelection},
       {"one byte of one selected with the keyboard",
@@ -254,8 +256,8 @@ TEST_F(WindowTest, StatusPanelsAndButtonsFollowTheEditor) {
   for (const Row& row : rows) {
     window = std::make_unique<Tfrm_CText>(exchange);
     row.setup(*this);
-    EXPECT_EQ(W().pan_Bytes->text(), row.bytes) << row.name;
-    EXPECT_EQ(W().pan_TextType->text(), row.type) << row.name;
+    EXPECT_EQ(Named<QLabel>(W(), "pan_Bytes")->text(), row.bytes) << row.name;
+    EXPECT_EQ(Named<QLabel>(W(), "pan_TextType")->text(), row.type) << row.name;
     EXPECT_EQ(EnabledButtons(), row.enabled) << row.name;
   }
   EXPECT_TRUE(exchange.Trace().isEmpty()) << exchange.Trace().join(u'\n').toStdString();
@@ -273,16 +275,16 @@ TEST_F(WindowTest, MouseMovesRefreshTheSelectionCountWithOrWithoutAButton) {
   };
   QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, pointAt(0));
   QTest::mouseMove(viewport, pointAt(3));
-  EXPECT_EQ(W().pan_Bytes->text(), " 11 bytes, 3 bytes selected");
+  EXPECT_EQ(Named<QLabel>(W(), "pan_Bytes")->text(), " 11 bytes, 3 bytes selected");
   QTest::mouseMove(viewport, pointAt(5));
-  EXPECT_EQ(W().pan_Bytes->text(), " 11 bytes, 5 bytes selected");
+  EXPECT_EQ(Named<QLabel>(W(), "pan_Bytes")->text(), " 11 bytes, 5 bytes selected");
   QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, pointAt(5));
 
   // A selection made without an event of its own shows at the next movement of the mouse.
   Select(0, 11);
-  EXPECT_EQ(W().pan_Bytes->text(), " 11 bytes, 5 bytes selected");
+  EXPECT_EQ(Named<QLabel>(W(), "pan_Bytes")->text(), " 11 bytes, 5 bytes selected");
   QTest::mouseMove(viewport, pointAt(2));
-  EXPECT_EQ(W().pan_Bytes->text(), " 11 bytes, 11 bytes selected");
+  EXPECT_EQ(Named<QLabel>(W(), "pan_Bytes")->text(), " 11 bytes, 11 bytes selected");
 }
 
 // ---- Editing commands -----------------------------------------------------------------------
@@ -291,34 +293,34 @@ TEST_F(WindowTest, EditingCommandsRefuseWithTheirMessageAndChangeNothing) {
   struct Row {
     const char* name;
     std::string text;
-    QAction* Tfrm_CText::*item;
+    const char* item;
     QString message;
   };
   const Row rows[] = {
-      {"Cut, empty editor", "", &Tfrm_CText::Cut1, kCutMessage},
-      {"Cut, caret only", "abc", &Tfrm_CText::Cut1, kCutMessage},
-      {"Copy, empty editor", "", &Tfrm_CText::Copy1, kCopyMessage},
-      {"Copy, caret only", "abc", &Tfrm_CText::Copy1, kCopyMessage},
-      {"Delete, empty editor", "", &Tfrm_CText::Delete1, kDeleteMessage},
+      {"Cut, empty editor", "", "Cut1", kCutMessage},
+      {"Cut, caret only", "abc", "Cut1", kCutMessage},
+      {"Copy, empty editor", "", "Copy1", kCopyMessage},
+      {"Copy, caret only", "abc", "Copy1", kCopyMessage},
+      {"Delete, empty editor", "", "Delete1", kDeleteMessage},
       // Never the character after the caret.
-      {"Delete, caret before text", "abc", &Tfrm_CText::Delete1, kDeleteMessage},
-      {"Paste, no text on the clipboard", "abc", &Tfrm_CText::Paste1, kPasteMessage},
-      {"Undo at start", "", &Tfrm_CText::Undo1, kUndoMessage},
-      {"Undo after the text was set", "abc", &Tfrm_CText::Undo1, kUndoMessage},
+      {"Delete, caret before text", "abc", "Delete1", kDeleteMessage},
+      {"Paste, no text on the clipboard", "abc", "Paste1", kPasteMessage},
+      {"Undo at start", "", "Undo1", kUndoMessage},
+      {"Undo after the text was set", "abc", "Undo1", kUndoMessage},
   };
   QGuiApplication::clipboard()->setText(QStringLiteral("on the clipboard"));
   exchange.clipboardHasText = false;
   for (const Row& row : rows) {
     window = std::make_unique<Tfrm_CText>(exchange);
     W().SetEditorBytes(row.text);
-    const QString bytesBefore = W().pan_Bytes->text();
+    const QString bytesBefore = Named<QLabel>(W(), "pan_Bytes")->text();
     exchange.Clear();
     exchange.AnswerMessages({mrOk});
-    (W().*row.item)->trigger();
+    Named<QAction>(W(), row.item)->trigger();
     EXPECT_EQ(exchange.Trace(), QStringList({"beep 16", row.message})) << row.name;
     EXPECT_EQ(W().EditorBytes(), row.text) << row.name;
     EXPECT_EQ(Editor().textCursor().position(), 0) << row.name;
-    EXPECT_EQ(W().pan_Bytes->text(), bytesBefore) << row.name;
+    EXPECT_EQ(Named<QLabel>(W(), "pan_Bytes")->text(), bytesBefore) << row.name;
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "on the clipboard") << row.name;
   }
 }
@@ -328,43 +330,43 @@ TEST_F(WindowTest, ClipboardCommandsActOnTheSelection) {
   W().SetEditorBytes("hello world");
 
   Select(0, 5);
-  W().Copy1->trigger();
+  Named<QAction>(W(), "Copy1")->trigger();
   EXPECT_EQ(clipboard.text(), "hello");
   EXPECT_EQ(Text(), "hello world");
 
   Select(0, 6);
-  W().Cut1->trigger();
+  Named<QAction>(W(), "Cut1")->trigger();
   EXPECT_EQ(clipboard.text(), "hello ");
   EXPECT_EQ(Text(), "world");
-  EXPECT_EQ(W().pan_Bytes->text(), " 5 bytes");
+  EXPECT_EQ(Named<QLabel>(W(), "pan_Bytes")->text(), " 5 bytes");
 
   // Delete leaves the clipboard alone.
   Select(0, 3);
-  W().Delete1->trigger();
+  Named<QAction>(W(), "Delete1")->trigger();
   EXPECT_EQ(Text(), "ld");
   EXPECT_EQ(clipboard.text(), "hello ");
-  EXPECT_EQ(W().pan_Bytes->text(), " 2 bytes");
+  EXPECT_EQ(Named<QLabel>(W(), "pan_Bytes")->text(), " 2 bytes");
 
   Select(2, 2);
-  W().Paste1->trigger();
+  Named<QAction>(W(), "Paste1")->trigger();
   EXPECT_EQ(Text(), "ldhello ");
-  EXPECT_EQ(W().pan_Bytes->text(), " 8 bytes");
+  EXPECT_EQ(Named<QLabel>(W(), "pan_Bytes")->text(), " 8 bytes");
 
   // A line break in the selection: two bytes in the count, both gone with the cut and both on
   // the clipboard.
   W().SetEditorBytes("ab\r\ncd");
   Select(1, 3);
-  W().txt_CTextKeyUp();
-  EXPECT_EQ(W().pan_Bytes->text(), " 6 bytes, 3 bytes selected");
-  W().Cut1->trigger();
+  Q_EMIT Named<TCTextEdit>(W(), "txt_CText")->keyReleased();
+  EXPECT_EQ(Named<QLabel>(W(), "pan_Bytes")->text(), " 6 bytes, 3 bytes selected");
+  Named<QAction>(W(), "Cut1")->trigger();
   EXPECT_EQ(Text(), "acd");
   EXPECT_EQ(clipboard.text(), "b\r\n");
-  EXPECT_EQ(W().pan_Bytes->text(), " 3 bytes");
+  EXPECT_EQ(Named<QLabel>(W(), "pan_Bytes")->text(), " 3 bytes");
 
   // Pasting over a selection replaces it; a clipboard line break becomes CR LF.
   clipboard.setText(QStringLiteral("X\r\nY"));
-  W().btn_SelectAllClick();
-  W().Paste1->trigger();
+  Named<QAction>(W(), "SelectAll1")->trigger();
+  Named<QAction>(W(), "Paste1")->trigger();
   EXPECT_EQ(Text(), "X\r\nY");
   EXPECT_TRUE(exchange.Trace().isEmpty()) << exchange.Trace().join(u'\n').toStdString();
 }
@@ -378,41 +380,42 @@ TEST_F(WindowTest, OnlyNewUndoAndSelectAllRefreshTheStatusThemselves) {
     std::function<void(WindowTest&)> command;
     bool refreshes;
   };
-  const auto trigger = [](QAction* Tfrm_CText::*item) {
-    return [item](WindowTest& t) { (t.W().*item)->trigger(); };
+  const auto trigger = [](const char* item) {
+    return [item](WindowTest& t) { Named<QAction>(t.W(), item)->trigger(); };
   };
-  const auto refused = [](QAction* Tfrm_CText::*item) {
+  const auto refused = [](const char* item) {
     return [item](WindowTest& t) {
       t.exchange.AnswerMessages({mrOk});
-      (t.W().*item)->trigger();
-      EXPECT_EQ(t.exchange.Trace().value(0), "beep 16") << (t.W().*item)->objectName().toStdString();
+      Named<QAction>(t.W(), item)->trigger();
+      EXPECT_EQ(t.exchange.Trace().value(0), "beep 16")
+          << Named<QAction>(t.W(), item)->objectName().toStdString();
     };
   };
   const Row rows[] = {
-      {"New", "", trigger(&Tfrm_CText::New1), true},
-      {"Select All", "abc", trigger(&Tfrm_CText::SelectAll1), true},
+      {"New", "", trigger("New1"), true},
+      {"Select All", "abc", trigger("SelectAll1"), true},
       {"Undo", "",
        [](WindowTest& t) {
          QTest::keyClicks(&t.Editor(), "ab");
-         t.W().pan_Bytes->setText("unrefreshed");
-         t.W().Undo1->trigger();
+         Named<QLabel>(t.W(), "pan_Bytes")->setText("unrefreshed");
+         Named<QAction>(t.W(), "Undo1")->trigger();
        },
        true},
-      {"Copy", "abc", trigger(&Tfrm_CText::Copy1), false},
+      {"Copy", "abc", trigger("Copy1"), false},
       {"Save File As", "abc",
        [&folder](WindowTest& t) {
          t.exchange.fileAnswers.push_back({true, folder.filePath("saved.txt"), 1});
-         t.W().SaveFileAs1->trigger();
+         Named<QAction>(t.W(), "SaveFileAs1")->trigger();
        },
        false},
-      {"Word Wrap", "abc", trigger(&Tfrm_CText::WordWrap1), false},
+      {"Word Wrap", "abc", trigger("WordWrap1"), false},
       {"Font", "abc",
        [](WindowTest& t) {
          t.exchange.onFont = [](QFont& font) {
            font.setPointSize(14);
            return true;
          };
-         t.W().Font1->trigger();
+         Named<QAction>(t.W(), "Font1")->trigger();
        },
        false},
       {"Text Color", "abc",
@@ -421,7 +424,7 @@ TEST_F(WindowTest, OnlyNewUndoAndSelectAllRefreshTheStatusThemselves) {
            colour = Qt::red;
            return true;
          };
-         t.W().TextColor1->trigger();
+         Named<QAction>(t.W(), "TextColor1")->trigger();
        },
        false},
       {"Background Color", "abc",
@@ -430,20 +433,20 @@ TEST_F(WindowTest, OnlyNewUndoAndSelectAllRefreshTheStatusThemselves) {
            colour = Qt::yellow;
            return true;
          };
-         t.W().BackgroundColor1->trigger();
+         Named<QAction>(t.W(), "BackgroundColor1")->trigger();
        },
        false},
-      {"Cut refused", "", refused(&Tfrm_CText::Cut1), false},
-      {"Copy refused", "", refused(&Tfrm_CText::Copy1), false},
-      {"Delete refused", "", refused(&Tfrm_CText::Delete1), false},
-      {"Paste refused", "abc", refused(&Tfrm_CText::Paste1), false},
-      {"Undo refused", "abc", refused(&Tfrm_CText::Undo1), false},
-      {"Save File As refused", "", refused(&Tfrm_CText::SaveFileAs1), false},
-      {"Encrypt refused", "", refused(&Tfrm_CText::Encrypt1), false},
+      {"Cut refused", "", refused("Cut1"), false},
+      {"Copy refused", "", refused("Copy1"), false},
+      {"Delete refused", "", refused("Delete1"), false},
+      {"Paste refused", "abc", refused("Paste1"), false},
+      {"Undo refused", "abc", refused("Undo1"), false},
+      {"Save File As refused", "", refused("SaveFileAs1"), false},
+      {"Encrypt refused", "", refused("Encrypt1"), false},
       {"New answered No", "abc",
        [](WindowTest& t) {
          t.exchange.AnswerMessages({mrNo});
-         t.W().New1->trigger();
+         Named<QAction>(t.W(), "New1")->trigger();
        },
        false},
   };
@@ -456,10 +459,10 @@ TEST_F(WindowTest, OnlyNewUndoAndSelectAllRefreshTheStatusThemselves) {
     W().SetEditorBytes(row.text);
     if (!row.text.empty()) Select(0, 2);  // a selection that no event has reported yet
     // A caption that RefreshStatus would always rewrite.
-    W().pan_Bytes->setText("unrefreshed");
+    Named<QLabel>(W(), "pan_Bytes")->setText("unrefreshed");
     row.command(*this);
-    EXPECT_EQ(W().pan_Bytes->text() != "unrefreshed", row.refreshes)
-        << row.name << ": " << W().pan_Bytes->text().toStdString();
+    EXPECT_EQ(Named<QLabel>(W(), "pan_Bytes")->text() != "unrefreshed", row.refreshes)
+        << row.name << ": " << Named<QLabel>(W(), "pan_Bytes")->text().toStdString();
   }
 }
 
@@ -480,9 +483,10 @@ TEST_F(WindowTest, PastedTextEndsAtItsFirstZeroCharacterAsALoadedFileDoes) {
     W().SetEditorBytes("[]");
     Select(1, 1);
     clipboard.setText(row.clipboard);
-    W().Paste1->trigger();
+    Named<QAction>(W(), "Paste1")->trigger();
     EXPECT_EQ(W().EditorBytes(), row.text) << row.name;
-    EXPECT_EQ(W().pan_Bytes->text().toStdString(), " " + std::to_string(row.text.size()) + " bytes")
+    EXPECT_EQ(Named<QLabel>(W(), "pan_Bytes")->text().toStdString(),
+              " " + std::to_string(row.text.size()) + " bytes")
         << row.name;
   }
   EXPECT_TRUE(exchange.Trace().isEmpty()) << exchange.Trace().join(u'\n').toStdString();
@@ -534,27 +538,27 @@ TEST_F(WindowTest, CopyCutAndDragCarryTheSelectedCharactersAsPlainTextOnly) {
     EXPECT_EQ(W().EditorBytes(), row.text) << row.name;
 
     Select(row.anchor, row.position);
-    W().Copy1->trigger();
+    Named<QAction>(W(), "Copy1")->trigger();
     EXPECT_EQ(clipboard.mimeData()->formats().join(u' ').toStdString(), "text/plain") << row.name;
     EXPECT_EQ(clipboard.text().toStdString(), row.selected) << row.name;
     EXPECT_EQ(W().EditorBytes(), row.text) << row.name;
 
     clipboard.clear();
-    W().Cut1->trigger();
+    Named<QAction>(W(), "Cut1")->trigger();
     EXPECT_EQ(clipboard.mimeData()->formats().join(u' ').toStdString(), "text/plain") << row.name;
     EXPECT_EQ(clipboard.text().toStdString(), row.selected) << row.name;
     EXPECT_EQ(W().EditorBytes(), row.afterCut) << row.name;
 
     // Pasted back, the clipboard gives the text that was cut.
-    W().Paste1->trigger();
+    Named<QAction>(W(), "Paste1")->trigger();
     EXPECT_EQ(W().EditorBytes(), row.text) << row.name;
   }
   EXPECT_TRUE(exchange.Trace().isEmpty()) << exchange.Trace().join(u'\n').toStdString();
 }
 
 TEST_F(WindowTest, SelectAllOnAnEmptyEditorSaysNothing) {
-  W().SelectAll1->trigger();
-  EXPECT_EQ(W().pan_Bytes->text(), " 0 bytes");
+  Named<QAction>(W(), "SelectAll1")->trigger();
+  EXPECT_EQ(Named<QLabel>(W(), "pan_Bytes")->text(), " 0 bytes");
   EXPECT_TRUE(exchange.Trace().isEmpty());
 }
 
@@ -562,35 +566,36 @@ TEST_F(WindowTest, UndoIsOneStepThatASecondUndoTakesBack) {
   QTest::keyClicks(&Editor(), "hello");
   const QStringList afterTyping = {"hello", "", "hello", ""};
   for (int i = 1; i < afterTyping.size(); ++i) {
-    W().Undo1->trigger();
+    Named<QAction>(W(), "Undo1")->trigger();
     EXPECT_EQ(Text(), afterTyping[i]) << "Undo " << i;
-    EXPECT_TRUE(W().btn_Undo->isEnabled()) << "Undo " << i;
-    EXPECT_EQ(W().pan_Bytes->text(), QStringLiteral(" %1 bytes").arg(afterTyping[i].size())) << "Undo " << i;
+    EXPECT_TRUE(Named<QPushButton>(W(), "btn_Undo")->isEnabled()) << "Undo " << i;
+    EXPECT_EQ(Named<QLabel>(W(), "pan_Bytes")->text(), QStringLiteral(" %1 bytes").arg(afterTyping[i].size()))
+        << "Undo " << i;
   }
 
   // A new edit after an Undo is what the next Undo takes back.
   QTest::keyClicks(&Editor(), "ab");
-  W().Undo1->trigger();
+  Named<QAction>(W(), "Undo1")->trigger();
   EXPECT_EQ(Text(), "");
-  W().Undo1->trigger();
+  Named<QAction>(W(), "Undo1")->trigger();
   EXPECT_EQ(Text(), "ab");
 
   // Cut, then Undo twice.
   W().SetEditorBytes("one two");
   Select(3, 7);
-  W().Cut1->trigger();
-  W().Undo1->trigger();
+  Named<QAction>(W(), "Cut1")->trigger();
+  Named<QAction>(W(), "Undo1")->trigger();
   EXPECT_EQ(Text(), "one two");
-  W().Undo1->trigger();
+  Named<QAction>(W(), "Undo1")->trigger();
   EXPECT_EQ(Text(), "one");
   EXPECT_TRUE(exchange.Trace().isEmpty()) << exchange.Trace().join(u'\n').toStdString();
 
   // Setting the whole text empties the history.
   W().SetEditorBytes("new");
   exchange.AnswerMessages({mrOk});
-  W().Undo1->trigger();
+  Named<QAction>(W(), "Undo1")->trigger();
   EXPECT_EQ(exchange.Trace(), QStringList({"beep 16", kUndoMessage}));
-  EXPECT_FALSE(W().btn_Undo->isEnabled());
+  EXPECT_FALSE(Named<QPushButton>(W(), "btn_Undo")->isEnabled());
 }
 
 TEST_F(WindowTest, KeysInsertLineBreaksAndTabs) {
@@ -602,7 +607,7 @@ TEST_F(WindowTest, KeysInsertLineBreaksAndTabs) {
   QTest::keyClick(&Editor(), Qt::Key_Enter, Qt::KeypadModifier);
   QTest::keyClick(&Editor(), Qt::Key_Tab);
   EXPECT_EQ(W().EditorBytes(), "a\r\nb\r\nc\r\n\t");
-  EXPECT_EQ(W().pan_Bytes->text(), " 10 bytes");
+  EXPECT_EQ(Named<QLabel>(W(), "pan_Bytes")->text(), " 10 bytes");
 }
 
 // ---- Shortcuts --------------------------------------------------------------------------------
@@ -719,11 +724,11 @@ TEST_F(WindowTest, WordWrapFlipsTheDisplayOnlyAndKeepsCaretSelectionAndUndo) {
   QTest::keyClicks(&Editor(), "d");
   Select(6, 10);
   QSignalSpy changes(&Editor(), &QPlainTextEdit::textChanged);
-  const QString bytesCaption = W().pan_Bytes->text();
+  const QString bytesCaption = Named<QLabel>(W(), "pan_Bytes")->text();
 
   for (const bool on : {true, false, true}) {
-    W().WordWrap1->trigger();
-    EXPECT_EQ(W().WordWrap1->isChecked(), on);
+    Named<QAction>(W(), "WordWrap1")->trigger();
+    EXPECT_EQ(Named<QAction>(W(), "WordWrap1")->isChecked(), on);
     EXPECT_EQ(W().WordWrapChecked(), on);
     EXPECT_EQ(Editor().lineWrapMode(), on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     EXPECT_EQ(Editor().horizontalScrollBarPolicy(), on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
@@ -732,11 +737,11 @@ TEST_F(WindowTest, WordWrapFlipsTheDisplayOnlyAndKeepsCaretSelectionAndUndo) {
     EXPECT_EQ(Editor().textCursor().anchor(), 6);
     EXPECT_EQ(Editor().textCursor().position(), 10);
     EXPECT_TRUE(W().CanUndo());
-    EXPECT_EQ(W().pan_Bytes->text(), bytesCaption);
+    EXPECT_EQ(Named<QLabel>(W(), "pan_Bytes")->text(), bytesCaption);
   }
   EXPECT_EQ(changes.count(), 0);
   EXPECT_TRUE(exchange.Trace().isEmpty()) << exchange.Trace().join(u'\n').toStdString();
-  W().Undo1->trigger();
+  Named<QAction>(W(), "Undo1")->trigger();
   EXPECT_EQ(W().EditorBytes(), text.substr(0, text.size() - 1));
 
   // The check mark is what the end of the run writes.
@@ -760,21 +765,21 @@ TEST_F(WindowTest, WithWordWrapTheDisplayLinesAreTheEditorsLines) {
   W().resize(fits + margins, W().height());
   QCoreApplication::processEvents();
   EXPECT_FALSE(W().IsEncryptedText());
-  EXPECT_EQ(W().pan_TextType->text(), " Normal Text");
+  EXPECT_EQ(Named<QLabel>(W(), "pan_TextType")->text(), " Normal Text");
 
-  W().WordWrap1->trigger();
+  Named<QAction>(W(), "WordWrap1")->trigger();
   QCoreApplication::processEvents();
   EXPECT_TRUE(W().IsEncryptedText());
   // Word Wrap refreshes nothing; the next movement of the mouse does.
-  EXPECT_EQ(W().pan_TextType->text(), " Normal Text");
+  EXPECT_EQ(Named<QLabel>(W(), "pan_TextType")->text(), " Normal Text");
   QTest::mouseMove(Editor().viewport(), QPoint(5, 5));
-  EXPECT_EQ(W().pan_TextType->text(), " Encrypted Text");
+  EXPECT_EQ(Named<QLabel>(W(), "pan_TextType")->text(), " Encrypted Text");
 
   // A wider window puts the markers back inside their line.
   W().resize(4 * fits, W().height());
   QCoreApplication::processEvents();
   EXPECT_FALSE(W().IsEncryptedText());
-  W().WordWrap1->trigger();
+  Named<QAction>(W(), "WordWrap1")->trigger();
   EXPECT_FALSE(W().IsEncryptedText());
 }
 
@@ -812,7 +817,7 @@ TEST_F(WindowTest, EditorBytesKeepEveryCharacterAndWriteBreaksAsCrLf) {
   W().SetEditorBytes("");
   Editor().insertPlainText(QStringLiteral("x\u00a0y\u2028z"));
   EXPECT_EQ(W().EditorBytes(), "x\xC2\xA0y\xE2\x80\xA8z");
-  EXPECT_EQ(W().pan_Bytes->text(), " 8 bytes");
+  EXPECT_EQ(Named<QLabel>(W(), "pan_Bytes")->text(), " 8 bytes");
 }
 
 // ---- Start-up ------------------------------------------------------------------------------------
@@ -853,7 +858,7 @@ TEST(WindowStartUp, ArgumentsNamingNoFileGiveTheMissingFileMessage) {
         << row.name;
     EXPECT_TRUE(exchange.windowVisible) << row.name;
     EXPECT_EQ(window.EditorBytes(), "") << row.name;
-    EXPECT_EQ(window.pan_Bytes->text(), " 0 bytes") << row.name;
+    EXPECT_EQ(Named<QLabel>(window, "pan_Bytes")->text(), " 0 bytes") << row.name;
   }
 }
 
@@ -872,7 +877,7 @@ TEST(WindowStartUp, AnExistingFileIsLoadedWithoutAQuestion) {
   window.FormCreate({folder.path() + "/two", "halves.txt"});
   EXPECT_TRUE(exchange.Trace().isEmpty()) << exchange.Trace().join(u'\n').toStdString();
   EXPECT_EQ(window.EditorBytes(), "line one\r\nline two");
-  EXPECT_EQ(window.pan_Bytes->text(), " 18 bytes");
+  EXPECT_EQ(Named<QLabel>(window, "pan_Bytes")->text(), " 18 bytes");
   EXPECT_FALSE(window.CanUndo());
   EXPECT_TRUE(window.isVisible());
 }
@@ -895,8 +900,8 @@ TEST(WindowStartUp, NoArgumentsShowsAnEmptyWindow) {
   window.FormCreate({});
   EXPECT_TRUE(window.isVisible());
   EXPECT_TRUE(exchange.Trace().isEmpty());
-  EXPECT_EQ(window.pan_Bytes->text(), " 0 bytes");
-  EXPECT_EQ(window.pan_TextType->text(), " Normal Text");
+  EXPECT_EQ(Named<QLabel>(window, "pan_Bytes")->text(), " 0 bytes");
+  EXPECT_EQ(Named<QLabel>(window, "pan_TextType")->text(), " Normal Text");
 }
 
 TEST(WindowEnd, ClosingTheMainWindowEndsTheRunWhileAnotherWindowIsOpen) {
@@ -1000,14 +1005,14 @@ TEST(GeneralError, AFailureInAMenuCommandIsShownAndTheWindowGoesOn) {
   Tfrm_CText window(exchange);
   window.SetEditorBytes("keep me");
   exchange.fileAnswers.push_back({true, target, 1});
-  window.SaveFileAs1->trigger();
+  Named<QAction>(window, "SaveFileAs1")->trigger();
   EXPECT_EQ(exchange.Trace(), QStringList({"file Save File", "general Cannot create file " + target}));
   EXPECT_EQ(window.EditorBytes(), "keep me");
 
   // The window still answers its commands.
   exchange.Clear();
-  window.SelectAll1->trigger();
-  EXPECT_EQ(window.pan_Bytes->text(), " 7 bytes, 7 bytes selected");
+  Named<QAction>(window, "SelectAll1")->trigger();
+  EXPECT_EQ(Named<QLabel>(window, "pan_Bytes")->text(), " 7 bytes, 7 bytes selected");
 }
 
 }  // namespace
