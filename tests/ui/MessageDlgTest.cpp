@@ -10,10 +10,10 @@
 #include <QScreen>
 #include <QTest>
 #include <QTextLayout>
-#include <QTimer>
 #include <functional>
 #include <memory>
 
+#include "tests/support/ModalAnswers.h"
 #include "ui/platform/Application.h"
 #include "ui/platform/QtUserExchange.h"
 #include "ui/platform/Sounds.h"
@@ -21,6 +21,8 @@
 
 namespace shs::ui {
 namespace {
+
+using test_support::WhenModal;
 
 QStringList Captions(const TMessageDialog& box) {
   QStringList captions;
@@ -59,10 +61,10 @@ TEST(MessageDlg, ShowsOnlyTheButtonsAskedForInTheFixedOrder) {
 int RunAnswering(unsigned buttons, const std::function<void(TMessageDialog&)>& act) {
   TMessageDialog box(QStringLiteral("Question?"), TMsgKind::Confirmation, buttons);
   bool acted = false;
-  QTimer::singleShot(0, [&] {
-    EXPECT_EQ(QApplication::activeModalWidget(), &box);
+  WhenModal<TMessageDialog>([&](TMessageDialog* shown) {
+    EXPECT_EQ(shown, &box);
     acted = true;
-    act(box);
+    act(*shown);
   });
   const int answer = box.Run();
   EXPECT_TRUE(acted);
@@ -256,9 +258,7 @@ TEST(GeneralErrorBox, ShowsTheTitleStopIconAndTheMessageWithAFullStop) {
   QString title;
   QString text;
   QStringList captions;
-  QTimer::singleShot(0, [&] {
-    auto* box = qobject_cast<TMessageDialog*>(QApplication::activeModalWidget());
-    ASSERT_NE(box, nullptr);
+  WhenModal<TMessageDialog>([&](TMessageDialog* box) {
     title = box->windowTitle();
     text = box->Text();
     captions = Captions(*box);

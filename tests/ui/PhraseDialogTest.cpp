@@ -7,12 +7,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "tests/support/ModalAnswers.h"
 #include "tests/support/ScriptedUserExchange.h"
+#include "tests/support/Typing.h"
 #include "ui/Unit2.h"
 #include "ui/platform/UserExchange.h"
 
@@ -27,7 +28,8 @@ class PhraseDialogTest : public testing::Test {
 
   // Shows the dialog modally; `whileShown` runs once it is up (typing, keys, checks).
   int ExecWith(std::function<void()> whileShown) {
-    QTimer::singleShot(0, &dialog, [&] {
+    test_support::WhenModal<Tfrm_PWord>([&](Tfrm_PWord* shown) {
+      EXPECT_EQ(shown, &dialog);
       whileShown();
       if (dialog.isVisible()) dialog.done(mrNone);
     });
@@ -40,18 +42,9 @@ class PhraseDialogTest : public testing::Test {
   }
 };
 
-QString Repeat(const QString& piece, int times) { return piece.repeated(times); }
+using test_support::Type;
 
-// Types each character as a key press carrying its text, as a keyboard layout does;
-// QTest::keyClicks knows only ASCII keys.
-void Type(QWidget* widget, const QString& text) {
-  for (const uint c : text.toUcs4()) {
-    const char32_t ch = c;
-    const QString one = QString::fromUcs4(&ch, 1);
-    QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, one, Qt::NoModifier);
-    QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, one, Qt::NoModifier);
-  }
-}
+QString Repeat(const QString& piece, int times) { return piece.repeated(times); }
 
 TEST_F(PhraseDialogTest, TypedLettersBecomePhraseCapitalsOneCharacterAtATime) {
   struct Row {
