@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QLabel>
+#include <QPushButton>
 #include <QWidget>
 
+#include "tests/support/ModalAnswers.h"
+#include "tests/support/Typing.h"
+#include "ui/Unit2.h"
 #include "ui/platform/QtUserExchange.h"
 
 namespace shs::ui::test {
@@ -47,10 +52,25 @@ TScriptedUserExchange::TScriptedUserExchange() = default;
 
 TScriptedUserExchange::~TScriptedUserExchange() {
   EXPECT_TRUE(fMessageAnswers.empty()) << fMessageAnswers.size() << " scripted message answers were not used";
+  EXPECT_TRUE(fPhraseAnswers.empty()) << fPhraseAnswers.size() << " phrase answers were not used";
+  EXPECT_TRUE(fModalAnswers.empty()) << fModalAnswers.size() << " modal answers were not used";
+  EXPECT_TRUE(fHelpAnswers.empty()) << fHelpAnswers.size() << " help answers were not used";
 }
 
 void TScriptedUserExchange::AnswerMessages(std::initializer_list<int> answers) {
   fMessageAnswers.insert(fMessageAnswers.end(), answers.begin(), answers.end());
+}
+
+void TScriptedUserExchange::AnswerPhrases(const std::vector<TPhraseAnswer>& answers) {
+  fPhraseAnswers.insert(fPhraseAnswers.end(), answers.begin(), answers.end());
+}
+
+void TScriptedUserExchange::AnswerModals(std::initializer_list<int> results) {
+  fModalAnswers.insert(fModalAnswers.end(), results.begin(), results.end());
+}
+
+void TScriptedUserExchange::AnswerHelp(std::initializer_list<bool> answers) {
+  fHelpAnswers.insert(fHelpAnswers.end(), answers.begin(), answers.end());
 }
 
 TExchangeRecord& TScriptedUserExchange::Add(TExchangeRecord::TKind kind) {
@@ -60,9 +80,15 @@ TExchangeRecord& TScriptedUserExchange::Add(TExchangeRecord::TKind kind) {
   return record;
 }
 
+void TScriptedUserExchange::Notify(const TExchangeRecord& record) {
+  if (onExchange) onExchange(record);
+}
+
 void TScriptedUserExchange::Clear() {
   fRecords.clear();
   fileRequests.clear();
+  helpRequests.clear();
+  phraseShowings.clear();
 }
 
 QStringList TScriptedUserExchange::Trace() const {
@@ -104,7 +130,11 @@ QStringList TScriptedUserExchange::Trace() const {
   return lines;
 }
 
-void TScriptedUserExchange::MessageBeep(int code) { Add(TExchangeRecord::TKind::Beep).code = code; }
+void TScriptedUserExchange::MessageBeep(int code) {
+  TExchangeRecord& record = Add(TExchangeRecord::TKind::Beep);
+  record.code = code;
+  Notify(record);
+}
 
 int TScriptedUserExchange::MessageDlg(const QString& text, TMsgKind kind, unsigned buttons) {
   TExchangeRecord& record = Add(TExchangeRecord::TKind::Message);
@@ -119,30 +149,60 @@ int TScriptedUserExchange::MessageDlg(const QString& text, TMsgKind kind, unsign
     record.answer = fMessageAnswers.front();
     fMessageAnswers.pop_front();
   }
+  Notify(record);
   return record.answer;
 }
 
 void TScriptedUserExchange::ShowGeneralError(const QString& message) {
-  Add(TExchangeRecord::TKind::GeneralError).text = message;
+  TExchangeRecord& record = Add(TExchangeRecord::TKind::GeneralError);
+  record.text = message;
+  Notify(record);
 }
 
 int TScriptedUserExchange::ExecModal(QDialog& dialog) {
   const std::size_t at = fRecords.size();
-  Add(TExchangeRecord::TKind::Modal).text = dialog.objectName();
-  if (!onModal) {
+  TExchangeRecord& record = Add(TExchangeRecord::TKind::Modal);
+  record.text = dialog.objectName();
+  record.dialog = &dialog;
+  Notify(record);
+  int answer = mrCancel;
+  if (auto* phraseDialog = qobject_cast<Tfrm_PWord*>(&dialog)) {
+    answer = ShowPhraseDialog(*phraseDialog);
+  } else if (fModalAnswers.empty()) {
     ADD_FAILURE() << "Unscripted modal dialog: " << dialog.objectName().toStdString();
-    fRecords[at].answer = mrCancel;
+  } else {
+    answer = fModalAnswers.front();
+    fModalAnswers.pop_front();
+  }
+  fRecords[at].answer = answer;  // by index: showing the dialog may have added records
+  return answer;
+}
+
+// Shows the real dialog modally, types the scripted answer once it is up and closes it as
+// scripted.
+int TScriptedUserExchange::ShowPhraseDialog(Tfrm_PWord& dialog) {
+  if (fPhraseAnswers.empty()) {
+    ADD_FAILURE() << "Unscripted phrase dialog: " << dialog.lab_PWord->text().toStdString();
     return mrCancel;
   }
-  const int answer = onModal(dialog);
-  fRecords[at].answer = answer;  // by index: the callback may have added records
-  return answer;
+  const TPhraseAnswer answer = fPhraseAnswers.front();
+  fPhraseAnswers.pop_front();
+  if (!dialog.property("testNumber").isValid()) dialog.setProperty("testNumber", ++fPhraseDialogsSeen);
+  test_support::WhenModal<Tfrm_PWord>([this, answer](Tfrm_PWord* shown) {
+    phraseShowings.push_back({shown->lab_PWord->text(), shown->txt_PWord->text(),
+                              shown->property("testNumber").toInt(), frm_PWord == shown});
+    test_support::Type(shown->txt_PWord, answer.typed);
+    (answer.result == mrOk ? shown->cmd_OK : shown->cmd_Cancel)->click();
+  });
+  return dialog.exec();
 }
 
 TFileDialogResult TScriptedUserExchange::ExecFileDialog(QWidget* /*parent*/,
                                                         const TFileDialogRequest& request) {
-  Add(TExchangeRecord::TKind::FileDialog).text = request.title;
+  TExchangeRecord& record = Add(TExchangeRecord::TKind::FileDialog);
+  record.text = request.title;
   fileRequests.push_back(request);
+  Notify(record);
   if (fileAnswers.empty()) {
     ADD_FAILURE() << "Unscripted file dialog: " << request.title.toStdString();
     return {};
@@ -153,33 +213,44 @@ TFileDialogResult TScriptedUserExchange::ExecFileDialog(QWidget* /*parent*/,
 }
 
 bool TScriptedUserExchange::ExecFontDialog(QWidget* /*parent*/, QFont& font) {
-  Add(TExchangeRecord::TKind::FontDialog);
+  Notify(Add(TExchangeRecord::TKind::FontDialog));
   return onFont ? onFont(font) : false;
 }
 
 bool TScriptedUserExchange::ExecColorDialog(QWidget* /*parent*/, QColor& colour) {
-  Add(TExchangeRecord::TKind::ColorDialog);
+  Notify(Add(TExchangeRecord::TKind::ColorDialog));
   return onColor ? onColor(colour) : false;
 }
 
-bool TScriptedUserExchange::WinHelp(QWidget* /*owner*/, const QString& /*helpFile*/, unsigned command,
+bool TScriptedUserExchange::WinHelp(QWidget* owner, const QString& helpFile, unsigned command,
                                     const QString& data) {
+  bool answer = true;
+  if (!fHelpAnswers.empty()) {
+    answer = fHelpAnswers.front();
+    fHelpAnswers.pop_front();
+  }
   TExchangeRecord& record = Add(TExchangeRecord::TKind::Help);
   record.code = static_cast<int>(command);
   record.text = data;
-  record.answer = helpAnswer ? 1 : 0;
-  return helpAnswer;
+  record.answer = answer ? 1 : 0;
+  helpRequests.push_back({owner, helpFile, command, data});
+  Notify(record);
+  return answer;
 }
 
 bool TScriptedUserExchange::ClipboardHasText() {
   const bool answer = clipboardHasText.has_value() ? *clipboardHasText : ClipboardOffersText();
-  Add(TExchangeRecord::TKind::Clipboard).answer = answer ? 1 : 0;
+  TExchangeRecord& record = Add(TExchangeRecord::TKind::Clipboard);
+  record.answer = answer ? 1 : 0;
+  Notify(record);
   return answer;
 }
 
 void TScriptedUserExchange::SetBusyCursor(bool busy) {
   fBusy = busy;
-  Add(TExchangeRecord::TKind::Busy).code = busy ? 1 : 0;
+  TExchangeRecord& record = Add(TExchangeRecord::TKind::Busy);
+  record.code = busy ? 1 : 0;
+  Notify(record);
 }
 
 }  // namespace shs::ui::test

@@ -2,10 +2,13 @@
 // message kind, buttons, whether the busy cursor was on) and answers as told. A message
 // box, modal dialog or file dialog that the test did not script fails the test with its
 // text and is answered as its escape button would answer, so nothing waits for a user.
+// The phrase dialog is shown for real and typed into; every other dialog of ours is
+// answered without being shown.
 #pragma once
 
 #include <QColor>
 #include <QFont>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -14,6 +17,10 @@
 #include <vector>
 
 #include "ui/platform/UserExchange.h"
+
+namespace shs::ui {
+class Tfrm_PWord;
+}
 
 namespace shs::ui::test {
 
@@ -35,8 +42,31 @@ struct TExchangeRecord {
   QString text;  // message text, general-error message, dialog's objectName or title, help data
   TMsgKind msgKind = TMsgKind::Error;
   unsigned buttons = 0;
-  int answer = 0;     // what the exchange answered
-  bool busy = false;  // whether the busy cursor was on at that moment
+  int answer = 0;            // what the exchange answered
+  bool busy = false;         // whether the busy cursor was on at that moment
+  QPointer<QDialog> dialog;  // a modal dialog, until it is freed
+};
+
+// How the user answers one showing of the phrase dialog: what is typed, then OK or Cancel.
+struct TPhraseAnswer {
+  QString typed;
+  int result = mrOk;
+};
+
+// What one showing of the phrase dialog looked like when it came up.
+struct TPhraseShowing {
+  QString prompt;
+  QString fieldAtShow;
+  int instance = 0;  // the same number for the same dialog object
+  bool heldInUnitVariable = false;
+};
+
+// One help request as it came.
+struct THelpRequest {
+  QWidget* owner = nullptr;
+  QString helpFile;
+  unsigned command = 0;
+  QString data;
 };
 
 class TScriptedUserExchange : public TUserExchange {
@@ -47,21 +77,31 @@ class TScriptedUserExchange : public TUserExchange {
   // ---- Scripting ----------------------------------------------------------------------
   // Answers for the next message boxes, in order (mrYes, mrNo, mrOk, mrCancel, mrRetry).
   void AnswerMessages(std::initializer_list<int> answers);
-  // Called with each modal dialog; returns the dialog's result.
-  std::function<int(QDialog&)> onModal;
+  // Answers for the next showings of the phrase dialog, in order: each showing is real, the
+  // answer is typed into the field key by key and the dialog closed with OK or Cancel.
+  void AnswerPhrases(const std::vector<TPhraseAnswer>& answers);
+  // Results for the next modal dialogs other than the phrase dialog, in order.
+  void AnswerModals(std::initializer_list<int> results);
+  // Answers for the next help requests, in order; once they are used, a request is
+  // answered true.
+  void AnswerHelp(std::initializer_list<bool> answers);
+  // Called as each exchange comes, once it is recorded and before it is answered: for
+  // reading what the program shows at that moment (a modal dialog through record.dialog).
+  std::function<void(const TExchangeRecord&)> onExchange;
   // Answers for the next file dialogs, in order.
   std::deque<TFileDialogResult> fileAnswers;
   // Font and colour dialogs: change the value and return true for OK (unset: Cancel).
   std::function<bool(QFont&)> onFont;
   std::function<bool(QColor&)> onColor;
-  // What the help engine answers.
-  bool helpAnswer = true;
   // Whether the clipboard offers text (unset: the real clipboard is asked).
   std::optional<bool> clipboardHasText;
 
   // ---- Reading ------------------------------------------------------------------------
   const std::vector<TExchangeRecord>& Records() const { return fRecords; }
   std::vector<TFileDialogRequest> fileRequests;
+  std::vector<THelpRequest> helpRequests;
+  // Each showing of the phrase dialog, in order.
+  std::vector<TPhraseShowing> phraseShowings;
   // One line per exchange, for comparing whole sequences:
   //   "beep 16", "Error [OK] text", "Confirm [Yes No] text", "general text", "modal name",
   //   "file Open File", "font", "color", "help 3 data", "busy on", "busy off"
@@ -69,6 +109,7 @@ class TScriptedUserExchange : public TUserExchange {
   QStringList Trace() const;
   bool BusyNow() const { return fBusy; }
   std::size_t PendingMessageAnswers() const { return fMessageAnswers.size(); }
+  // Forgets what was recorded (records, requests, showings); the answers still queued stay.
   void Clear();
 
   // ---- The exchange -------------------------------------------------------------------
@@ -85,9 +126,15 @@ class TScriptedUserExchange : public TUserExchange {
 
  private:
   TExchangeRecord& Add(TExchangeRecord::TKind kind);
+  void Notify(const TExchangeRecord& record);
+  int ShowPhraseDialog(Tfrm_PWord& dialog);
 
   std::vector<TExchangeRecord> fRecords;
   std::deque<int> fMessageAnswers;
+  std::deque<TPhraseAnswer> fPhraseAnswers;
+  std::deque<int> fModalAnswers;
+  std::deque<bool> fHelpAnswers;
+  int fPhraseDialogsSeen = 0;
   bool fBusy = false;
 };
 

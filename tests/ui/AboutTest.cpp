@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -19,6 +18,7 @@ namespace {
 
 using test_support::Named;
 
+using test::TExchangeRecord;
 using test::TScriptedUserExchange;
 
 TEST(ComplementText, ReplacesEachByteByItsComplementAndTwiceGivesTheTextBack) {
@@ -79,12 +79,10 @@ TEST(About2Click, FillsInAFreshBoxAtEveryOpening) {
   TScriptedUserExchange exchange;
   Tfrm_CText window(exchange);
   std::vector<TAboutSeen> openings;
-  std::vector<QPointer<QDialog>> boxes;
-  exchange.onModal = [&](QDialog& dialog) {
-    openings.push_back(Inspect(dialog));
-    boxes.emplace_back(&dialog);
-    return int{mrOk};
+  exchange.onExchange = [&](const TExchangeRecord& record) {
+    if (record.dialog) openings.push_back(Inspect(*record.dialog));
   };
+  exchange.AnswerModals({mrOk, mrOk});
 
   Named<QAction>(window, "About2")->trigger();
   Named<QAction>(window, "About2")->trigger();
@@ -123,7 +121,8 @@ TEST(About2Click, FillsInAFreshBoxAtEveryOpening) {
     EXPECT_EQ(seen.titleOffset, QPoint(1, 1));
     EXPECT_TRUE(seen.titleEngraved);
   }
-  for (const QPointer<QDialog>& box : boxes) EXPECT_EQ(box, nullptr) << "each box is freed after it closes";
+  for (const TExchangeRecord& record : exchange.Records())
+    EXPECT_EQ(record.dialog, nullptr) << "each box is freed after it closes";
   EXPECT_EQ(frm_About, nullptr);
   EXPECT_EQ(exchange.Trace(),
             QStringList({QStringLiteral("modal frm_About"), QStringLiteral("modal frm_About")}));

@@ -12,8 +12,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextCursor>
-#include <QTimer>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,6 +21,7 @@
 #include "tests/support/BlockFixtures.h"
 #include "tests/support/Named.h"
 #include "tests/support/ScriptedUserExchange.h"
+#include "tests/support/Typing.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/platform/Settings.h"
@@ -77,30 +76,6 @@ const QString kStrongDamaged =
 const QString kStrongTerminated =
     QStringLiteral("Error [OK] The encrypted text has terminated unexpectedly.  Nothing was decrypted.");
 
-// How the user answers one showing of the phrase dialog.
-struct TPhraseAnswer {
-  QString typed;
-  int result = mrOk;
-};
-
-// What one showing of the phrase dialog looked like.
-struct TPhraseShowing {
-  QString prompt;
-  QString fieldAtShow;
-  int instance = 0;  // the same number for the same dialog object
-  bool heldInUnitVariable = false;
-};
-
-// Types each character as a key press carrying its text.
-inline void Type(QWidget* widget, const QString& text) {
-  for (const uint c : text.toUcs4()) {
-    const char32_t ch = c;
-    const QString one = QString::fromUcs4(&ch, 1);
-    QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, one, Qt::NoModifier);
-    QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, one, Qt::NoModifier);
-  }
-}
-
 // The editor as a stop must leave it.
 struct TEditorState {
   std::string bytes;
@@ -122,13 +97,9 @@ class CryptWindowTest : public ::testing::Test {
   CryptWindowTest() {
     QFile::remove(DefaultSettingsPath());
     window = std::make_unique<Tfrm_CText>(exchange);
-    exchange.onModal = [this](QDialog& dialog) { return AnswerPhraseDialog(dialog); };
   }
 
-  ~CryptWindowTest() override {
-    EXPECT_TRUE(phraseAnswers.empty()) << phraseAnswers.size() << " phrase answers were not used";
-    EXPECT_EQ(frm_PWord, nullptr) << "the phrase dialog outlived its command";
-  }
+  ~CryptWindowTest() override { EXPECT_EQ(frm_PWord, nullptr) << "the phrase dialog outlived its command"; }
 
   Tfrm_CText& W() { return *window; }
 
@@ -151,7 +122,7 @@ class CryptWindowTest : public ::testing::Test {
       W().SetEditorBytes(text.left(last).toStdString());
       cursor.movePosition(QTextCursor::End);
       Named<TCTextEdit>(W(), "txt_CText")->setTextCursor(cursor);
-      Type(Named<TCTextEdit>(W(), "txt_CText"), text.mid(last));
+      test_support::Type(Named<TCTextEdit>(W(), "txt_CText"), text.mid(last));
     }
     ASSERT_EQ(W().EditorBytes(), bytes);
     ASSERT_TRUE(W().CanUndo());
@@ -168,9 +139,8 @@ class CryptWindowTest : public ::testing::Test {
     PrepareEditor(bytes);
     const TEditorState before = State();
     exchange.Clear();
-    showings.clear();
     ScriptMessages(trace, messageAnswers);
-    phraseAnswers.insert(phraseAnswers.end(), phrases.begin(), phrases.end());
+    exchange.AnswerPhrases(phrases);
     return before;
   }
 
@@ -178,10 +148,6 @@ class CryptWindowTest : public ::testing::Test {
     const QTextCursor cursor = Named<TCTextEdit>(W(), "txt_CText")->textCursor();
     return {W().EditorBytes(), cursor.anchor(),       cursor.position(),
             W().CanUndo(),     W().WordWrapChecked(), W().WordWrapApplied()};
-  }
-
-  void AnswerPhrases(std::initializer_list<TPhraseAnswer> answers) {
-    phraseAnswers.insert(phraseAnswers.end(), answers.begin(), answers.end());
   }
 
   QStringList Trace() const { return exchange.Trace(); }
@@ -215,39 +181,15 @@ class CryptWindowTest : public ::testing::Test {
   // Encrypts the editor's text with `phrase`, given at both prompts.
   void EncryptWith(const QString& phrase) {
     if (phrase.isEmpty()) {
-      AnswerPhrases({{""}});
+      exchange.AnswerPhrases({{""}});
     } else {
-      AnswerPhrases({{phrase}, {phrase}});
+      exchange.AnswerPhrases({{phrase}, {phrase}});
     }
     Named<QAction>(W(), "Encrypt1")->trigger();
   }
 
   TScriptedUserExchange exchange;
   std::unique_ptr<Tfrm_CText> window;
-  std::deque<TPhraseAnswer> phraseAnswers;
-  std::vector<TPhraseShowing> showings;
-  int dialogsSeen = 0;
-
- private:
-  // Shows the real dialog modally, types the scripted answer and closes it as scripted.
-  int AnswerPhraseDialog(QDialog& dialog) {
-    auto* phraseDialog = dynamic_cast<Tfrm_PWord*>(&dialog);
-    if (phraseDialog == nullptr || phraseAnswers.empty()) {
-      ADD_FAILURE() << "unexpected dialog " << dialog.objectName().toStdString();
-      return mrCancel;
-    }
-    const TPhraseAnswer answer = phraseAnswers.front();
-    phraseAnswers.pop_front();
-    if (!phraseDialog->property("testNumber").isValid())
-      phraseDialog->setProperty("testNumber", ++dialogsSeen);
-    QTimer::singleShot(0, phraseDialog, [this, phraseDialog, answer] {
-      showings.push_back({phraseDialog->lab_PWord->text(), phraseDialog->txt_PWord->text(),
-                          phraseDialog->property("testNumber").toInt(), frm_PWord == phraseDialog});
-      Type(phraseDialog->txt_PWord, answer.typed);
-      (answer.result == mrOk ? phraseDialog->cmd_OK : phraseDialog->cmd_Cancel)->click();
-    });
-    return phraseDialog->exec();
-  }
 };
 
 }  // namespace shs::ui::test

@@ -16,14 +16,14 @@ TEST_F(CryptWindowTest, HelloTypedAndEncryptedWithoutAPhraseGivesTheWorkedBlock)
   W().show();
   QTest::keyClicks(Named<TCTextEdit>(W(), "txt_CText"), "Hello");
   ASSERT_EQ(W().EditorBytes(), "Hello");
-  AnswerPhrases({{""}});
+  exchange.AnswerPhrases({{""}});
   Named<QAction>(W(), "Encrypt1")->trigger();
 
   EXPECT_EQ(W().EditorBytes(), HelloBlock());
   EXPECT_EQ(Trace(), QStringList({kModal, kBusyOn, kBusyOff}));
-  ASSERT_EQ(showings.size(), 1u);
-  EXPECT_EQ(showings[0].prompt, kFirstPrompt);
-  EXPECT_TRUE(showings[0].heldInUnitVariable);
+  ASSERT_EQ(exchange.phraseShowings.size(), 1u);
+  EXPECT_EQ(exchange.phraseShowings[0].prompt, kFirstPrompt);
+  EXPECT_TRUE(exchange.phraseShowings[0].heldInUnitVariable);
   EXPECT_EQ(Named<QLabel>(W(), "pan_TextType")->text(), " Encrypted Text");
   EXPECT_EQ(Named<QLabel>(W(), "pan_Bytes")->text(), QStringLiteral(" %1 bytes").arg(HelloBlock().size()));
   EXPECT_FALSE(W().CanUndo());
@@ -49,22 +49,21 @@ TEST_F(CryptWindowTest, TextAndPhraseComeBackThroughEncryptAndDecrypt) {
     SCOPED_TRACE(row.text);
     W().SetEditorBytes(row.text);
     exchange.Clear();
-    showings.clear();
     EncryptWith(row.phraseAtEncrypt);
     const std::string block = W().EditorBytes();
     const std::vector<std::string_view> lines = SplitLines(block);
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[1], row.parameterLine);
 
-    if (!row.phraseAtDecrypt.isEmpty()) AnswerPhrases({{row.phraseAtDecrypt}});
+    if (!row.phraseAtDecrypt.isEmpty()) exchange.AnswerPhrases({{row.phraseAtDecrypt}});
     Named<QAction>(W(), "Decrypt1")->trigger();
     EXPECT_EQ(W().EditorBytes(), row.text);
     EXPECT_EQ(Named<QLabel>(W(), "pan_TextType")->text(), " Normal Text");
     EXPECT_FALSE(W().CanUndo());
     ExpectNoMessageWhileBusy();
     if (!row.phraseAtDecrypt.isEmpty()) {
-      ASSERT_EQ(showings.size(), 3u);
-      EXPECT_EQ(showings[2].prompt, kDecryptPrompt);
+      ASSERT_EQ(exchange.phraseShowings.size(), 3u);
+      EXPECT_EQ(exchange.phraseShowings[2].prompt, kDecryptPrompt);
     }
   }
 }
@@ -154,11 +153,11 @@ TEST_F(CryptWindowTest, EncryptStepsMessagesAndOutcomes) {
 
     EXPECT_EQ(Trace(), row.trace);
     QStringList prompts;
-    for (const TPhraseShowing& showing : showings) {
+    for (const TPhraseShowing& showing : exchange.phraseShowings) {
       prompts << showing.prompt;
       EXPECT_EQ(showing.fieldAtShow, "");
       // Encrypt shows one instance for all its prompts.
-      EXPECT_EQ(showing.instance, showings.front().instance);
+      EXPECT_EQ(showing.instance, exchange.phraseShowings.front().instance);
       EXPECT_TRUE(showing.heldInUnitVariable);
     }
     EXPECT_EQ(prompts, row.prompts);
@@ -183,7 +182,7 @@ TEST_F(CryptWindowTest, EncryptedBlockDecryptsToTheTextThatWasInTheEditor) {
     W().SetEditorBytes(row.text);
     for (int answer : row.messageAnswers) exchange.AnswerMessages({answer});
     EncryptWith("key");
-    AnswerPhrases({{"key"}});
+    exchange.AnswerPhrases({{"key"}});
     Named<QAction>(W(), "Decrypt1")->trigger();
     EXPECT_EQ(W().EditorBytes(), row.text);
   }
@@ -301,13 +300,13 @@ TEST_F(CryptWindowTest, DecryptStepsMessagesAndOutcomes) {
 
     EXPECT_EQ(Trace(), row.trace);
     ExpectNoMessageWhileBusy();
-    for (std::size_t i = 0; i < showings.size(); ++i) {
-      EXPECT_EQ(showings[i].prompt, kDecryptPrompt);
-      EXPECT_EQ(showings[i].fieldAtShow, "");
-      EXPECT_TRUE(showings[i].heldInUnitVariable);
+    for (std::size_t i = 0; i < exchange.phraseShowings.size(); ++i) {
+      EXPECT_EQ(exchange.phraseShowings[i].prompt, kDecryptPrompt);
+      EXPECT_EQ(exchange.phraseShowings[i].fieldAtShow, "");
+      EXPECT_TRUE(exchange.phraseShowings[i].heldInUnitVariable);
       // Each turn has a dialog of its own.
       if (i > 0) {
-        EXPECT_NE(showings[i].instance, showings[i - 1].instance);
+        EXPECT_NE(exchange.phraseShowings[i].instance, exchange.phraseShowings[i - 1].instance);
       }
     }
     const bool placedAnything = Trace().contains(kBusyOn);
@@ -379,11 +378,11 @@ TEST_F(CryptWindowTest, DecryptReadsTheTextsOwnLinesWithWordWrapOnInANarrowWindo
   PrepareEditor(protectedBlock);
   const TEditorState before = State();
   ASSERT_TRUE(before.wrapApplied);
-  AnswerPhrases({{"key", mrCancel}});
+  exchange.AnswerPhrases({{"key", mrCancel}});
   Named<QAction>(W(), "Decrypt1")->trigger();
   EXPECT_EQ(State(), before);
 
-  AnswerPhrases({{"key"}});
+  exchange.AnswerPhrases({{"key"}});
   Named<QAction>(W(), "Decrypt1")->trigger();
   EXPECT_EQ(W().EditorBytes(), std::string(300, 'w') + "\r\nend");
   EXPECT_TRUE(W().WordWrapChecked());
@@ -442,7 +441,7 @@ TEST_F(CryptWindowTest, MenuButtonAndShortcutRunTheSameCommands) {
 
   QTest::keyClicks(Named<TCTextEdit>(W(), "txt_CText"), "Hello");
   ASSERT_TRUE(Named<QPushButton>(W(), "btn_Encrypt")->isEnabled());
-  AnswerPhrases({{""}});
+  exchange.AnswerPhrases({{""}});
   QTest::mouseClick(Named<QPushButton>(W(), "btn_Encrypt"), Qt::LeftButton);
   EXPECT_EQ(W().EditorBytes(), HelloBlock());
   QTest::mouseClick(Named<QPushButton>(W(), "btn_Decrypt"), Qt::LeftButton);
@@ -450,7 +449,7 @@ TEST_F(CryptWindowTest, MenuButtonAndShortcutRunTheSameCommands) {
   // Shortcuts act in the active window; the phrase dialog had taken the activation.
   W().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-  AnswerPhrases({{""}});
+  exchange.AnswerPhrases({{""}});
   QTest::keyClick(Named<TCTextEdit>(W(), "txt_CText"), Qt::Key_E, Qt::ControlModifier);
   EXPECT_EQ(W().EditorBytes(), HelloBlock());
   W().activateWindow();

@@ -22,7 +22,7 @@ class StrongWindowTest : public CryptWindowTest {
 
   QStringList Prompts() const {
     QStringList prompts;
-    for (const TPhraseShowing& showing : showings) prompts << showing.prompt;
+    for (const TPhraseShowing& showing : exchange.phraseShowings) prompts << showing.prompt;
     return prompts;
   }
 };
@@ -54,7 +54,7 @@ TEST_F(StrongWindowTest, MenuItemFollowsEncryptWithItsShortcutAndNoButton) {
 
   QTest::keyClicks(Named<TCTextEdit>(W(), "txt_CText"), "Hello");
   exchange.Clear();
-  AnswerPhrases({{"sesame"}, {"sesame"}});
+  exchange.AnswerPhrases({{"sesame"}, {"sesame"}});
   QTest::keyClick(Named<TCTextEdit>(W(), "txt_CText"), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(W().EditorBytes(), WriteStrongBlock("Hello", "SESAME", FixedStrong()));
   EXPECT_EQ(Prompts(), QStringList({kStrongPrompt, kConfirmPrompt}));
@@ -140,9 +140,9 @@ TEST_F(StrongWindowTest, EncryptStronglyStepsMessagesAndOutcomes) {
 
     EXPECT_EQ(Trace(), row.trace);
     EXPECT_EQ(Prompts(), row.prompts);
-    for (const TPhraseShowing& showing : showings) {
+    for (const TPhraseShowing& showing : exchange.phraseShowings) {
       EXPECT_EQ(showing.fieldAtShow, "");
-      EXPECT_EQ(showing.instance, showings.front().instance);
+      EXPECT_EQ(showing.instance, exchange.phraseShowings.front().instance);
       EXPECT_TRUE(showing.heldInUnitVariable);
     }
     ExpectNoMessageWhileBusy();
@@ -177,12 +177,12 @@ TEST_F(StrongWindowTest, TextsAndPhrasesComeBackThroughEncryptStronglyAndDecrypt
     SCOPED_TRACE(row.text.size());
     W().SetEditorBytes(row.text);
     ASSERT_EQ(W().EditorBytes(), row.text);
-    AnswerPhrases({{row.phrase}, {row.phrase}});
+    exchange.AnswerPhrases({{row.phrase}, {row.phrase}});
     Named<QAction>(W(), "EncryptStrongly1")->trigger();
     ASSERT_NE(W().EditorBytes().find("ShS/0200/03/0/" + std::to_string(row.text.size()) + "\r\n"),
               std::string::npos);
     exchange.Clear();
-    AnswerPhrases({{row.typed}});
+    exchange.AnswerPhrases({{row.typed}});
     Named<QAction>(W(), "Decrypt1")->trigger();
     EXPECT_EQ(W().EditorBytes(), row.text);
     EXPECT_EQ(Trace(), QStringList({kModal, kBusyOn, kBusyOff, kBusyOn, kBusyOff}));
@@ -233,7 +233,7 @@ TEST_F(StrongWindowTest, DecryptOfAStrongBlockStepsMessagesAndOutcomes) {
 
     EXPECT_EQ(Trace(), row.trace);
     ExpectNoMessageWhileBusy();
-    for (const TPhraseShowing& showing : showings) EXPECT_EQ(showing.prompt, kDecryptPrompt);
+    for (const TPhraseShowing& showing : exchange.phraseShowings) EXPECT_EQ(showing.prompt, kDecryptPrompt);
     if (row.placed) {
       EXPECT_EQ(W().EditorBytes(), text);
       EXPECT_FALSE(W().CanUndo());
