@@ -9,6 +9,7 @@
 
 #include "tests/support/ModalAnswers.h"
 #include "tests/support/Typing.h"
+#include "ui/Help.h"
 #include "ui/Unit2.h"
 #include "ui/platform/QtUserExchange.h"
 
@@ -69,7 +70,7 @@ void TScriptedUserExchange::AnswerModals(std::initializer_list<int> results) {
   fModalAnswers.insert(fModalAnswers.end(), results.begin(), results.end());
 }
 
-void TScriptedUserExchange::AnswerHelp(std::initializer_list<bool> answers) {
+void TScriptedUserExchange::AnswerHelp(const std::vector<bool>& answers) {
   fHelpAnswers.insert(fHelpAnswers.end(), answers.begin(), answers.end());
 }
 
@@ -224,17 +225,20 @@ bool TScriptedUserExchange::ExecColorDialog(QWidget* /*parent*/, QColor& colour)
 
 bool TScriptedUserExchange::WinHelp(QWidget* owner, const QString& helpFile, unsigned command,
                                     const QString& data) {
+  const std::size_t at = fRecords.size();
+  TExchangeRecord& record = Add(TExchangeRecord::TKind::Help);
+  record.code = static_cast<int>(command);
+  record.text = data;
+  helpRequests.push_back({owner, helpFile, command, data});
+  Notify(record);
   bool answer = true;
   if (!fHelpAnswers.empty()) {
     answer = fHelpAnswers.front();
     fHelpAnswers.pop_front();
+  } else if (helpEngine != nullptr) {
+    answer = helpEngine->Request(owner, helpFile, command, data);
   }
-  TExchangeRecord& record = Add(TExchangeRecord::TKind::Help);
-  record.code = static_cast<int>(command);
-  record.text = data;
-  record.answer = answer ? 1 : 0;
-  helpRequests.push_back({owner, helpFile, command, data});
-  Notify(record);
+  fRecords[at].answer = answer ? 1 : 0;  // by index: the engine may have added records
   return answer;
 }
 

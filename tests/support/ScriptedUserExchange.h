@@ -19,8 +19,9 @@
 #include "ui/platform/UserExchange.h"
 
 namespace shs::ui {
+class THelpEngine;
 class Tfrm_PWord;
-}
+}  // namespace shs::ui
 
 namespace shs::ui::test {
 
@@ -82,9 +83,10 @@ class TScriptedUserExchange : public TUserExchange {
   void AnswerPhrases(const std::vector<TPhraseAnswer>& answers);
   // Results for the next modal dialogs other than the phrase dialog, in order.
   void AnswerModals(std::initializer_list<int> results);
-  // Answers for the next help requests, in order; once they are used, a request is
-  // answered true.
-  void AnswerHelp(std::initializer_list<bool> answers);
+  // Answers for the next help requests, in order. Once they are used, a request goes to
+  // helpEngine when it is set, else is answered true and shows nothing.
+  void AnswerHelp(const std::vector<bool>& answers);
+  THelpEngine* helpEngine = nullptr;
   // Called as each exchange comes, once it is recorded and before it is answered: for
   // reading what the program shows at that moment (a modal dialog through record.dialog).
   std::function<void(const TExchangeRecord&)> onExchange;

@@ -1,0 +1,85 @@
+// What the help tests share: the help collection that the build makes, reading what the help
+// window shows, and a help engine behind the scripted exchange.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QFile>
+#include <QSignalSpy>
+#include <QString>
+#include <QStringList>
+#include <QTextBrowser>
+#include <QTreeView>
+#include <stdexcept>
+
+#include "tests/support/ScriptedUserExchange.h"
+#include "ui/Help.h"
+#include "ui/widgets/HelpWindow.h"
+
+namespace shs::ui::test {
+
+// The help collection of this build.
+inline QString CollectionPath() {
+  const QByteArray binary = qgetenv("SHS_BINARY_DIR");
+  const QString root =
+      binary.isEmpty() ? QStringLiteral(SHS_TEST_BINARY_DIR) : QString::fromLocal8Bit(binary);
+  return root + QStringLiteral("/help/shs.qhc");
+}
+
+// The contents and index models fill in worker threads after the collection is opened.
+inline ::testing::AssertionResult WaitForModels(THelpWindow& window) {
+  if (!window.ContentsReady()) {
+    QSignalSpy spy(&window, &THelpWindow::contentsReady);
+    spy.wait(15000);
+  }
+  if (!window.IndexReady()) {
+    QSignalSpy spy(&window, &THelpWindow::indexReady);
+    spy.wait(15000);
+  }
+  if (!window.ContentsReady() || !window.IndexReady())
+    return ::testing::AssertionFailure() << "models not created";
+  return ::testing::AssertionSuccess();
+}
+
+// The title of the page the help window shows.
+inline QString Shown(const THelpWindow& window) { return window.Browser()->documentTitle(); }
+
+inline QString CurrentContentsEntry(const THelpWindow& window) {
+  return window.ContentsView()->currentIndex().data().toString();
+}
+
+// A help engine for the built collection, and a scripted exchange that passes it every help
+// request it is not told to answer. Nothing but help may be asked of the exchange (the
+// clipboard query and the busy cursor aside).
+class HelpEngineTest : public ::testing::Test {
+ protected:
+  HelpEngineTest() { exchange.helpEngine = &engine; }
+
+  void SetUp() override { ASSERT_TRUE(QFile::exists(CollectionPath())) << CollectionPath().toStdString(); }
+
+  void TearDown() override {
+    using K = TExchangeRecord::TKind;
+    for (const TExchangeRecord& record : exchange.Records()) {
+      EXPECT_TRUE(record.kind == K::Help || record.kind == K::Clipboard || record.kind == K::Busy)
+          << "asked besides help: " << exchange.Trace().join(u'|').toStdString();
+    }
+  }
+
+  // Sends one request for the built help collection.
+  bool Request(unsigned command, const QString& data = QString()) {
+    return engine.Request(nullptr, CollectionPath(), command, data);
+  }
+
+  THelpWindow& Window() {
+    THelpWindow* window = engine.Window();
+    if (window == nullptr) throw std::runtime_error("no help window");
+    return *window;
+  }
+
+  // Its help window goes with it at the end of each test.
+  THelpEngine engine;
+  TScriptedUserExchange exchange;
+};
+
+}  // namespace shs::ui::test
