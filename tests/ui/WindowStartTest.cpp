@@ -1,0 +1,220 @@
+// The main window's start and end: the arguments it is started with, closing it while
+// another window is open, the settings written as it goes, and the general error box for
+// failures that escape a handler.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <memory>
+#include <stdexcept>
+
+#include "tests/support/ModalAnswers.h"
+#include "tests/support/Named.h"
+#include "tests/support/ScriptedUserExchange.h"
+#include "tests/support/TestFiles.h"
+#include "ui/Unit1.h"
+#include "ui/platform/Application.h"
+#include "ui/platform/QtUserExchange.h"
+#include "ui/platform/Settings.h"
+#include "ui/widgets/MessageDlg.h"
+
+namespace shs::ui {
+namespace {
+
+using test::TExchangeRecord;
+using test::TScriptedUserExchange;
+using test_support::Named;
+using test_support::WhenModal;
+using test_support::WriteAll;
+
+// ---- Start-up ------------------------------------------------------------------------------------
+
+// A path below a regular file in `folder`: nothing can be written or created there, whoever
+// runs the test.
+QString PathBelowAFile(const QTemporaryDir& folder, const char* name) {
+  const QString blocker = folder.filePath(QStringLiteral("plain-file"));
+  WriteAll(blocker, "");
+  return blocker + u'/' + QLatin1String(name);
+}
+
+TEST(WindowStartUp, ArgumentsNamingNoFileGiveTheMissingFileMessage) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString base = folder.path();
+  struct Row {
+    const char* name;
+    QStringList arguments;
+    QString shownName;
+  };
+  const Row rows[] = {
+      {"missing file", {base + "/missing.shs"}, base + "/missing.shs"},
+      {"halves joined with one blank", {base + "/two", "halves.txt"}, base + "/two halves.txt"},
+      {"a quoted name keeps its blanks", {base + "/two  blanks.txt"}, base + "/two  blanks.txt"},
+      {"directory", {base}, base},
+  };
+  for (const Row& row : rows) {
+    QFile::remove(DefaultSettingsPath());
+    TScriptedUserExchange exchange;
+    Tfrm_CText window(exchange);
+    // Whether the main window was on screen when the message came.
+    bool windowVisible = false;
+    exchange.onExchange = [&](const TExchangeRecord& record) {
+      if (record.kind == TExchangeRecord::TKind::Message)
+        windowVisible = frm_CText != nullptr && frm_CText->isVisible();
+    };
+    exchange.AnswerMessages({mrOk});
+    window.FormCreate(row.arguments);
+    EXPECT_EQ(exchange.Trace(),
+              QStringList({"beep 16", "Error [OK] The following file does not exist.\r\r" + row.shownName}))
+        << row.name;
+    EXPECT_TRUE(windowVisible) << row.name;
+    EXPECT_EQ(window.EditorBytes(), "") << row.name;
+    EXPECT_EQ(Named<QLabel>(window, "pan_Bytes")->text(), " 0 bytes") << row.name;
+  }
+}
+
+TEST(WindowStartUp, AnExistingFileIsLoadedWithoutAQuestion) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString name = folder.path() + "/two halves.txt";
+  QFile file(name);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("line one\nline two");
+  file.close();
+
+  QFile::remove(DefaultSettingsPath());
+  TScriptedUserExchange exchange;
+  Tfrm_CText window(exchange);
+  window.FormCreate({folder.path() + "/two", "halves.txt"});
+  EXPECT_TRUE(exchange.Trace().isEmpty()) << exchange.Trace().join(u'\n').toStdString();
+  EXPECT_EQ(window.EditorBytes(), "line one\r\nline two");
+  EXPECT_EQ(Named<QLabel>(window, "pan_Bytes")->text(), " 18 bytes");
+  EXPECT_FALSE(window.CanUndo());
+  EXPECT_TRUE(window.isVisible());
+}
+
+TEST(WindowStartUp, AFileThatCannotBeReadGoesToTheGeneralErrorBox) {
+  QFile::remove(DefaultSettingsPath());
+  TScriptedUserExchange exchange;
+  Tfrm_CText window(exchange);
+  // Opens, but every read fails.
+  window.FormCreate({"/proc/self/mem"});
+  EXPECT_EQ(exchange.Trace(), QStringList({"general Cannot open file /proc/self/mem"}));
+  EXPECT_EQ(window.EditorBytes(), "");
+  EXPECT_TRUE(window.isVisible());
+}
+
+TEST(WindowStartUp, NoArgumentsShowsAnEmptyWindow) {
+  QFile::remove(DefaultSettingsPath());
+  TScriptedUserExchange exchange;
+  Tfrm_CText window(exchange);
+  window.FormCreate({});
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_TRUE(exchange.Trace().isEmpty());
+  EXPECT_EQ(Named<QLabel>(window, "pan_Bytes")->text(), " 0 bytes");
+  EXPECT_EQ(Named<QLabel>(window, "pan_TextType")->text(), " Normal Text");
+}
+
+TEST(WindowEnd, ClosingTheMainWindowEndsTheRunWhileAnotherWindowIsOpen) {
+  QFile::remove(DefaultSettingsPath());
+  TScriptedUserExchange exchange;
+  auto window = std::make_unique<Tfrm_CText>(exchange);
+  window->FormCreate({});
+  QWidget otherWindow;  // like the help window: top-level and of no window of ours
+  otherWindow.show();
+  bool endedByTheTimeout = false;
+  QTimer timeout;
+  timeout.setSingleShot(true);
+  QObject::connect(&timeout, &QTimer::timeout, [&] {
+    endedByTheTimeout = true;
+    QCoreApplication::exit(1);
+  });
+  timeout.start(10000);
+  QTimer::singleShot(0, window.get(), [&] { window->close(); });
+  EXPECT_EQ(QCoreApplication::exec(), 0);
+  EXPECT_FALSE(endedByTheTimeout);
+  // A request to quit still waiting would end the next tests' modal loops at once.
+  QCoreApplication::removePostedEvents(nullptr, QEvent::Quit);
+  window.reset();
+  // Nothing was asked about the text, and the settings were written as the window went.
+  EXPECT_TRUE(exchange.Trace().isEmpty()) << exchange.Trace().join(u'\n').toStdString();
+  EXPECT_TRUE(QFile::exists(DefaultSettingsPath()));
+}
+
+TEST(WindowEnd, ARefusedSettingsWriteAfterTheLoopEndedStaysUpUntilAnswered) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  TQtUserExchange exchange;  // the real general error box
+  auto window = std::make_unique<Tfrm_CText>(exchange);
+  window->SetSettingsPath(PathBelowAFile(folder, "SHS.INI"));
+  window->show();
+  QTimer::singleShot(0, window.get(), [&] { window->close(); });
+  ASSERT_EQ(QCoreApplication::exec(), 0);
+
+  // The box must wait for its answer: the end of the event loop may not close it.
+  QString shown;
+  WhenModal<TMessageDialog>([&](TMessageDialog* box) {
+    shown = box->windowTitle() + u'|' + box->Text();
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  window.reset();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(shown, "Shroudscript|Unable to write to SHS.INI.");
+}
+
+// ---- Failures that escape a handler ------------------------------------------------------------
+
+class TThrower : public QObject {
+ public:
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::User) throw std::runtime_error("Cannot open file thrown.txt");
+    ++handled;
+    return QObject::event(event);
+  }
+  int handled = 0;
+};
+
+TEST(GeneralError, AFailureEscapingAnEventHandlerIsShownAndTheProgramGoesOn) {
+  auto* app = qobject_cast<TApplication*>(QCoreApplication::instance());
+  ASSERT_NE(app, nullptr);
+  TScriptedUserExchange exchange;
+  const TErrorBoxExchange errors(*app, exchange);
+  TThrower thrower;
+  QEvent failing(QEvent::User);
+  QCoreApplication::sendEvent(&thrower, &failing);
+  EXPECT_EQ(exchange.Trace(), QStringList({"general Cannot open file thrown.txt"}));
+
+  // Posted events run through the event loop the same way, and the loop goes on.
+  QCoreApplication::postEvent(&thrower, new QEvent(QEvent::User));
+  QCoreApplication::postEvent(&thrower, new QEvent(QEvent::Type(QEvent::User + 1)));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(exchange.Trace(),
+            QStringList({"general Cannot open file thrown.txt", "general Cannot open file thrown.txt"}));
+  EXPECT_EQ(thrower.handled, 1);
+}
+
+TEST(GeneralError, AFailureInAMenuCommandIsShownAndTheWindowGoesOn) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString target = PathBelowAFile(folder, "saved.txt");
+
+  QFile::remove(DefaultSettingsPath());
+  TScriptedUserExchange exchange;
+  Tfrm_CText window(exchange);
+  window.SetEditorBytes("keep me");
+  exchange.fileAnswers.push_back({true, target, 1});
+  Named<QAction>(window, "SaveFileAs1")->trigger();
+  EXPECT_EQ(exchange.Trace(), QStringList({"file Save File", "general Cannot create file " + target}));
+  EXPECT_EQ(window.EditorBytes(), "keep me");
+
+  // The window still answers its commands.
+  exchange.Clear();
+  Named<QAction>(window, "SelectAll1")->trigger();
+  EXPECT_EQ(Named<QLabel>(window, "pan_Bytes")->text(), " 7 bytes, 7 bytes selected");
+}
+
+}  // namespace
+}  // namespace shs::ui
