@@ -1,0 +1,194 @@
+// The window's settings file (read at the start, written as the window goes) and its
+// appearance commands (Font, Text Color, Background Color), driven through the menu items with
+// a scripted user exchange.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <string>
+
+#include "tests/ui/FilesWindowFixture.h"
+#include "ui/platform/Settings.h"
+
+namespace shs::ui {
+namespace {
+
+using namespace test;
+using namespace std::string_literals;
+
+// ---- Settings ---------------------------------------------------------------------------------
+
+TEST_F(FilesWindowTest, UnchangedRunWritesTheDefaults) {
+  window->ReadSettings();
+  EXPECT_EQ(window->Appearance(), TEditorAppearance{});
+  EXPECT_EQ(window->Appearance().backColor, clWindow);
+  EXPECT_FALSE(window->WordWrapChecked());
+  Close();
+  EXPECT_EQ(ReadAll(IniPath()), kUnchangedRun);
+}
+
+TEST_F(FilesWindowTest, SettingsRoundTrip) {
+  struct Row {
+    std::string in;
+    std::string out;
+  };
+  const Row rows[] = {
+      {"[Shroudscript]\nFontSize=0x0C\nFontBold=2\nWordWrap=1\nBackColor=255\n",
+       "[Shroudscript]\nFontSize=12\nFontBold=1\nWordWrap=1\nBackColor=255\n"
+       "FontName=Fixedsys\nFontColor=0\nFontItalic=0\n"},
+      {"[Shroudscript]\nFontSize=twelve\nFontItalic=yes\nBackColor=-6\n",
+       "[Shroudscript]\nFontSize=10\nFontItalic=0\nBackColor=-2147483643\n"
+       "FontName=Fixedsys\nFontColor=0\nFontBold=0\nWordWrap=0\n"},
+      {"; mine\n[Other]\nx=1\n[Shroudscript]\nFontName=DejaVu Sans Mono\nFontColor=$FF\nFontSize=$0C\n",
+       "; mine\n\n\n[Other]\nx=1\n\n\n[Shroudscript]\nFontName=DejaVu Sans Mono\nFontColor=255\nFontSize=12\n"
+       "FontBold=0\nFontItalic=0\nWordWrap=0\nBackColor=-2147483643\n"},
+      {"[Shroudscript]\nFontSize=0\nFontColor=-2147483640\n",
+       "[Shroudscript]\nFontSize=10\nFontColor=-2147483640\n"
+       "FontName=Fixedsys\nFontBold=0\nFontItalic=0\nWordWrap=0\nBackColor=-2147483643\n"},
+      // A zero byte hides nothing after it and is written back as it stood.
+      {"; by hand \0\n[Shroudscript]\nFontSize=12\n[Other]\nx=1\n"s,
+       "; by hand \0\n\n\n[Shroudscript]\nFontSize=12\nFontName=Fixedsys\nFontColor=0\nFontBold=0\n"
+       "FontItalic=0\nWordWrap=0\nBackColor=-2147483643\n\n\n[Other]\nx=1\n"s},
+      // A line that is neither a section, a key nor a comment is kept once, where it stood.
+      {"[Shroudscript]\nFontSize=14\n[Shroudscript\nWordWrap=1\n",
+       "[Shroudscript]\nFontSize=14\n[Shroudscript\nWordWrap=1\n"
+       "FontName=Fixedsys\nFontColor=0\nFontBold=0\nFontItalic=0\nBackColor=-2147483643\n"},
+  };
+  for (const Row& row : rows) {
+    Close();
+    QDir().mkpath(QFileInfo(IniPath()).path());
+    WriteAll(IniPath(), row.in);
+    Open();
+    window->ReadSettings();
+    Close();
+    EXPECT_EQ(ReadAll(IniPath()), row.out) << row.in;
+  }
+}
+
+TEST_F(FilesWindowTest, SettingsReachTheEditor) {
+  QDir().mkpath(QFileInfo(IniPath()).path());
+  WriteAll(IniPath(),
+           "[Shroudscript]\nFontSize=14\nFontColor=255\nFontBold=1\nFontItalic=1\nWordWrap=1\n"
+           "BackColor=0xFF00\n");
+  window->ReadSettings();
+  const QFont shown = Editor()->font();
+  EXPECT_EQ(shown.pointSize(), 14);
+  EXPECT_TRUE(shown.bold());
+  EXPECT_TRUE(shown.italic());
+  EXPECT_EQ(shown.family(), DesignFont("Fixedsys", 14).family()) << "Fixedsys shows the desktop's fixed font";
+  EXPECT_EQ(Editor()->palette().color(QPalette::Text), QColor(255, 0, 0));
+  EXPECT_EQ(Editor()->palette().color(QPalette::Base), QColor(0, 255, 0));
+  EXPECT_TRUE(Item("WordWrap1")->isChecked());
+  EXPECT_EQ(Editor()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  EXPECT_EQ(Editor()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+
+  // -6 leaves the background as the system window colour.
+  Close();
+  WriteAll(IniPath(), "[Shroudscript]\nBackColor=-6\n");
+  Open();
+  window->ReadSettings();
+  EXPECT_EQ(window->Appearance().backColor, clWindow);
+  EXPECT_EQ(Editor()->palette().color(QPalette::Base), ColorFromStored(clWindow));
+}
+
+TEST_F(FilesWindowTest, RefusedSettingsWriteIsShownAndTheWindowStillGoes) {
+  WriteAll(Path("plain"), "x");
+  window->SetSettingsPath(Path("plain/SHS.INI"));
+  Close();
+  EXPECT_EQ(exchange.Trace(), QStringList{"general Unable to write to SHS.INI"});
+}
+
+// ---- Font and colours -----------------------------------------------------------------------
+
+TEST_F(FilesWindowTest, FontTakesFaceSizeAndStyleButKeepsTheColour) {
+  TEditorAppearance start;
+  start.fontColor = 255;
+  window->SetAppearance(start);
+  QFont offered;
+  exchange.onFont = [&](QFont& font) {
+    offered = font;
+    font.setPointSize(14);
+    font.setBold(true);
+    return true;
+  };
+  Item("Font1")->trigger();
+  EXPECT_EQ(offered.pointSize(), 10);
+  EXPECT_FALSE(offered.bold());
+  EXPECT_EQ(offered.family(), window->EditorDisplayFont().family());
+  TEditorAppearance expected = start;
+  expected.fontSize = 14;
+  expected.fontBold = true;
+  EXPECT_EQ(window->Appearance(), expected) << "the face is unchanged, so it stays Fixedsys";
+  EXPECT_EQ(Editor()->palette().color(QPalette::Text), QColor(255, 0, 0));
+  Close();
+  EXPECT_EQ(
+      ReadAll(IniPath()),
+      "[Shroudscript]\nFontName=Fixedsys\nFontSize=14\nFontColor=255\nFontBold=1\nFontItalic=0\nWordWrap=0\n"
+      "BackColor=-2147483643\n");
+}
+
+TEST_F(FilesWindowTest, FontFaceChosenIsWrittenByItsName) {
+  exchange.onFont = [](QFont& font) {
+    font = QFont("Some Face Name", 9);
+    font.setItalic(true);
+    return true;
+  };
+  Item("Font1")->trigger();
+  EXPECT_EQ(window->Appearance().fontName, "Some Face Name");
+  EXPECT_EQ(window->Appearance().fontSize, 9);
+  EXPECT_TRUE(window->Appearance().fontItalic);
+
+  // Cancel changes nothing, even when the dialog's font was changed.
+  const TEditorAppearance before = window->Appearance();
+  exchange.onFont = [](QFont& font) {
+    font.setPointSize(30);
+    return false;
+  };
+  Item("Font1")->trigger();
+  EXPECT_EQ(window->Appearance(), before);
+}
+
+TEST_F(FilesWindowTest, ColoursCompareAsStoredValues) {
+  const QColor systemBase = ColorFromStored(clWindow);
+  struct Row {
+    bool background;
+    bool ok;
+    QColor pick;  // invalid: OK without picking
+    TColor stored;
+  };
+  const Row rows[] = {
+      {true, true, QColor(), QColorToColor(systemBase)},  // looks the same, stored as RGB now
+      {true, false, QColor(Qt::red), clWindow},
+      {true, true, QColor(0, 0, 255), 0xFF0000},
+      {false, true, QColor(), 0},
+      {false, false, QColor(Qt::red), 0},
+      {false, true, QColor(Qt::red), 255},
+  };
+  for (const Row& row : rows) {
+    Open();
+    QColor offered;
+    exchange.onColor = [&](QColor& colour) {
+      offered = colour;
+      if (row.pick.isValid()) colour = row.pick;
+      return row.ok;
+    };
+    (row.background ? Item("BackgroundColor1") : Item("TextColor1"))->trigger();
+    EXPECT_EQ(offered, row.background ? systemBase : QColor(0, 0, 0));
+    EXPECT_EQ(row.background ? window->Appearance().backColor : window->Appearance().fontColor, row.stored);
+  }
+  Close();
+  EXPECT_NE(ReadAll(IniPath()).find("FontColor=255\n"), std::string::npos);
+}
+
+TEST_F(FilesWindowTest, BackgroundOkWithoutChoosingIsWrittenAsRgb) {
+  exchange.onColor = [](QColor&) { return true; };
+  Item("BackgroundColor1")->trigger();
+  Close();
+  const std::string written = ReadAll(IniPath());
+  EXPECT_EQ(written.find("BackColor=-2147483643"), std::string::npos);
+  EXPECT_NE(written.find("BackColor=" + std::to_string(QColorToColor(ColorFromStored(clWindow)))),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace shs::ui
