@@ -15,10 +15,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Block.h"
 #include "tests/support/BlockFixtures.h"
+#include "tests/support/MessageTexts.h"
 #include "tests/support/Named.h"
 #include "tests/support/ScriptedUserExchange.h"
 #include "tests/support/Typing.h"
@@ -30,10 +32,20 @@
 namespace shs::ui::test {
 
 using shs::test_support::Named;
+namespace texts = shs::test_support::texts;
 
-const QString kFirstPrompt = QStringLiteral("Enter a phrase to password-protect (if desired):");
-const QString kConfirmPrompt = QStringLiteral("Re-enter phrase to confirm:");
-const QString kDecryptPrompt = QStringLiteral("This text is password-protected.  Enter phrase:");
+// The prompts and messages as the trace shows them, made from the texts the user reads.
+inline QString Text(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+// A message box's trace line: "Error [OK] " and the like, then the text.
+inline QString Box(const char* kindAndButtons, std::string_view text) {
+  return QString::fromLatin1(kindAndButtons) + u' ' + Text(text);
+}
+
+const QString kFirstPrompt = Text(texts::kPromptEncrypt);
+const QString kConfirmPrompt = Text(texts::kPromptConfirm);
+const QString kDecryptPrompt = Text(texts::kPromptDecrypt);
 
 const QString kModal = QStringLiteral("modal frm_PWord");
 const QString kBusyOn = QStringLiteral("busy on");
@@ -42,39 +54,25 @@ const QString kBeepStop = QStringLiteral("beep 16");
 const QString kBeepQuestion = QStringLiteral("beep 32");
 const QString kBeepWarning = QStringLiteral("beep 48");
 
-const QString kNoTextToEncrypt = QStringLiteral("Error [OK] There is no text to encrypt.");
-const QString kTooLong =
-    QStringLiteral("Error [OK] The amount of text to encrypt cannot exceed 22,528 bytes.");
-const QString kAlready = QStringLiteral(
-    "Confirm [Yes No] This text is already encrypted.  Are you sure you want to encrypt it again?");
-const QString kNoMatch = QStringLiteral("Error [Cancel Retry] The phrases entered do not match.");
-const QString kNoTextToDecrypt = QStringLiteral("Error [OK] There is no text to decrypt.");
-const QString kNoBlock = QStringLiteral(
-    "Error [OK] The header and footer lines are not present.  This text does not appear to be encrypted.");
-const QString kNotValid =
-    QStringLiteral("Error [OK] The header line is not valid.  Unable to decrypt this text.");
-const QString kWrongPhrase = QStringLiteral(
-    "Error [Cancel Retry] The phrase given does not match the phrase used to password-protect the text.");
-const QString kTerminated = QStringLiteral(
-    "Warning [OK] The encrypted text has terminated unexpectedly.  The decrypted text is incomplete and "
-    "possibly contains errors.");
-const QString kCrcMissing = QStringLiteral(
-    "Warning [OK] CRC information was not present in the encrypted text.  Unable to verify that the "
-    "encrypted "
-    "text was error-free.");
-const QString kCrcWrong =
-    QStringLiteral("Warning [OK] CRC error.  Errors were present in the encrypted text.");
+const QString kNoTextToEncrypt = Box("Error [OK]", texts::kNoTextToEncrypt);
+const QString kTooLong = Box("Error [OK]", texts::kTextTooLong);
+const QString kAlready =
+    Box("Confirm [Yes No]", "This text is already encrypted.  Are you sure you want to encrypt it again?");
+const QString kNoMatch = Box("Error [Cancel Retry]", texts::kPhrasesDoNotMatch);
+const QString kNoTextToDecrypt = Box("Error [OK]", texts::kNoTextToDecrypt);
+const QString kNoBlock = Box("Error [OK]", texts::kNoBlock);
+const QString kNotValid = Box("Error [OK]", texts::kNotValid);
+const QString kWrongPhrase = Box("Error [Cancel Retry]", texts::kPhraseMismatch);
+const QString kTerminated = Box("Warning [OK]", texts::kTerminated);
+const QString kCrcMissing = Box("Warning [OK]", texts::kCheckValueMissing);
+const QString kCrcWrong = Box("Warning [OK]", texts::kCheckValueWrong);
 
 // The strong method's.
-const QString kStrongPrompt = QStringLiteral("Enter a phrase for strong encryption:");
-const QString kNeedsPhrase = QStringLiteral("Error [Cancel Retry] Strong encryption needs a phrase.");
-const QString kStrongMismatch = QStringLiteral(
-    "Error [Cancel Retry] The phrase given does not match, or the encrypted text was changed after it was "
-    "encrypted.");
-const QString kStrongDamaged =
-    QStringLiteral("Error [OK] CRC error.  The encrypted text was damaged, so it cannot be decrypted.");
-const QString kStrongTerminated =
-    QStringLiteral("Error [OK] The encrypted text has terminated unexpectedly.  Nothing was decrypted.");
+const QString kStrongPrompt = Text(texts::kPromptStrong);
+const QString kNeedsPhrase = Box("Error [Cancel Retry]", texts::kStrongNeedsPhrase);
+const QString kStrongMismatch = Box("Error [Cancel Retry]", texts::kStrongMismatch);
+const QString kStrongDamaged = Box("Error [OK]", texts::kStrongDamaged);
+const QString kStrongTerminated = Box("Error [OK]", texts::kStrongTerminated);
 
 // The editor as a stop must leave it.
 struct TEditorState {
@@ -90,6 +88,65 @@ struct TEditorState {
 inline void PrintTo(const TEditorState& s, std::ostream* os) {
   *os << "{" << ::testing::PrintToString(s.bytes) << ", sel " << s.anchor << "-" << s.position << ", undo "
       << s.canUndo << ", wrap " << s.wrapChecked << "/" << s.wrapApplied << "}";
+}
+
+// One row of an Encrypt table: the editor's text, the user's answers, the whole exchange that
+// must come out, the prompts shown, and the phrase that the block is made with (nullopt:
+// nothing is encrypted and the editor stays as it was).
+struct TEncryptRow {
+  const char* what;
+  std::string text;
+  std::vector<int> messageAnswers;
+  std::vector<TPhraseAnswer> phrases;
+  QStringList trace;
+  QStringList prompts;
+  std::optional<std::string> phrase;
+};
+
+// The rows that Encrypt and Encrypt Strongly share, `firstPrompt` the question that asks for
+// the phrase: no text, a text already encrypted and kept, and every way through the two prompts
+// but the empty phrase.
+inline std::vector<TEncryptRow> SharedEncryptRows(const QString& firstPrompt) {
+  const QStringList bothPrompts = {firstPrompt, kConfirmPrompt};
+  return {
+      {"empty", "", {}, {}, {kBeepStop, kNoTextToEncrypt}, {}, std::nullopt},
+      {"already encrypted, No",
+       test_support::HelloBlock(),
+       {mrNo},
+       {},
+       {kBeepQuestion, kAlready},
+       {},
+       std::nullopt},
+      {"Cancel at the first prompt", "text", {}, {{"abc", mrCancel}}, {kModal}, {firstPrompt}, std::nullopt},
+      {"Cancel at the confirmation",
+       "text",
+       {},
+       {{"abc"}, {"abc", mrCancel}},
+       {kModal, kModal},
+       bothPrompts,
+       std::nullopt},
+      {"confirmation in other letter case",
+       "text",
+       {},
+       {{"abc"}, {"ABC"}},
+       {kModal, kModal, kBusyOn, kBusyOff},
+       bothPrompts,
+       "ABC"},
+      {"mismatch, Cancel",
+       "text",
+       {mrCancel},
+       {{"abc"}, {"abd"}},
+       {kModal, kModal, kBeepStop, kNoMatch},
+       bothPrompts,
+       std::nullopt},
+      {"mismatch, Retry, then a match",
+       "text",
+       {mrRetry},
+       {{"abc"}, {"abd"}, {"xyz"}, {"xyz"}},
+       {kModal, kModal, kBeepStop, kNoMatch, kModal, kModal, kBusyOn, kBusyOff},
+       {firstPrompt, kConfirmPrompt, firstPrompt, kConfirmPrompt},
+       "XYZ"},
+  };
 }
 
 class CryptWindowTest : public ::testing::Test {
@@ -176,6 +233,42 @@ class CryptWindowTest : public ::testing::Test {
       }
     }
     EXPECT_FALSE(exchange.BusyNow());
+  }
+
+  // The prompts of the phrase dialog's showings, in order.
+  QStringList Prompts() const {
+    QStringList prompts;
+    for (const TPhraseShowing& showing : exchange.phraseShowings) prompts << showing.prompt;
+    return prompts;
+  }
+
+  // Runs each row through the menu item `item`. A row with a phrase must leave the block that
+  // `block` makes of the editor's text and that phrase.
+  void ExpectEncryptRows(const char* item, const std::vector<TEncryptRow>& rows,
+                         const std::function<std::string(const std::string&, const std::string&)>& block) {
+    for (const TEncryptRow& row : rows) {
+      SCOPED_TRACE(row.what);
+      const TEditorState before = Arrange(row.text, row.trace, row.messageAnswers, row.phrases);
+
+      Named<QAction>(W(), item)->trigger();
+
+      EXPECT_EQ(Trace(), row.trace);
+      EXPECT_EQ(Prompts(), row.prompts);
+      for (const TPhraseShowing& showing : exchange.phraseShowings) {
+        EXPECT_EQ(showing.fieldAtShow, "");
+        // Encrypt shows one instance for all its prompts.
+        EXPECT_EQ(showing.instance, exchange.phraseShowings.front().instance);
+        EXPECT_TRUE(showing.heldInUnitVariable);
+      }
+      ExpectNoMessageWhileBusy();
+      if (row.phrase) {
+        EXPECT_EQ(W().EditorBytes(), block(before.bytes, *row.phrase));
+        EXPECT_EQ(Named<QLabel>(W(), "pan_TextType")->text(), " Encrypted Text");
+        EXPECT_FALSE(W().CanUndo());
+      } else {
+        EXPECT_EQ(State(), before);
+      }
+    }
   }
 
   // Encrypts the editor's text with `phrase`, given at both prompts.

@@ -79,97 +79,38 @@ TEST_F(CryptWindowTest, EncryptStepsMessagesAndOutcomes) {
   std::string twoByteLetters;
   for (int i = 0; i < 11264; ++i) twoByteLetters += "é";
 
-  struct Row {
-    const char* what;
-    std::string text;
-    std::vector<int> messageAnswers;
-    std::vector<TPhraseAnswer> phrases;
-    QStringList trace;
-    QStringList prompts;
-    std::optional<std::string> phrase;  // the block's phrase bytes; nullopt: nothing encrypted
-  };
-  const std::vector<Row> rows = {
-      {"empty", "", {}, {}, {kBeepStop, kNoTextToEncrypt}, {}, std::nullopt},
-      {"22,529 bytes, breaks count two", oneOver, {}, {}, {kBeepStop, kTooLong}, {}, std::nullopt},
-      {"22,528 bytes pass", exactly22528, {}, {{""}}, {kModal, kBusyOn, kBusyOff}, {kFirstPrompt}, ""},
-      {"22,528 UTF-8 bytes pass",
-       twoByteLetters,
-       {},
-       {{""}},
-       {kModal, kBusyOn, kBusyOff},
-       {kFirstPrompt},
-       ""},
-      {"22,530 UTF-8 bytes", twoByteLetters + "é", {}, {}, {kBeepStop, kTooLong}, {}, std::nullopt},
-      {"already encrypted, No", HelloBlock(), {mrNo}, {}, {kBeepQuestion, kAlready}, {}, std::nullopt},
-      {"already encrypted, Yes",
-       HelloBlock(),
-       {mrYes},
-       {{""}},
-       {kBeepQuestion, kAlready, kModal, kBusyOn, kBusyOff},
-       {kFirstPrompt},
-       ""},
-      {"Cancel at the first prompt", "text", {}, {{"abc", mrCancel}}, {kModal}, {kFirstPrompt}, std::nullopt},
-      {"Cancel at the confirmation",
-       "text",
-       {},
-       {{"abc"}, {"abc", mrCancel}},
-       {kModal, kModal},
-       {kFirstPrompt, kConfirmPrompt},
-       std::nullopt},
-      {"confirmation in other letter case",
-       "text",
-       {},
-       {{"abc"}, {"ABC"}},
-       {kModal, kModal, kBusyOn, kBusyOff},
-       {kFirstPrompt, kConfirmPrompt},
-       "ABC"},
-      {"mismatch, Cancel",
-       "text",
-       {mrCancel},
-       {{"abc"}, {"abd"}},
-       {kModal, kModal, kBeepStop, kNoMatch},
-       {kFirstPrompt, kConfirmPrompt},
-       std::nullopt},
-      {"mismatch, Retry, then a match",
-       "text",
-       {mrRetry},
-       {{"abc"}, {"abd"}, {"xyz"}, {"xyz"}},
-       {kModal, kModal, kBeepStop, kNoMatch, kModal, kModal, kBusyOn, kBusyOff},
-       {kFirstPrompt, kConfirmPrompt, kFirstPrompt, kConfirmPrompt},
-       "XYZ"},
-      {"mismatch, Retry, then no phrase",
-       "text",
-       {mrRetry},
-       {{"abc"}, {"ab"}, {""}},
-       {kModal, kModal, kBeepStop, kNoMatch, kModal, kBusyOn, kBusyOff},
-       {kFirstPrompt, kConfirmPrompt, kFirstPrompt},
-       ""},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.what);
-    const TEditorState before = Arrange(row.text, row.trace, row.messageAnswers, row.phrases);
-
-    Named<QAction>(W(), "Encrypt1")->trigger();
-
-    EXPECT_EQ(Trace(), row.trace);
-    QStringList prompts;
-    for (const TPhraseShowing& showing : exchange.phraseShowings) {
-      prompts << showing.prompt;
-      EXPECT_EQ(showing.fieldAtShow, "");
-      // Encrypt shows one instance for all its prompts.
-      EXPECT_EQ(showing.instance, exchange.phraseShowings.front().instance);
-      EXPECT_TRUE(showing.heldInUnitVariable);
-    }
-    EXPECT_EQ(prompts, row.prompts);
-    ExpectNoMessageWhileBusy();
-    if (row.phrase) {
-      EXPECT_EQ(W().EditorBytes(), WriteBlock(before.bytes, *row.phrase));
-      EXPECT_EQ(Named<QLabel>(W(), "pan_TextType")->text(), " Encrypted Text");
-      EXPECT_FALSE(W().CanUndo());
-    } else {
-      EXPECT_EQ(State(), before);
-    }
-  }
+  std::vector<TEncryptRow> rows = SharedEncryptRows(kFirstPrompt);
+  rows.insert(
+      rows.end(),
+      {
+          {"22,529 bytes, breaks count two", oneOver, {}, {}, {kBeepStop, kTooLong}, {}, std::nullopt},
+          {"22,528 bytes pass", exactly22528, {}, {{""}}, {kModal, kBusyOn, kBusyOff}, {kFirstPrompt}, ""},
+          {"22,528 UTF-8 bytes pass",
+           twoByteLetters,
+           {},
+           {{""}},
+           {kModal, kBusyOn, kBusyOff},
+           {kFirstPrompt},
+           ""},
+          {"22,530 UTF-8 bytes", twoByteLetters + "é", {}, {}, {kBeepStop, kTooLong}, {}, std::nullopt},
+          {"already encrypted, Yes",
+           HelloBlock(),
+           {mrYes},
+           {{""}},
+           {kBeepQuestion, kAlready, kModal, kBusyOn, kBusyOff},
+           {kFirstPrompt},
+           ""},
+          {"mismatch, Retry, then no phrase",
+           "text",
+           {mrRetry},
+           {{"abc"}, {"ab"}, {""}},
+           {kModal, kModal, kBeepStop, kNoMatch, kModal, kBusyOn, kBusyOff},
+           {kFirstPrompt, kConfirmPrompt, kFirstPrompt},
+           ""},
+      });
+  ExpectEncryptRows("Encrypt1", rows, [](const std::string& text, const std::string& phrase) {
+    return WriteBlock(text, phrase);
+  });
 }
 
 TEST_F(CryptWindowTest, EncryptedBlockDecryptsToTheTextThatWasInTheEditor) {
@@ -262,9 +203,7 @@ TEST_F(CryptWindowTest, DecryptStepsMessagesAndOutcomes) {
        CrLfLines({"ShS/0123/03/0/10", "CWD1EVZup", "ShS/59576"}),
        {},
        {},
-       {kBeepStop,
-        "Error [OK] This version of Shroudscript cannot handle the encryption method used to encrypt "
-        "this text.  You should try using Shroudscript version 1.23 or higher."},
+       {kBeepStop, Box("Error [OK]", texts::MethodTooHigh("1.23"))},
        std::nullopt},
       {"worked example", HelloBlock(), {}, {}, {kBusyOn, kBusyOff}, "Hello"},
       {"inside a mail", inAMail, {}, {}, {kBusyOn, kBusyOff}, "Hello"},

@@ -19,12 +19,6 @@ using namespace test_support;
 class StrongWindowTest : public CryptWindowTest {
  public:
   StrongWindowTest() { W().SetStrongOptions(FixedStrong()); }
-
-  QStringList Prompts() const {
-    QStringList prompts;
-    for (const TPhraseShowing& showing : exchange.phraseShowings) prompts << showing.prompt;
-    return prompts;
-  }
 };
 
 TEST_F(StrongWindowTest, MenuItemFollowsEncryptWithItsShortcutAndNoButton) {
@@ -62,98 +56,34 @@ TEST_F(StrongWindowTest, MenuItemFollowsEncryptWithItsShortcutAndNoButton) {
 
 TEST_F(StrongWindowTest, EncryptStronglyStepsMessagesAndOutcomes) {
   const std::string tooLong(kMaxTextBytes + 1, 'x');
-  struct Row {
-    const char* what;
-    std::string text;
-    std::vector<int> messageAnswers;
-    std::vector<TPhraseAnswer> phrases;
-    QStringList trace;
-    QStringList prompts;
-    std::optional<std::string> phrase;  // the phrase the block opens with; nullopt: nothing encrypted
-  };
-  const std::vector<Row> rows = {
-      {"empty", "", {}, {}, {kBeepStop, kNoTextToEncrypt}, {}, std::nullopt},
-      {"22,529 bytes", tooLong, {}, {}, {kBeepStop, kTooLong}, {}, std::nullopt},
-      {"already encrypted, No", HelloBlock(), {mrNo}, {}, {kBeepQuestion, kAlready}, {}, std::nullopt},
-      {"already encrypted, Yes",
-       HelloBlock(),
-       {mrYes},
-       {{"abc"}, {"abc"}},
-       {kBeepQuestion, kAlready, kModal, kModal, kBusyOn, kBusyOff},
-       {kStrongPrompt, kConfirmPrompt},
-       "ABC"},
-      {"phrase and confirmation in other letter case",
-       "text",
-       {},
-       {{"abc"}, {"ABC"}},
-       {kModal, kModal, kBusyOn, kBusyOff},
-       {kStrongPrompt, kConfirmPrompt},
-       "ABC"},
-      {"Cancel at the first prompt",
-       "text",
-       {},
-       {{"abc", mrCancel}},
-       {kModal},
-       {kStrongPrompt},
-       std::nullopt},
-      {"Cancel at the confirmation",
-       "text",
-       {},
-       {{"abc"}, {"abc", mrCancel}},
-       {kModal, kModal},
-       {kStrongPrompt, kConfirmPrompt},
-       std::nullopt},
-      {"empty phrase, Cancel",
-       "text",
-       {mrCancel},
-       {{""}},
-       {kModal, kBeepStop, kNeedsPhrase},
-       {kStrongPrompt},
-       std::nullopt},
-      {"empty phrase, Retry, then a phrase",
-       "text",
-       {mrRetry},
-       {{""}, {"xyz"}, {"xyz"}},
-       {kModal, kBeepStop, kNeedsPhrase, kModal, kModal, kBusyOn, kBusyOff},
-       {kStrongPrompt, kStrongPrompt, kConfirmPrompt},
-       "XYZ"},
-      {"mismatch, Cancel",
-       "text",
-       {mrCancel},
-       {{"abc"}, {"abd"}},
-       {kModal, kModal, kBeepStop, kNoMatch},
-       {kStrongPrompt, kConfirmPrompt},
-       std::nullopt},
-      {"mismatch, Retry, then a match",
-       "text",
-       {mrRetry},
-       {{"abc"}, {"abd"}, {"xyz"}, {"xyz"}},
-       {kModal, kModal, kBeepStop, kNoMatch, kModal, kModal, kBusyOn, kBusyOff},
-       {kStrongPrompt, kConfirmPrompt, kStrongPrompt, kConfirmPrompt},
-       "XYZ"},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.what);
-    const TEditorState before = Arrange(row.text, row.trace, row.messageAnswers, row.phrases);
-
-    Named<QAction>(W(), "EncryptStrongly1")->trigger();
-
-    EXPECT_EQ(Trace(), row.trace);
-    EXPECT_EQ(Prompts(), row.prompts);
-    for (const TPhraseShowing& showing : exchange.phraseShowings) {
-      EXPECT_EQ(showing.fieldAtShow, "");
-      EXPECT_EQ(showing.instance, exchange.phraseShowings.front().instance);
-      EXPECT_TRUE(showing.heldInUnitVariable);
-    }
-    ExpectNoMessageWhileBusy();
-    if (row.phrase) {
-      EXPECT_EQ(W().EditorBytes(), WriteStrongBlock(before.bytes, *row.phrase, FixedStrong()));
-      EXPECT_EQ(Named<QLabel>(W(), "pan_TextType")->text(), " Encrypted Text");
-      EXPECT_FALSE(W().CanUndo());
-    } else {
-      EXPECT_EQ(State(), before);
-    }
-  }
+  std::vector<TEncryptRow> rows = SharedEncryptRows(kStrongPrompt);
+  rows.insert(rows.end(), {
+                              {"22,529 bytes", tooLong, {}, {}, {kBeepStop, kTooLong}, {}, std::nullopt},
+                              {"already encrypted, Yes",
+                               HelloBlock(),
+                               {mrYes},
+                               {{"abc"}, {"abc"}},
+                               {kBeepQuestion, kAlready, kModal, kModal, kBusyOn, kBusyOff},
+                               {kStrongPrompt, kConfirmPrompt},
+                               "ABC"},
+                              {"empty phrase, Cancel",
+                               "text",
+                               {mrCancel},
+                               {{""}},
+                               {kModal, kBeepStop, kNeedsPhrase},
+                               {kStrongPrompt},
+                               std::nullopt},
+                              {"empty phrase, Retry, then a phrase",
+                               "text",
+                               {mrRetry},
+                               {{""}, {"xyz"}, {"xyz"}},
+                               {kModal, kBeepStop, kNeedsPhrase, kModal, kModal, kBusyOn, kBusyOff},
+                               {kStrongPrompt, kStrongPrompt, kConfirmPrompt},
+                               "XYZ"},
+                          });
+  ExpectEncryptRows("EncryptStrongly1", rows, [](const std::string& text, const std::string& phrase) {
+    return WriteStrongBlock(text, phrase, FixedStrong());
+  });
 }
 
 TEST_F(StrongWindowTest, TextsAndPhrasesComeBackThroughEncryptStronglyAndDecrypt) {
