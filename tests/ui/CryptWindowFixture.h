@@ -90,15 +90,19 @@ inline void PrintTo(const TEditorState& s, std::ostream* os) {
       << s.canUndo << ", wrap " << s.wrapChecked << "/" << s.wrapApplied << "}";
 }
 
-// One row of an Encrypt table: the editor's text, the user's answers, the whole exchange that
-// must come out, the prompts shown, and the phrase that the block is made with (nullopt:
-// nothing is encrypted and the editor stays as it was).
-struct TEncryptRow {
+// What every row of an Encrypt or Decrypt table gives: the editor's text, the user's answers to
+// the message boxes and the phrase dialog, and the whole exchange that must come out.
+struct TCryptRow {
   const char* what;
   std::string text;
   std::vector<int> messageAnswers;
   std::vector<TPhraseAnswer> phrases;
   QStringList trace;
+};
+
+// A row of an Encrypt table: also the prompts shown, and the phrase that the block is made with
+// (nullopt: nothing is encrypted and the editor stays as it was).
+struct TEncryptRow : TCryptRow {
   QStringList prompts;
   std::optional<std::string> phrase;
 };
@@ -148,6 +152,22 @@ inline std::vector<TEncryptRow> SharedEncryptRows(const QString& firstPrompt) {
        "XYZ"},
   };
 }
+
+// What Decrypt leaves in the editor: nothing changed, a known text, or a text that damage
+// changed (placed, and the check value reported).
+struct TPlaced {
+  enum class TKind { Nothing, Text, DamagedText };
+  TKind kind = TKind::Nothing;
+  std::string text;
+};
+inline const TPlaced kNothingPlaced{};
+inline const TPlaced kDamagedTextPlaced{TPlaced::TKind::DamagedText, {}};
+inline TPlaced Placed(std::string text) { return {TPlaced::TKind::Text, std::move(text)}; }
+
+// A row of a Decrypt table: also what is placed.
+struct TDecryptRow : TCryptRow {
+  TPlaced placed;
+};
 
 class CryptWindowTest : public ::testing::Test {
  public:
@@ -242,25 +262,33 @@ class CryptWindowTest : public ::testing::Test {
     return prompts;
   }
 
+  // Prepares the editor and the answers of `row`, runs the menu item `item`, and checks that
+  // the whole exchange came out, every message while the busy cursor was off, and the phrase
+  // field empty at every showing; gives the editor's state before the command.
+  TEditorState RunRow(const char* item, const TCryptRow& row) {
+    const TEditorState before = Arrange(row.text, row.trace, row.messageAnswers, row.phrases);
+    Named<QAction>(W(), item)->trigger();
+    EXPECT_EQ(Trace(), row.trace);
+    ExpectNoMessageWhileBusy();
+    for (const TPhraseShowing& showing : exchange.phraseShowings) {
+      EXPECT_EQ(showing.fieldAtShow, "");
+      EXPECT_TRUE(showing.heldInUnitVariable);
+    }
+    return before;
+  }
+
   // Runs each row through the menu item `item`. A row with a phrase must leave the block that
   // `block` makes of the editor's text and that phrase.
   void ExpectEncryptRows(const char* item, const std::vector<TEncryptRow>& rows,
                          const std::function<std::string(const std::string&, const std::string&)>& block) {
     for (const TEncryptRow& row : rows) {
       SCOPED_TRACE(row.what);
-      const TEditorState before = Arrange(row.text, row.trace, row.messageAnswers, row.phrases);
-
-      Named<QAction>(W(), item)->trigger();
-
-      EXPECT_EQ(Trace(), row.trace);
+      const TEditorState before = RunRow(item, row);
       EXPECT_EQ(Prompts(), row.prompts);
+      // Encrypt shows one instance for all its prompts.
       for (const TPhraseShowing& showing : exchange.phraseShowings) {
-        EXPECT_EQ(showing.fieldAtShow, "");
-        // Encrypt shows one instance for all its prompts.
         EXPECT_EQ(showing.instance, exchange.phraseShowings.front().instance);
-        EXPECT_TRUE(showing.heldInUnitVariable);
       }
-      ExpectNoMessageWhileBusy();
       if (row.phrase) {
         EXPECT_EQ(W().EditorBytes(), block(before.bytes, *row.phrase));
         EXPECT_EQ(Named<QLabel>(W(), "pan_TextType")->text(), " Encrypted Text");
@@ -269,6 +297,30 @@ class CryptWindowTest : public ::testing::Test {
         EXPECT_EQ(State(), before);
       }
     }
+  }
+
+  // Runs the row through Decrypt: each phrase answer is given at a showing of the Decrypt
+  // prompt, each in a dialog of its own.
+  void ExpectDecryptRow(const TDecryptRow& row) {
+    SCOPED_TRACE(row.what);
+    const TEditorState before = RunRow("Decrypt1", row);
+    EXPECT_EQ(Prompts(), QStringList(static_cast<qsizetype>(row.phrases.size()), kDecryptPrompt));
+    for (std::size_t i = 1; i < exchange.phraseShowings.size(); ++i) {
+      EXPECT_NE(exchange.phraseShowings[i].instance, exchange.phraseShowings[i - 1].instance);
+    }
+    switch (row.placed.kind) {
+      case TPlaced::TKind::Nothing:
+        EXPECT_EQ(State(), before);
+        return;
+      case TPlaced::TKind::Text:
+        EXPECT_EQ(W().EditorBytes(), row.placed.text);
+        break;
+      case TPlaced::TKind::DamagedText:
+        EXPECT_NE(W().EditorBytes(), before.bytes);
+        break;
+    }
+    EXPECT_FALSE(W().CanUndo());
+    EXPECT_EQ(Named<TCTextEdit>(W(), "txt_CText")->textCursor().position(), 0);
   }
 
   // Encrypts the editor's text with `phrase`, given at both prompts.

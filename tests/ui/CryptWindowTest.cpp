@@ -164,101 +164,71 @@ TEST_F(CryptWindowTest, DecryptStepsMessagesAndOutcomes) {
   const std::string withoutAsterisks = CrLfLines({"ShS/0123/02/0/5", "CWD1EVZup", "ShS/59576"});
   const std::string protectedBlock = WriteBlock("guarded words", "SESAME");
 
-  struct Row {
-    const char* what;
-    std::string text;
-    std::vector<TPhraseAnswer> phrases;
-    std::vector<int> messageAnswers;
-    QStringList trace;
-    std::optional<std::string> placed;  // nullopt: the editor stays as it was
-  };
-  const std::vector<Row> rows = {
-      {"empty", "", {}, {}, {kBeepStop, kNoTextToDecrypt}, std::nullopt},
-      {"blanks only", "   \r\n\t \r\n", {}, {}, {kBeepStop, kNoBlock}, std::nullopt},
+  const std::vector<TDecryptRow> rows = {
+      {"empty", "", {}, {}, {kBeepStop, kNoTextToDecrypt}, kNothingPlaced},
+      {"blanks only", "   \r\n\t \r\n", {}, {}, {kBeepStop, kNoBlock}, kNothingPlaced},
       {"small letters",
        CrLfLines({"shs/0123/02/0/5", "CWD1EVZup", "shs/59576"}),
        {},
        {},
        {kBeepStop, kNoBlock},
-       std::nullopt},
+       kNothingPlaced},
       {"one marker line",
        CrLfLines({"ShS/0123/02/0/5", "CWD1EVZup"}),
        {},
        {},
        {kBeepStop, kNoBlock},
-       std::nullopt},
+       kNothingPlaced},
       {"parameter line of 14",
        CrLfLines({"ShS/0123/02/0/", "CWD1EVZup", "ShS/59576"}),
        {},
        {},
        {kBeepStop, kNotValid},
-       std::nullopt},
+       kNothingPlaced},
       {"fifth slash",
        CrLfLines({"ShS/0123/02/0/100/", "CWD1EVZup", "ShS/59576"}),
        {},
        {},
        {kBeepStop, kNotValid},
-       std::nullopt},
+       kNothingPlaced},
       {"method 03",
        CrLfLines({"ShS/0123/03/0/10", "CWD1EVZup", "ShS/59576"}),
        {},
        {},
        {kBeepStop, Box("Error [OK]", texts::MethodTooHigh("1.23"))},
-       std::nullopt},
-      {"worked example", HelloBlock(), {}, {}, {kBusyOn, kBusyOff}, "Hello"},
-      {"inside a mail", inAMail, {}, {}, {kBusyOn, kBusyOff}, "Hello"},
-      {"without asterisk lines", withoutAsterisks, {}, {}, {kBusyOn, kBusyOff}, "Hello"},
+       kNothingPlaced},
+      {"worked example", HelloBlock(), {}, {}, {kBusyOn, kBusyOff}, Placed("Hello")},
+      {"inside a mail", inAMail, {}, {}, {kBusyOn, kBusyOff}, Placed("Hello")},
+      {"without asterisk lines", withoutAsterisks, {}, {}, {kBusyOn, kBusyOff}, Placed("Hello")},
       {"version 2.00 still reads",
        CrLfLines({"ShS/0200/02/0/5", "CWD1EVZup", "ShS/59576"}),
        {},
        {},
        {kBusyOn, kBusyOff},
-       "Hello"},
-      {"cut", cut, {}, {}, {kBusyOn, kBusyOff, kBeepWarning, kTerminated}, sample.substr(0, 60)},
-      {"damaged", damaged, {}, {}, {kBusyOn, kBusyOff, kBeepWarning, kCrcWrong}, std::nullopt},
-      {"no check value", noCheckValue, {}, {}, {kBusyOn, kBusyOff, kBeepWarning, kCrcMissing}, "Hello"},
-      {"protected, Cancel", protectedBlock, {{"sesame", mrCancel}}, {}, {kModal}, std::nullopt},
+       Placed("Hello")},
+      {"cut", cut, {}, {}, {kBusyOn, kBusyOff, kBeepWarning, kTerminated}, Placed(sample.substr(0, 60))},
+      {"damaged", damaged, {}, {}, {kBusyOn, kBusyOff, kBeepWarning, kCrcWrong}, kDamagedTextPlaced},
+      {"no check value",
+       noCheckValue,
+       {},
+       {},
+       {kBusyOn, kBusyOff, kBeepWarning, kCrcMissing},
+       Placed("Hello")},
+      {"protected, Cancel", protectedBlock, {}, {{"sesame", mrCancel}}, {kModal}, kNothingPlaced},
       {"protected, wrong then Cancel",
        protectedBlock,
-       {{"sesam"}},
        {mrCancel},
+       {{"sesam"}},
        {kModal, kBeepStop, kWrongPhrase},
-       std::nullopt},
+       kNothingPlaced},
       {"protected, wrong, Retry, right",
        protectedBlock,
-       {{"sesamE!"}, {"sesame"}},
        {mrRetry},
+       {{"sesamE!"}, {"sesame"}},
        {kModal, kBeepStop, kWrongPhrase, kModal, kBusyOn, kBusyOff},
-       "guarded words"},
+       Placed("guarded words")},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.what);
-    const TEditorState before = Arrange(row.text, row.trace, row.messageAnswers, row.phrases);
-
-    Named<QAction>(W(), "Decrypt1")->trigger();
-
-    EXPECT_EQ(Trace(), row.trace);
-    ExpectNoMessageWhileBusy();
-    for (std::size_t i = 0; i < exchange.phraseShowings.size(); ++i) {
-      EXPECT_EQ(exchange.phraseShowings[i].prompt, kDecryptPrompt);
-      EXPECT_EQ(exchange.phraseShowings[i].fieldAtShow, "");
-      EXPECT_TRUE(exchange.phraseShowings[i].heldInUnitVariable);
-      // Each turn has a dialog of its own.
-      if (i > 0) {
-        EXPECT_NE(exchange.phraseShowings[i].instance, exchange.phraseShowings[i - 1].instance);
-      }
-    }
-    const bool placedAnything = Trace().contains(kBusyOn);
-    if (row.placed) {
-      EXPECT_EQ(W().EditorBytes(), *row.placed);
-    }
-    if (placedAnything) {
-      EXPECT_FALSE(W().CanUndo());
-      EXPECT_EQ(Named<TCTextEdit>(W(), "txt_CText")->textCursor().position(), 0);
-    } else {
-      EXPECT_EQ(State(), before);
-    }
-  }
+  for (const TDecryptRow& row : rows) ExpectDecryptRow(row);
 }
 
 TEST_F(CryptWindowTest, DamageThatTheCheckValueCoversIsPlacedAndReported) {

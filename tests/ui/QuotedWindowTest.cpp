@@ -27,43 +27,42 @@ TEST_F(CryptWindowQuotedTest, DecryptOpensABlockQuotedInAReply) {
   const std::string strong = WriteStrongBlock(text, "sesame", CheapStrong());
   std::string mixed = Quoted(plain, "> ");
   mixed.replace(mixed.rfind("> ShS/"), 2, ">> ");
-  struct Row {
-    const char* what;
-    std::string editor;
-    std::vector<TPhraseAnswer> phrases;
-    QStringList trace;
-    bool placed;
-  };
-  const std::vector<Row> rows = {
-      {"quoted once", Reply(Quoted(plain, "> ")), {}, {kBusyOn, kBusyOff}, true},
-      {"quoted twice", Reply(Quoted(Quoted(plain, "> "), "> ")), {}, {kBusyOn, kBusyOff}, true},
-      {"quoted twice, no blank between", Reply(Quoted(plain, ">> ")), {}, {kBusyOn, kBusyOff}, true},
-      {"quoted without the blank", Reply(Quoted(plain, ">")), {}, {kBusyOn, kBusyOff}, true},
+  const std::vector<TDecryptRow> rows = {
+      {"quoted once", Reply(Quoted(plain, "> ")), {}, {}, {kBusyOn, kBusyOff}, Placed(text)},
+      {"quoted twice", Reply(Quoted(Quoted(plain, "> "), "> ")), {}, {}, {kBusyOn, kBusyOff}, Placed(text)},
+      {"quoted twice, no blank between",
+       Reply(Quoted(plain, ">> ")),
+       {},
+       {},
+       {kBusyOn, kBusyOff},
+       Placed(text)},
+      {"quoted without the blank", Reply(Quoted(plain, ">")), {}, {}, {kBusyOn, kBusyOff}, Placed(text)},
       {"strong, quoted",
        Reply(Quoted(strong, "> ")),
+       {},
        {{"sesame"}},
        {kModal, kBusyOn, kBusyOff, kBusyOn, kBusyOff},
-       true},
+       Placed(text)},
       {"damaged",
        Reply(Quoted(Damaged(plain), "> ")),
        {},
+       {},
        {kBusyOn, kBusyOff, kBeepWarning, kCrcWrong},
-       true},
-      {"strong, damaged", Reply(Quoted(Damaged(strong), "> ")), {}, {kBeepStop, kStrongDamaged}, false},
-      {"prefixes differ", Reply(mixed), {}, {kBeepStop, kNoBlock}, false},
-      {"quoted with a bar", Reply(Quoted(plain, "| ")), {}, {kBeepStop, kNoBlock}, false},
+       kDamagedTextPlaced},
+      {"strong, damaged",
+       Reply(Quoted(Damaged(strong), "> ")),
+       {},
+       {},
+       {kBeepStop, kStrongDamaged},
+       kNothingPlaced},
+      {"prefixes differ", Reply(mixed), {}, {}, {kBeepStop, kNoBlock}, kNothingPlaced},
+      {"quoted with a bar", Reply(Quoted(plain, "| ")), {}, {}, {kBeepStop, kNoBlock}, kNothingPlaced},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.what);
-    const TEditorState before = Arrange(row.editor, row.trace, {}, row.phrases);
-    Named<QAction>(W(), "Decrypt1")->trigger();
-    EXPECT_EQ(Trace(), row.trace);
+  for (const TDecryptRow& row : rows) {
+    ExpectDecryptRow(row);
     // The status answers for blocks as they stand.
-    if (!row.placed) {
-      EXPECT_EQ(State(), before);
-      EXPECT_EQ(Named<QLabel>(W(), "pan_TextType")->text(), " Normal Text");
-    } else if (row.what != std::string("damaged")) {
-      EXPECT_EQ(W().EditorBytes(), text);
+    if (row.placed.kind == TPlaced::TKind::Nothing) {
+      EXPECT_EQ(Named<QLabel>(W(), "pan_TextType")->text(), " Normal Text") << row.what;
     }
   }
 }

@@ -128,49 +128,26 @@ TEST_F(StrongWindowTest, DecryptOfAStrongBlockStepsMessagesAndOutcomes) {
   std::string cut = block;
   const std::size_t secondLine = cut.find("\r\nC", cut.find("\r\nC") + 1) + 2;
   cut.erase(secondLine, cut.find("\r\n", secondLine) + 2 - secondLine);
-  struct Row {
-    const char* what;
-    std::string editor;
-    std::vector<int> messageAnswers;
-    std::vector<TPhraseAnswer> phrases;
-    QStringList trace;
-    bool placed;
-  };
-  const std::vector<Row> rows = {
-      {"right phrase", block, {}, {{"sesame"}}, {kModal, kBusyOn, kBusyOff, kBusyOn, kBusyOff}, true},
-      {"inside a mail", mail, {}, {{"sesame"}}, {kModal, kBusyOn, kBusyOff, kBusyOn, kBusyOff}, true},
-      {"Cancel at the prompt", block, {}, {{"", mrCancel}}, {kModal}, false},
+  const std::vector<TDecryptRow> rows = {
+      {"right phrase", block, {}, {{"sesame"}}, {kModal, kBusyOn, kBusyOff, kBusyOn, kBusyOff}, Placed(text)},
+      {"inside a mail", mail, {}, {{"sesame"}}, {kModal, kBusyOn, kBusyOff, kBusyOn, kBusyOff}, Placed(text)},
+      {"Cancel at the prompt", block, {}, {{"", mrCancel}}, {kModal}, kNothingPlaced},
       {"wrong phrase, Cancel",
        block,
        {mrCancel},
        {{"sesami"}},
        {kModal, kBusyOn, kBusyOff, kBeepStop, kStrongMismatch},
-       false},
+       kNothingPlaced},
       {"empty phrase, Retry, then the right one",
        block,
        {mrRetry},
        {{""}, {"sesame"}},
        {kModal, kBusyOn, kBusyOff, kBeepStop, kStrongMismatch, kModal, kBusyOn, kBusyOff, kBusyOn, kBusyOff},
-       true},
-      {"damaged", damaged, {}, {}, {kBeepStop, kStrongDamaged}, false},
-      {"a data line lost", cut, {}, {}, {kBeepStop, kStrongTerminated}, false},
+       Placed(text)},
+      {"damaged", damaged, {}, {}, {kBeepStop, kStrongDamaged}, kNothingPlaced},
+      {"a data line lost", cut, {}, {}, {kBeepStop, kStrongTerminated}, kNothingPlaced},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.what);
-    const TEditorState before = Arrange(row.editor, row.trace, row.messageAnswers, row.phrases);
-
-    Named<QAction>(W(), "Decrypt1")->trigger();
-
-    EXPECT_EQ(Trace(), row.trace);
-    ExpectNoMessageWhileBusy();
-    for (const TPhraseShowing& showing : exchange.phraseShowings) EXPECT_EQ(showing.prompt, kDecryptPrompt);
-    if (row.placed) {
-      EXPECT_EQ(W().EditorBytes(), text);
-      EXPECT_FALSE(W().CanUndo());
-    } else {
-      EXPECT_EQ(State(), before);
-    }
-  }
+  for (const TDecryptRow& row : rows) ExpectDecryptRow(row);
 }
 
 }  // namespace
