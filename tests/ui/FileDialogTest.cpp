@@ -49,6 +49,16 @@ void ClosingAnyBox(const std::function<void()>& act, QString* text) {
   act();
 }
 
+// In `dialog`, shown at `folder`, types `typed` as the name and presses Enter; a message box
+// that comes up meanwhile is closed at once, its text kept in `complaint`. Gives the name field.
+QLineEdit* EnterName(QFileDialog* dialog, const QString& folder, const QString& typed, QString* complaint) {
+  dialog->setDirectory(folder);
+  auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+  name->setText(typed);
+  ClosingAnyBox([&] { QTest::keyClick(name, Qt::Key_Return); }, complaint);
+  return name;
+}
+
 const QStringList kFilters = {"Shroudscript (*.shs)", "Text (*.txt)", "All Files (*.*)"};
 
 TFileDialogRequest Request(TFileDialogRequest::TMode mode, int filterIndex) {
@@ -253,10 +263,7 @@ TEST(FileDialog, SaveRefusesANameInAFolderThatDoesNotExist) {
     bool stillOpen = false;
     QString complaint;
     WhenModal<QFileDialog>([&](QFileDialog* dialog) {
-      dialog->setDirectory(dir.path());
-      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-      name->setText(row.typed);
-      ClosingAnyBox([&] { QTest::keyClick(name, Qt::Key_Return); }, &complaint);
+      QLineEdit* name = EnterName(dialog, dir.path(), row.typed, &complaint);
       stillOpen = dialog->isVisible();
       // The name can be put right in the same dialog.
       name->setText("fresh");
@@ -289,10 +296,7 @@ TEST(FileDialog, OpenTakesATypedNameAsItIsWhenThatFileExists) {
     bool stillOpen = false;
     QString complaint;
     WhenModal<QFileDialog>([&](QFileDialog* dialog) {
-      dialog->setDirectory(dir.path());
-      auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-      name->setText(row.typed);
-      ClosingAnyBox([&] { QTest::keyClick(name, Qt::Key_Return); }, &complaint);
+      EnterName(dialog, dir.path(), row.typed, &complaint);
       stillOpen = dialog->isVisible();
       if (stillOpen) dialog->reject();
     });

@@ -20,13 +20,7 @@
 namespace shs::ui {
 namespace {
 
-using test::CollectionPath;
-using test::CurrentContentsEntry;
-using test::HelpEngineTest;
-using test::Shown;
-using test::THelpRequest;
-using test::TScriptedUserExchange;
-using test::WaitForModels;
+using namespace test;
 using test_support::Named;
 
 TEST_F(HelpEngineTest, ShowHelpTopicShowsEachContextStringsTopicOverTheContents) {

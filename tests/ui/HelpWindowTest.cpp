@@ -22,11 +22,7 @@
 namespace shs::ui {
 namespace {
 
-using test::CollectionPath;
-using test::CurrentContentsEntry;
-using test::HelpEngineTest;
-using test::Shown;
-using test::WaitForModels;
+using namespace test;
 
 QStringList IndexEntries(const THelpWindow& window) {
   QStringList entries;
