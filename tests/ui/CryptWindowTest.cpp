@@ -69,10 +69,10 @@ TEST_F(CryptWindowTest, TextAndPhraseComeBackThroughEncryptAndDecrypt) {
 }
 
 TEST_F(CryptWindowTest, EncryptStepsMessagesAndOutcomes) {
-  const std::string line98 = std::string(98, 'x') + "\r\n";  // 100 bytes with its break
-  std::string exactly22528;
-  for (int i = 0; i < 225; ++i) exactly22528 += line98;
-  exactly22528 += std::string(26, 'y') + "\r\n";
+  // 225 lines of 100 bytes with their breaks, and one of 28.
+  std::vector<std::string> lines(225, std::string(98, 'x'));
+  lines.push_back(std::string(26, 'y'));
+  const std::string exactly22528 = CrLfLines(lines);
   ASSERT_EQ(exactly22528.size(), 22528u);
   const std::string oneOver = exactly22528 + "z";
   // Characters outside ASCII count their UTF-8 bytes: 11,264 two-byte letters are 22,528.
@@ -152,13 +152,9 @@ TEST_F(CryptWindowTest, DecryptStepsMessagesAndOutcomes) {
   ASSERT_EQ(sampleLines.size(), 6u);  // header, parameters, two data lines, check, footer
 
   // The second data line cut after four groups: 16 + 4 groups were read.
-  std::string cut = CrLfLines({sampleLines[0], sampleLines[1], sampleLines[2], sampleLines[3].substr(0, 20),
-                               sampleLines[4], sampleLines[5]});
+  const std::string cut = WithLine(sampleBlock, 3, sampleLines[3].substr(0, 20));
   // The third character of a data line changed: the check value no longer agrees.
-  std::string damagedLine(sampleLines[2]);
-  damagedLine[2] = damagedLine[2] == 'A' ? 'B' : 'A';
-  std::string damaged = CrLfLines(
-      {sampleLines[0], sampleLines[1], damagedLine, sampleLines[3], sampleLines[4], sampleLines[5]});
+  const std::string damaged = WithChar(sampleBlock, 2, 3, sampleLines[2][2] == 'A' ? 'B' : 'A');
   const std::string noCheckValue = CrLfLines({"ShS/0123/02/0/5", "CWD1EVZup", "ShS/"});
   const std::string inAMail = "From: someone\r\nSubject: for you\r\n\r\n" + HelloBlock() + "-- \r\nsignature";
   const std::string withoutAsterisks = CrLfLines({"ShS/0123/02/0/5", "CWD1EVZup", "ShS/59576"});
@@ -301,11 +297,10 @@ TEST_F(CryptWindowTest, DecryptReadsTheTextsOwnLinesWithWordWrapOnInANarrowWindo
 
 TEST_F(CryptWindowTest, CheckSumOverflowOfAHandMadeBlockIsAnUnexpectedFailure) {
   // Method 0 groups "~~~~" add 1530 each to the check sum: enough of them leave 32 bits.
-  std::string block = "ShS/0123/00/0/2147483647\r\n";
-  const std::string full = "C" + std::string(64, '~') + "\r\n";
-  for (int i = 0; i < INT32_MAX / 1530 / 16 + 2; ++i) block += full;
-  block += "ShS/1\r\n";
-  W().SetEditorBytes(block);
+  std::vector<std::string> lines = {"ShS/0123/00/0/2147483647"};
+  lines.insert(lines.end(), INT32_MAX / 1530 / 16 + 2, "C" + std::string(64, '~'));
+  lines.push_back("ShS/1");
+  W().SetEditorBytes(CrLfLines(lines));
   const TEditorState before = State();
   exchange.Clear();
 

@@ -125,9 +125,7 @@ TEST_F(StrongWindowTest, DecryptOfAStrongBlockStepsMessagesAndOutcomes) {
   const std::string mail = "From: a friend\r\nSubject: the plan\r\n\r\n" + block + "-- \r\nsignature\r\n";
   std::string damaged = block;
   damaged[damaged.find("\r\nC") + 20] ^= 1;
-  std::string cut = block;
-  const std::size_t secondLine = cut.find("\r\nC", cut.find("\r\nC") + 1) + 2;
-  cut.erase(secondLine, cut.find("\r\n", secondLine) + 2 - secondLine);
+  const std::string cut = WithoutLine(block, 3);  // the second data line
   const std::vector<TDecryptRow> rows = {
       {"right phrase", block, {}, {{"sesame"}}, {kModal, kBusyOn, kBusyOff, kBusyOn, kBusyOff}, Placed(text)},
       {"inside a mail", mail, {}, {{"sesame"}}, {kModal, kBusyOn, kBusyOff, kBusyOn, kBusyOff}, Placed(text)},
