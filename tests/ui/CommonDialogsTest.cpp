@@ -150,7 +150,7 @@ TEST(FontDialog, NoLargerThanTheToolkitsOwnFontDialog) {
   }
   auto* sample = dialog.findChild<QLabel*>("sample");
   QFont largest(ListedMonospaceFace());
-  largest.setPointSize(kMaxFontSize);
+  largest.setPointSize(32);  // the largest size the dialog takes
   EXPECT_GE(sample->height(), QFontMetrics(largest).height());
 }
 

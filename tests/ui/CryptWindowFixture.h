@@ -47,6 +47,9 @@ const QString kFirstPrompt = Text(texts::kPromptEncrypt);
 const QString kConfirmPrompt = Text(texts::kPromptConfirm);
 const QString kDecryptPrompt = Text(texts::kPromptDecrypt);
 
+// The most text Encrypt takes, as its refusal says.
+inline constexpr std::size_t kMostTextBytes = 22528;
+
 const QString kModal = QStringLiteral("modal frm_PWord");
 const QString kBusyOn = QStringLiteral("busy on");
 const QString kBusyOff = QStringLiteral("busy off");

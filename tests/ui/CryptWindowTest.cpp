@@ -73,7 +73,7 @@ TEST_F(CryptWindowTest, EncryptStepsMessagesAndOutcomes) {
   std::vector<std::string> lines(225, std::string(98, 'x'));
   lines.push_back(std::string(26, 'y'));
   const std::string exactly22528 = CrLfLines(lines);
-  ASSERT_EQ(exactly22528.size(), 22528u);
+  ASSERT_EQ(exactly22528.size(), kMostTextBytes);
   const std::string oneOver = exactly22528 + "z";
   // Characters outside ASCII count their UTF-8 bytes: 11,264 two-byte letters are 22,528.
   std::string twoByteLetters;

@@ -55,7 +55,7 @@ TEST_F(StrongWindowTest, MenuItemFollowsEncryptWithItsShortcutAndNoButton) {
 }
 
 TEST_F(StrongWindowTest, EncryptStronglyStepsMessagesAndOutcomes) {
-  const std::string tooLong(kMaxTextBytes + 1, 'x');
+  const std::string tooLong(kMostTextBytes + 1, 'x');
   std::vector<TEncryptRow> rows = SharedEncryptRows(kStrongPrompt);
   rows.insert(rows.end(), {
                               {"22,529 bytes", tooLong, {}, {}, {kBeepStop, kTooLong}, {}, std::nullopt},
@@ -101,7 +101,7 @@ TEST_F(StrongWindowTest, TextsAndPhrasesComeBackThroughEncryptStronglyAndDecrypt
       {std::string(49, 'b'), "k", "k"},
       {EditorTextFromBytes(everyByteButZero), "k", "k"},
       {"one\r\ntwo\r\n", "k", "k"},
-      {std::string(kMaxTextBytes, 'z'), "k", "k"},
+      {std::string(kMostTextBytes, 'z'), "k", "k"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text.size());
