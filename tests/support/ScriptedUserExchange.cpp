@@ -56,6 +56,8 @@ TScriptedUserExchange::~TScriptedUserExchange() {
   EXPECT_TRUE(fPhraseAnswers.empty()) << fPhraseAnswers.size() << " phrase answers were not used";
   EXPECT_TRUE(fModalAnswers.empty()) << fModalAnswers.size() << " modal answers were not used";
   EXPECT_TRUE(fHelpAnswers.empty()) << fHelpAnswers.size() << " help answers were not used";
+  EXPECT_TRUE(fFontAnswers.empty()) << fFontAnswers.size() << " font answers were not used";
+  EXPECT_TRUE(fColorAnswers.empty()) << fColorAnswers.size() << " colour answers were not used";
 }
 
 void TScriptedUserExchange::AnswerMessages(std::initializer_list<int> answers) {
@@ -68,6 +70,14 @@ void TScriptedUserExchange::AnswerPhrases(const std::vector<TPhraseAnswer>& answ
 
 void TScriptedUserExchange::AnswerModals(std::initializer_list<int> results) {
   fModalAnswers.insert(fModalAnswers.end(), results.begin(), results.end());
+}
+
+void TScriptedUserExchange::AnswerFonts(const std::vector<TFontAnswer>& answers) {
+  fFontAnswers.insert(fFontAnswers.end(), answers.begin(), answers.end());
+}
+
+void TScriptedUserExchange::AnswerColors(const std::vector<TColorAnswer>& answers) {
+  fColorAnswers.insert(fColorAnswers.end(), answers.begin(), answers.end());
 }
 
 void TScriptedUserExchange::AnswerHelp(const std::vector<bool>& answers) {
@@ -90,6 +100,8 @@ void TScriptedUserExchange::Clear() {
   fileRequests.clear();
   helpRequests.clear();
   phraseShowings.clear();
+  fontsOffered.clear();
+  colorsOffered.clear();
 }
 
 QStringList TScriptedUserExchange::Trace() const {
@@ -215,12 +227,25 @@ TFileDialogResult TScriptedUserExchange::ExecFileDialog(QWidget* /*parent*/,
 
 bool TScriptedUserExchange::ExecFontDialog(QWidget* /*parent*/, QFont& font) {
   Notify(Add(TExchangeRecord::TKind::FontDialog));
-  return onFont ? onFont(font) : false;
+  fontsOffered.push_back(font);
+  if (fFontAnswers.empty()) return false;
+  const TFontAnswer answer = fFontAnswers.front();
+  fFontAnswers.pop_front();
+  if (answer.family) font.setFamily(*answer.family);
+  if (answer.pointSize) font.setPointSize(*answer.pointSize);
+  if (answer.bold) font.setBold(*answer.bold);
+  if (answer.italic) font.setItalic(*answer.italic);
+  return answer.ok;
 }
 
 bool TScriptedUserExchange::ExecColorDialog(QWidget* /*parent*/, QColor& colour) {
   Notify(Add(TExchangeRecord::TKind::ColorDialog));
-  return onColor ? onColor(colour) : false;
+  colorsOffered.push_back(colour);
+  if (fColorAnswers.empty()) return false;
+  const TColorAnswer answer = fColorAnswers.front();
+  fColorAnswers.pop_front();
+  if (answer.pick.isValid()) colour = answer.pick;
+  return answer.ok;
 }
 
 bool TScriptedUserExchange::WinHelp(QWidget* owner, const QString& helpFile, unsigned command,

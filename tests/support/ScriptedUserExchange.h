@@ -62,6 +62,23 @@ struct TPhraseShowing {
   bool heldInUnitVariable = false;
 };
 
+// How the user answers a font dialog: what is changed in the font offered (unset: as offered),
+// then OK or Cancel. The font is changed before a Cancel too, as a dialog's own font would be.
+struct TFontAnswer {
+  bool ok = true;
+  std::optional<QString> family = std::nullopt;
+  std::optional<int> pointSize = std::nullopt;
+  std::optional<bool> bold = std::nullopt;
+  std::optional<bool> italic = std::nullopt;
+};
+
+// How the user answers a colour dialog: the colour picked (invalid: none, the offered colour
+// stays), then OK or Cancel.
+struct TColorAnswer {
+  bool ok = true;
+  QColor pick = QColor();
+};
+
 // One help request as it came.
 struct THelpRequest {
   QWidget* owner = nullptr;
@@ -92,9 +109,10 @@ class TScriptedUserExchange : public TUserExchange {
   std::function<void(const TExchangeRecord&)> onExchange;
   // Answers for the next file dialogs, in order.
   std::deque<TFileDialogResult> fileAnswers;
-  // Font and colour dialogs: change the value and return true for OK (unset: Cancel).
-  std::function<bool(QFont&)> onFont;
-  std::function<bool(QColor&)> onColor;
+  // Answers for the next font and colour dialogs, in order; once they are used, a dialog is
+  // cancelled.
+  void AnswerFonts(const std::vector<TFontAnswer>& answers);
+  void AnswerColors(const std::vector<TColorAnswer>& answers);
   // Whether the clipboard offers text (unset: the real clipboard is asked).
   std::optional<bool> clipboardHasText;
 
@@ -102,6 +120,9 @@ class TScriptedUserExchange : public TUserExchange {
   const std::vector<TExchangeRecord>& Records() const { return fRecords; }
   std::vector<TFileDialogRequest> fileRequests;
   std::vector<THelpRequest> helpRequests;
+  // The font and the colour each font and colour dialog started from.
+  std::vector<QFont> fontsOffered;
+  std::vector<QColor> colorsOffered;
   // Each showing of the phrase dialog, in order.
   std::vector<TPhraseShowing> phraseShowings;
   // One line per exchange, for comparing whole sequences:
@@ -111,7 +132,8 @@ class TScriptedUserExchange : public TUserExchange {
   QStringList Trace() const;
   bool BusyNow() const { return fBusy; }
   std::size_t PendingMessageAnswers() const { return fMessageAnswers.size(); }
-  // Forgets what was recorded (records, requests, showings); the answers still queued stay.
+  // Forgets what was recorded (records, requests, showings, what was offered); the answers still
+  // queued stay.
   void Clear();
 
   // ---- The exchange -------------------------------------------------------------------
@@ -136,6 +158,8 @@ class TScriptedUserExchange : public TUserExchange {
   std::deque<TPhraseAnswer> fPhraseAnswers;
   std::deque<int> fModalAnswers;
   std::deque<bool> fHelpAnswers;
+  std::deque<TFontAnswer> fFontAnswers;
+  std::deque<TColorAnswer> fColorAnswers;
   int fPhraseDialogsSeen = 0;
   bool fBusy = false;
 };

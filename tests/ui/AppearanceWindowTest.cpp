@@ -104,14 +104,10 @@ TEST_F(FilesWindowTest, FontTakesFaceSizeAndStyleButKeepsTheColour) {
   TEditorAppearance start;
   start.fontColor = 255;
   window->SetAppearance(start);
-  QFont offered;
-  exchange.onFont = [&](QFont& font) {
-    offered = font;
-    font.setPointSize(14);
-    font.setBold(true);
-    return true;
-  };
+  exchange.AnswerFonts({{.pointSize = 14, .bold = true}});
   Item("Font1")->trigger();
+  ASSERT_EQ(exchange.fontsOffered.size(), 1u);
+  const QFont offered = exchange.fontsOffered[0];
   EXPECT_EQ(offered.pointSize(), 10);
   EXPECT_FALSE(offered.bold());
   EXPECT_EQ(offered.family(), window->EditorDisplayFont().family());
@@ -128,11 +124,7 @@ TEST_F(FilesWindowTest, FontTakesFaceSizeAndStyleButKeepsTheColour) {
 }
 
 TEST_F(FilesWindowTest, FontFaceChosenIsWrittenByItsName) {
-  exchange.onFont = [](QFont& font) {
-    font = QFont("Some Face Name", 9);
-    font.setItalic(true);
-    return true;
-  };
+  exchange.AnswerFonts({{.family = "Some Face Name", .pointSize = 9, .italic = true}});
   Item("Font1")->trigger();
   EXPECT_EQ(window->Appearance().fontName, "Some Face Name");
   EXPECT_EQ(window->Appearance().fontSize, 9);
@@ -140,10 +132,7 @@ TEST_F(FilesWindowTest, FontFaceChosenIsWrittenByItsName) {
 
   // Cancel changes nothing, even when the dialog's font was changed.
   const TEditorAppearance before = window->Appearance();
-  exchange.onFont = [](QFont& font) {
-    font.setPointSize(30);
-    return false;
-  };
+  exchange.AnswerFonts({{.ok = false, .pointSize = 30}});
   Item("Font1")->trigger();
   EXPECT_EQ(window->Appearance(), before);
 }
@@ -166,14 +155,10 @@ TEST_F(FilesWindowTest, ColoursCompareAsStoredValues) {
   };
   for (const Row& row : rows) {
     Open();
-    QColor offered;
-    exchange.onColor = [&](QColor& colour) {
-      offered = colour;
-      if (row.pick.isValid()) colour = row.pick;
-      return row.ok;
-    };
+    exchange.Clear();
+    exchange.AnswerColors({{row.ok, row.pick}});
     (row.background ? Item("BackgroundColor1") : Item("TextColor1"))->trigger();
-    EXPECT_EQ(offered, row.background ? systemBase : QColor(0, 0, 0));
+    EXPECT_EQ(exchange.colorsOffered, std::vector<QColor>({row.background ? systemBase : QColor(0, 0, 0)}));
     EXPECT_EQ(row.background ? window->Appearance().backColor : window->Appearance().fontColor, row.stored);
   }
   Close();
@@ -181,7 +166,7 @@ TEST_F(FilesWindowTest, ColoursCompareAsStoredValues) {
 }
 
 TEST_F(FilesWindowTest, BackgroundOkWithoutChoosingIsWrittenAsRgb) {
-  exchange.onColor = [](QColor&) { return true; };
+  exchange.AnswerColors({{.ok = true}});
   Item("BackgroundColor1")->trigger();
   Close();
   const std::string written = ReadAll(IniPath());

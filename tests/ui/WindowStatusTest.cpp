@@ -135,10 +135,7 @@ TEST_F(WindowTest, OnlyNewUndoAndSelectAllRefreshTheStatusThemselves) {
   };
   const auto picks = [](const char* item, QColor colour) {
     return [item, colour](WindowTest& t) {
-      t.exchange.onColor = [colour](QColor& chosen) {
-        chosen = colour;
-        return true;
-      };
+      t.exchange.AnswerColors({{true, colour}});
       t.Item(item)->trigger();
     };
   };
@@ -162,10 +159,7 @@ TEST_F(WindowTest, OnlyNewUndoAndSelectAllRefreshTheStatusThemselves) {
       {"Word Wrap", "abc", trigger("WordWrap1"), false},
       {"Font", "abc",
        [](WindowTest& t) {
-         t.exchange.onFont = [](QFont& font) {
-           font.setPointSize(14);
-           return true;
-         };
+         t.exchange.AnswerFonts({{.pointSize = 14}});
          t.Item("Font1")->trigger();
        },
        false},
@@ -189,8 +183,6 @@ TEST_F(WindowTest, OnlyNewUndoAndSelectAllRefreshTheStatusThemselves) {
   for (const Row& row : rows) {
     window = std::make_unique<Tfrm_CText>(exchange);
     exchange.Clear();
-    exchange.onFont = nullptr;
-    exchange.onColor = nullptr;
     W().SetEditorBytes(row.text);
     if (!row.text.empty()) Select(0, 2);  // a selection that no event has reported yet
     // A caption that RefreshStatus would always rewrite.
