@@ -1,9 +1,9 @@
 // A user exchange for tests: records every exchange in order (kind, sound code, text,
-// message kind, buttons, whether the busy cursor was on) and answers as told. A message
-// box, modal dialog or file dialog that the test did not script fails the test with its
-// text and is answered as its escape button would answer, so nothing waits for a user.
-// The phrase dialog is shown for real and typed into; every other dialog of ours is
-// answered without being shown.
+// message kind, buttons, whether the busy cursor was on) and answers from the queues a test
+// fills. A message box, modal dialog or file dialog that the test did not script fails the
+// test with its text and is answered as its escape button would answer, so nothing waits for
+// a user; an unscripted font or colour dialog is cancelled. The phrase dialog is shown for
+// real and typed into; every other dialog is answered without being shown.
 #pragma once
 
 #include <QColor>
@@ -100,21 +100,21 @@ class TScriptedUserExchange : public TUserExchange {
   void AnswerPhrases(const std::vector<TPhraseAnswer>& answers);
   // Results for the next modal dialogs other than the phrase dialog, in order.
   void AnswerModals(std::initializer_list<int> results);
-  // Answers for the next help requests, in order. Once they are used, a request goes to
-  // helpEngine when it is set, else is answered true and shows nothing.
-  void AnswerHelp(const std::vector<bool>& answers);
-  THelpEngine* helpEngine = nullptr;
-  // Called as each exchange comes, once it is recorded and before it is answered: for
-  // reading what the program shows at that moment (a modal dialog through record.dialog).
-  std::function<void(const TExchangeRecord&)> onExchange;
   // Answers for the next file dialogs, in order.
   std::deque<TFileDialogResult> fileAnswers;
   // Answers for the next font and colour dialogs, in order; once they are used, a dialog is
   // cancelled.
   void AnswerFonts(const std::vector<TFontAnswer>& answers);
   void AnswerColors(const std::vector<TColorAnswer>& answers);
+  // Answers for the next help requests, in order. Once they are used, a request goes to
+  // helpEngine when it is set, else is answered true and shows nothing.
+  void AnswerHelp(const std::vector<bool>& answers);
+  THelpEngine* helpEngine = nullptr;
   // Whether the clipboard offers text (unset: the real clipboard is asked).
   std::optional<bool> clipboardHasText;
+  // Called as each exchange comes, once it is recorded and before it is answered: for
+  // reading what the program shows at that moment (a modal dialog through record.dialog).
+  std::function<void(const TExchangeRecord&)> onExchange;
 
   // ---- Reading ------------------------------------------------------------------------
   const std::vector<TExchangeRecord>& Records() const { return fRecords; }
