@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
+#include <deque>
 
 #include "tests/support/ModalAnswers.h"
 #include "tests/support/Typing.h"
@@ -27,6 +28,15 @@ QString KindName(TMsgKind kind) {
       return QStringLiteral("Confirm");
   }
   return {};
+}
+
+// Takes the first of `queue` into `first`; false, and `first` unchanged, when it is empty.
+template <class T>
+bool TakeFirst(std::deque<T>& queue, T& first) {
+  if (queue.empty()) return false;
+  first = std::move(queue.front());
+  queue.pop_front();
+  return true;
 }
 
 // The answer of the box's escape button, as the real box gives it.
@@ -154,13 +164,10 @@ int TScriptedUserExchange::MessageDlg(const QString& text, TMsgKind kind, unsign
   record.text = text;
   record.msgKind = kind;
   record.buttons = buttons;
-  if (fMessageAnswers.empty()) {
+  if (!TakeFirst(fMessageAnswers, record.answer)) {
     ADD_FAILURE() << "Unscripted message box (" << KindName(kind).toStdString() << ", "
                   << ButtonNames(buttons).toStdString() << "): " << text.toStdString();
     record.answer = EscapeAnswer(buttons);
-  } else {
-    record.answer = fMessageAnswers.front();
-    fMessageAnswers.pop_front();
   }
   Notify(record);
   return record.answer;
@@ -181,11 +188,8 @@ int TScriptedUserExchange::ExecModal(QDialog& dialog) {
   int answer = mrCancel;
   if (auto* phraseDialog = qobject_cast<Tfrm_PWord*>(&dialog)) {
     answer = ShowPhraseDialog(*phraseDialog);
-  } else if (fModalAnswers.empty()) {
+  } else if (!TakeFirst(fModalAnswers, answer)) {
     ADD_FAILURE() << "Unscripted modal dialog: " << dialog.objectName().toStdString();
-  } else {
-    answer = fModalAnswers.front();
-    fModalAnswers.pop_front();
   }
   fRecords[at].answer = answer;  // by index: showing the dialog may have added records
   return answer;
@@ -194,12 +198,11 @@ int TScriptedUserExchange::ExecModal(QDialog& dialog) {
 // Shows the real dialog modally, types the scripted answer once it is up and closes it as
 // scripted.
 int TScriptedUserExchange::ShowPhraseDialog(Tfrm_PWord& dialog) {
-  if (fPhraseAnswers.empty()) {
+  TPhraseAnswer answer;
+  if (!TakeFirst(fPhraseAnswers, answer)) {
     ADD_FAILURE() << "Unscripted phrase dialog: " << dialog.lab_PWord->text().toStdString();
     return mrCancel;
   }
-  const TPhraseAnswer answer = fPhraseAnswers.front();
-  fPhraseAnswers.pop_front();
   if (!dialog.property("testNumber").isValid()) dialog.setProperty("testNumber", ++fPhraseDialogsSeen);
   test_support::WhenModal<Tfrm_PWord>([this, answer](Tfrm_PWord* shown) {
     phraseShowings.push_back({shown->lab_PWord->text(), shown->txt_PWord->text(),
@@ -216,21 +219,17 @@ TFileDialogResult TScriptedUserExchange::ExecFileDialog(QWidget* /*parent*/,
   record.text = request.title;
   fileRequests.push_back(request);
   Notify(record);
-  if (fileAnswers.empty()) {
+  TFileDialogResult answer;
+  if (!TakeFirst(fileAnswers, answer))
     ADD_FAILURE() << "Unscripted file dialog: " << request.title.toStdString();
-    return {};
-  }
-  TFileDialogResult answer = fileAnswers.front();
-  fileAnswers.pop_front();
   return answer;
 }
 
 bool TScriptedUserExchange::ExecFontDialog(QWidget* /*parent*/, QFont& font) {
   Notify(Add(TExchangeRecord::TKind::FontDialog));
   fontsOffered.push_back(font);
-  if (fFontAnswers.empty()) return false;
-  const TFontAnswer answer = fFontAnswers.front();
-  fFontAnswers.pop_front();
+  TFontAnswer answer;
+  if (!TakeFirst(fFontAnswers, answer)) return false;
   if (answer.family) font.setFamily(*answer.family);
   if (answer.pointSize) font.setPointSize(*answer.pointSize);
   if (answer.bold) font.setBold(*answer.bold);
@@ -241,9 +240,8 @@ bool TScriptedUserExchange::ExecFontDialog(QWidget* /*parent*/, QFont& font) {
 bool TScriptedUserExchange::ExecColorDialog(QWidget* /*parent*/, QColor& colour) {
   Notify(Add(TExchangeRecord::TKind::ColorDialog));
   colorsOffered.push_back(colour);
-  if (fColorAnswers.empty()) return false;
-  const TColorAnswer answer = fColorAnswers.front();
-  fColorAnswers.pop_front();
+  TColorAnswer answer;
+  if (!TakeFirst(fColorAnswers, answer)) return false;
   if (answer.pick.isValid()) colour = answer.pick;
   return answer.ok;
 }
@@ -257,10 +255,7 @@ bool TScriptedUserExchange::WinHelp(QWidget* owner, const QString& helpFile, uns
   helpRequests.push_back({owner, helpFile, command, data});
   Notify(record);
   bool answer = true;
-  if (!fHelpAnswers.empty()) {
-    answer = fHelpAnswers.front();
-    fHelpAnswers.pop_front();
-  } else if (helpEngine != nullptr) {
+  if (!TakeFirst(fHelpAnswers, answer) && helpEngine != nullptr) {
     answer = helpEngine->Request(owner, helpFile, command, data);
   }
   fRecords[at].answer = answer ? 1 : 0;  // by index: the engine may have added records
