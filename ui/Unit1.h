@@ -198,6 +198,7 @@ class Tfrm_CText : public QMainWindow {
   bool AskToReplaceText(const QString& question);
   void InstallFileDrop();
   std::optional<std::string> TextToEncrypt();
+  void EncryptCommand(bool strong);
   // Text Color and Background Color: the colour dialog for one of the two stored colours.
   void ChooseColour(TColor TEditorAppearance::*colour);
 

@@ -127,25 +127,24 @@ std::optional<std::string> AskNewPhrase(TUserExchange& exchange, QWidget* owner,
 
 }  // namespace
 
-void Tfrm_CText::btn_EncryptClick() {
+// Encrypt and Encrypt Strongly: the same checks of the text, the phrase asked and confirmed
+// (required for the strong method), and the block placed under the busy cursor.
+void Tfrm_CText::EncryptCommand(bool strong) {
   const std::optional<std::string> text = TextToEncrypt();
   if (!text) return;
-  const auto phrase = AskNewPhrase(fExchange, this, fProgram.helpFile, msg::kPromptEncrypt, false);
+  const auto phrase = AskNewPhrase(fExchange, this, fProgram.helpFile,
+                                   strong ? msg::kPromptStrong : msg::kPromptEncrypt, strong);
   if (!phrase) return;
-  // The block goes from the engine straight into the editor: no file is written.
+  // The block goes from the engine straight into the editor: no file is written. The strong
+  // method's key derivation takes about a second: that is its point.
   TBusyCursor busy(fExchange);
-  SetEditorBytes(WriteBlock(*text, PhraseBlockBytes(*phrase)));
+  SetEditorBytes(strong ? WriteStrongBlock(*text, *phrase, fStrongOptions)
+                        : WriteBlock(*text, PhraseBlockBytes(*phrase)));
 }
 
-void Tfrm_CText::EncryptStrongly1Click() {
-  const std::optional<std::string> text = TextToEncrypt();
-  if (!text) return;
-  const auto phrase = AskNewPhrase(fExchange, this, fProgram.helpFile, msg::kPromptStrong, true);
-  if (!phrase) return;
-  // The key derivation takes about a second: that is its point.
-  TBusyCursor busy(fExchange);
-  SetEditorBytes(WriteStrongBlock(*text, *phrase, fStrongOptions));
-}
+void Tfrm_CText::btn_EncryptClick() { EncryptCommand(false); }
+
+void Tfrm_CText::EncryptStrongly1Click() { EncryptCommand(true); }
 
 void Tfrm_CText::btn_DecryptClick() {
   TUserExchange& exchange = fExchange;

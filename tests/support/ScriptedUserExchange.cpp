@@ -13,22 +13,14 @@
 #include "ui/Help.h"
 #include "ui/Unit2.h"
 #include "ui/platform/QtUserExchange.h"
+#include "ui/widgets/MessageDlg.h"
 
 namespace shs::ui::test {
 
 namespace {
 
-QString KindName(TMsgKind kind) {
-  switch (kind) {
-    case TMsgKind::Warning:
-      return QStringLiteral("Warning");
-    case TMsgKind::Error:
-      return QStringLiteral("Error");
-    case TMsgKind::Confirmation:
-      return QStringLiteral("Confirm");
-  }
-  return {};
-}
+// The kind as the box's title names it.
+QString KindName(TMsgKind kind) { return TMessageDialog::TitleFor(kind); }
 
 // Takes the first of `queue` into `first`; false, and `first` unchanged, when it is empty.
 template <class T>
