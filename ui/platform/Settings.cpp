@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/Block.h"
 #include "engine/TextBytes.h"
 
 namespace shs::ui {
@@ -83,17 +84,6 @@ constexpr char kEscapedEscape = 'e';
 constexpr char kKeptLine = 'L';
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// Calls `take` with each line of `text`, without its line break: CR LF, a lone CR or a lone LF.
-template <typename Take>
-void ForEachLine(std::string_view text, Take take) {
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const std::size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
-    take(text.substr(pos, end - pos));
-    pos = text.substr(end).starts_with("\r\n") ? end + 2 : end + 1;
-  }
-}
-
 // Whether SimpleIni reads the line as it stands: blank, a comment, a section "[name]" with a
 // name, or a key "name=value" with a name.
 bool ReadableLine(std::string_view line) {
@@ -139,7 +129,7 @@ std::string ParserText(std::string_view file) {
   std::string out;
   out.reserve(file.size() + file.size() / 8);
   int keptLines = 0;
-  ForEachLine(file, [&](std::string_view line) {
+  for (std::string_view line : SplitLines(file)) {
     if (ReadableLine(line)) {
       AppendEscaped(out, line);
     } else {
@@ -153,7 +143,7 @@ std::string ParserText(std::string_view file) {
       }
     }
     out += '\n';
-  });
+  }
   return out;
 }
 
@@ -161,7 +151,7 @@ std::string ParserText(std::string_view file) {
 std::string FileText(std::string_view rendered) {
   std::string out;
   out.reserve(rendered.size());
-  ForEachLine(rendered, [&](std::string_view line) {
+  for (std::string_view line : SplitLines(rendered)) {
     if (line.size() > 1 && line[0] == kEscape && line[1] == kKeptLine) {
       const std::string_view hex = line.substr(line.find('=') + 1);
       for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
@@ -171,7 +161,7 @@ std::string FileText(std::string_view rendered) {
       out += Unescaped(line);
     }
     out += '\n';
-  });
+  }
   return out;
 }
 
