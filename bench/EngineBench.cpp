@@ -31,7 +31,7 @@ std::string RandomText() {
 }
 
 std::string Encrypt(const std::string& text, const std::string& phrase) {
-  return shs::WriteBlock(text, shs::PhraseBlockBytes(phrase));
+  return shs::WriteBlock(text, shs::PhraseBlockBytes(phrase).View());
 }
 
 std::string Decrypt(const std::string& block, const std::string& phrase) {

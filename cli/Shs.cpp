@@ -55,14 +55,9 @@ constexpr std::string_view kInputClash =
     "The phrase and the text cannot both be read from standard input.  Give one of them as a file.";
 constexpr std::string_view kInputTooLarge = "The input is larger than 64 MiB.";
 constexpr std::string_view kWriteError = "Stream write error.";
-constexpr std::string_view kPhraseControlCharacter =
-    "The phrase holds a control character (such as a tab or a zero byte), which cannot be typed as a "
-    "phrase.";
+constexpr std::string_view kNotStrong = "This is not a strongly encrypted block.";
+constexpr std::string_view kNoPhraseNote = "note: this block has no phrase; anyone could have written it.";
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
-
-// The longest phrase line read from a file; far beyond any phrase that fits, so a longer line
-// is refused as too long all the same.
-constexpr std::size_t kMaxPhraseLineBytes = 4096;
 
 // Ends a command: the exit status and the message for standard error (none when empty).
 class TStop : public std::runtime_error {
@@ -147,8 +142,8 @@ TOptions ParseArguments(const std::vector<std::string>& args) {
     throw UsageError("Unknown command " + command + ".");
   }
   if (positional.size() > 2) throw UsageError("Only one FILE can be given.");
-  if (options.strong && options.command != TCommand::Encrypt)
-    throw UsageError("The option --strong goes with encrypt only; decrypt reads every block.");
+  if (options.strong && options.command == TCommand::Check)
+    throw UsageError("The option --strong goes with encrypt and decrypt only.");
   if (positional.size() == 2) options.file = positional[1];
   if (options.command != TCommand::Check && options.phraseFile && NamesStandardInput(*options.phraseFile) &&
       NamesStandardInput(options.file)) {
@@ -199,14 +194,15 @@ std::string ReadStream(std::istream& in, std::size_t limit) {
   return bytes;
 }
 
-// Up to `limit` bytes of the file (fewer at its end).
-std::string ReadFile(const std::string& path, std::size_t limit) {
+// Reads up to `limit` bytes of the file (fewer at its end) through `buffer`, handing each piece
+// to `take`.
+template <class Take>
+void ReadFileWith(const std::string& path, std::size_t limit, char* buffer, std::size_t bufferSize, Take take) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw TStop(kExitFailure, SystemError("Cannot open file ", path, errno));
-  std::string bytes;
-  char buffer[65536];
-  while (bytes.size() < limit) {
-    const ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, limit - bytes.size()));
+  std::size_t total = 0;
+  while (total < limit) {
+    const ssize_t got = ::read(fd, buffer, std::min(bufferSize, limit - total));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       const int error = errno;
@@ -214,69 +210,112 @@ std::string ReadFile(const std::string& path, std::size_t limit) {
       throw TStop(kExitFailure, SystemError("Cannot read file ", path, error));
     }
     if (got == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(got));
+    total += static_cast<std::size_t>(got);
+    take(std::string_view(buffer, static_cast<std::size_t>(got)));
   }
   ::close(fd);
+}
+
+std::string ReadFile(const std::string& path, std::size_t limit) {
+  std::string bytes;
+  char buffer[65536];
+  ReadFileWith(path, limit, buffer, sizeof buffer, [&bytes](std::string_view piece) { bytes.append(piece); });
   return bytes;
+}
+
+// Reads up to `limit` bytes of a file that holds a secret into guarded memory; the buffer the
+// pieces pass through is wiped.
+void ReadFileInto(const std::string& path, std::size_t limit, TSecretBytes& bytes) {
+  TSecretBytes buffer(4096);
+  buffer.Resize(buffer.Room());
+  ReadFileWith(path, std::min(limit, bytes.Room() - bytes.Size()), buffer.Data(), buffer.Size(),
+               [&bytes](std::string_view piece) { bytes.Append(piece); });
 }
 
 std::string ReadData(const TContext& c, const std::string& path, std::size_t limit) {
   return NamesStandardInput(path) ? ReadStream(c.in, limit) : ReadFile(path, limit);
 }
 
-bool HasControlCharacter(std::string_view bytes) {
-  return std::any_of(bytes.begin(), bytes.end(), [](char ch) {
-    const auto byte = static_cast<unsigned char>(ch);
-    return byte < 32 || byte == 127;
-  });
+// A phrase as the engine takes it: UTF-8 in guarded memory; bytes that are not UTF-8 are read
+// as Windows-1252.
+TSecretBytes PhraseText(const TSecretBytes& bytes) {
+  if (IsValidUtf8(bytes.View())) return TSecretBytes(bytes.View());
+  TSecretBytes text(3 * bytes.Size());
+  for (unsigned char byte : bytes.View()) {
+    char encoded[4];
+    text.Append(std::string_view(encoded, Cp1252ByteToUtf8(byte, encoded)));
+  }
+  return text;
 }
 
-// A phrase as the engine takes it: UTF-8, bytes that are not read as Windows-1252.
-std::string PhraseText(std::string_view bytes) { return DecodeTextBytes(bytes); }
-
 // The first line of the phrase file, without its line end and without a UTF-8 byte-order mark
-// before it. A phrase with a control character is refused: the window's phrase field can never
-// hold one, so a block protected with it could never be opened there.
-std::string ReadPhraseFile(const TContext& c, const std::string& path) {
-  std::string bytes;
+// at its very start; the bytes go straight into guarded memory.
+TSecretBytes ReadPhraseLine(const TContext& c, const std::string& path) {
+  TSecretBytes bytes(kMaxPhraseLineBytes);
+  bool ended = false;
+  auto take = [&](std::string_view piece) {
+    for (char ch : piece) {
+      if (ended || ch == '\n' || ch == '\r') {
+        ended = true;
+        return;
+      }
+      if (bytes.Size() < bytes.Room()) bytes.Append(ch);
+    }
+  };
   if (NamesStandardInput(path)) {
     ReadChecked(c.in, [&] {
       char ch = 0;
-      while (bytes.size() < kMaxPhraseLineBytes && c.in.get(ch) && ch != '\n' && ch != '\r')
-        bytes.push_back(ch);
+      while (!ended && bytes.Size() < bytes.Room() && c.in.get(ch)) take(std::string_view(&ch, 1));
     });
   } else {
-    bytes = ReadFile(path, kMaxPhraseLineBytes);
-    bytes.resize(std::min(bytes.size(), bytes.find_first_of("\r\n")));
+    ReadFileInto(path, kMaxPhraseLineBytes, bytes);
+    const std::size_t end = bytes.View().find_first_of("\r\n");
+    if (end != std::string_view::npos) bytes.Resize(end);
   }
-  if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.erase(0, kUtf8ByteOrderMark.size());
-  if (HasControlCharacter(bytes)) throw TStop(kExitFailure, kPhraseControlCharacter);
-  return PhraseText(bytes);
+  if (!bytes.View().starts_with(kUtf8ByteOrderMark)) return bytes;
+  return TSecretBytes(bytes.View().substr(kUtf8ByteOrderMark.size()));
 }
 
-std::string AskOrStop(TContext& c, std::string_view prompt) {
-  std::optional<std::string> answer = c.phrases.Ask(prompt);
+// The phrase of the phrase file. A phrase with a control character or a byte-order mark (past
+// the very start) is refused: the window's phrase field can never hold one, so a block protected
+// with it could never be opened there.
+TSecretBytes ReadPhraseFile(const TContext& c, const std::string& path) {
+  TSecretBytes phrase = PhraseText(ReadPhraseLine(c, path));
+  if (PhraseHoldsRefusedCharacter(phrase.View())) throw TStop(kExitFailure, msg::kPhraseRefusedCharacter);
+  return phrase;
+}
+
+TSecretBytes AskOrStop(TContext& c, std::string_view prompt) {
+  std::optional<TSecretBytes> answer = c.phrases.Ask(prompt);
   if (!answer) throw TStop(kExitRefused, "");  // the user ended the input: stop quietly
   return PhraseText(*answer);
 }
 
-// What refuses a phrase for a new block, or nullopt: too long, or empty for a strong block.
-std::optional<std::string_view> NewPhraseRefusal(std::string_view phrase, bool strong) {
+// What refuses a phrase typed or read from a file, or nullopt: a refused character, too long.
+std::optional<std::string_view> PhraseRefusal(std::string_view phrase) {
+  if (PhraseHoldsRefusedCharacter(phrase)) return msg::kPhraseRefusedCharacter;
   if (!PhraseFits(phrase)) return kPhraseTooLong;
+  return std::nullopt;
+}
+
+// What refuses a phrase for a new block, or nullopt: a refused character, too long, or empty for
+// a strong block.
+std::optional<std::string_view> NewPhraseRefusal(std::string_view phrase, bool strong) {
+  if (auto refusal = PhraseRefusal(phrase)) return refusal;
   if (strong && phrase.empty()) return msg::kStrongNeedsPhrase;
   return std::nullopt;
 }
 
 // The phrase for a new block, asked on the terminal as the window asks it: the phrase, then,
 // unless it is empty, the same phrase again.
-std::string AskNewPhrase(TContext& c, bool strong) {
+TSecretBytes AskNewPhrase(TContext& c, bool strong) {
   if (!c.phrases.CanAsk()) throw TStop(kExitFailure, kNoTerminal);
   for (int round = 1;; ++round) {
-    std::string phrase = AskOrStop(c, strong ? msg::kPromptStrong : msg::kPromptEncrypt);
-    std::optional<std::string_view> problem = NewPhraseRefusal(phrase, strong);
+    TSecretBytes phrase = AskOrStop(c, strong ? msg::kPromptStrong : msg::kPromptEncrypt);
+    std::optional<std::string_view> problem = NewPhraseRefusal(phrase.View(), strong);
     if (!problem) {
-      if (phrase.empty()) return phrase;
-      if (PhraseCapitals(AskOrStop(c, msg::kPromptConfirm)) == PhraseCapitals(phrase)) return phrase;
+      if (phrase.Empty()) return phrase;
+      if (SamePhrase(AskOrStop(c, msg::kPromptConfirm).View(), phrase.View())) return phrase;
       problem = msg::kPhrasesDoNotMatch;
     }
     if (round == kTerminalTries) throw TStop(kExitRefused, *problem);
@@ -286,20 +325,22 @@ std::string AskNewPhrase(TContext& c, bool strong) {
 
 // Opens a protected block with the phrase of the phrase file, or with phrases asked on the
 // terminal.
-void OpenWithPhrase(TContext& c, TBlockReading& reading, const std::optional<std::string>& filePhrase) {
+void OpenWithPhrase(TContext& c, TBlockReading& reading, const std::optional<TSecretBytes>& filePhrase) {
   if (filePhrase) {
-    if (!PhraseFits(*filePhrase)) throw TStop(kExitRefused, kPhraseTooLong);
-    if (const auto mismatch = reading.TryPhrase(*filePhrase)) throw TStop(kExitRefused, *mismatch);
+    if (!PhraseFits(filePhrase->View())) throw TStop(kExitRefused, kPhraseTooLong);
+    if (const auto mismatch = reading.TryPhrase(filePhrase->View())) throw TStop(kExitRefused, *mismatch);
     return;
   }
   if (!c.phrases.CanAsk()) throw TStop(kExitFailure, kNoTerminal);
   for (int attempt = 1;; ++attempt) {
-    const std::string phrase = AskOrStop(c, msg::kPromptDecrypt);
-    std::string_view problem = kPhraseTooLong;
-    if (PhraseFits(phrase)) {
-      const auto mismatch = reading.TryPhrase(phrase);
-      if (!mismatch) return;
+    const TSecretBytes phrase = AskOrStop(c, msg::kPromptDecrypt);
+    std::string_view problem;
+    if (const auto refusal = PhraseRefusal(phrase.View())) {
+      problem = *refusal;
+    } else if (const auto mismatch = reading.TryPhrase(phrase.View())) {
       problem = *mismatch;
+    } else {
+      return;
     }
     if (attempt == kTerminalTries) throw TStop(kExitRefused, problem);
     Say(c.err, problem);
@@ -312,21 +353,21 @@ void WriteOut(TContext& c, std::string_view bytes) {
   if (!c.out) throw TStop(kExitFailure, kWriteError);
 }
 
-std::optional<std::string> PhraseFromFile(TContext& c, const TOptions& options) {
+std::optional<TSecretBytes> PhraseFromFile(TContext& c, const TOptions& options) {
   if (!options.phraseFile) return std::nullopt;
   return ReadPhraseFile(c, *options.phraseFile);
 }
 
 int Encrypt(TContext& c, const TOptions& options) {
-  const std::optional<std::string> filePhrase = PhraseFromFile(c, options);
+  const std::optional<TSecretBytes> filePhrase = PhraseFromFile(c, options);
   // One byte past the limit is enough to refuse a text as too long.
   const std::string text = ReadData(c, options.file, kMaxTextBytes + 1);
   if (std::optional<std::string_view> refusal = CheckTextForEncrypt(text))
     throw TStop(kExitRefused, *refusal);
-  const std::string phrase = filePhrase ? *filePhrase : AskNewPhrase(c, options.strong);
-  if (const auto refusal = NewPhraseRefusal(phrase, options.strong)) throw TStop(kExitRefused, *refusal);
-  WriteOut(c, options.strong ? WriteStrongBlock(text, phrase, c.strongOptions)
-                             : WriteBlock(text, PhraseBlockBytes(phrase)));
+  const TSecretBytes phrase = filePhrase ? TSecretBytes(filePhrase->View()) : AskNewPhrase(c, options.strong);
+  if (const auto refusal = NewPhraseRefusal(phrase.View(), options.strong)) throw TStop(kExitRefused, *refusal);
+  WriteOut(c, options.strong ? WriteStrongBlock(text, phrase.View(), c.strongOptions)
+                             : WriteBlock(text, PhraseBlockBytes(phrase.View()).View()));
   return kExitDone;
 }
 
@@ -337,11 +378,17 @@ std::string ReadReaderInput(TContext& c, const TOptions& options) {
 }
 
 int Decrypt(TContext& c, const TOptions& options) {
-  const std::optional<std::string> filePhrase = PhraseFromFile(c, options);
+  const std::optional<TSecretBytes> filePhrase = PhraseFromFile(c, options);
   const std::string text = ReadReaderInput(c, options);
   TBlockReading reading(text);
+  // Scripts that ask for a strong block must not be handed one that anyone could write.
+  if (options.strong && !reading.IsStrong()) throw TStop(kExitRefused, kNotStrong);
   if (reading.Refusal()) throw TStop(kExitRefused, *reading.Refusal());
-  if (reading.NeedsPhrase()) OpenWithPhrase(c, reading, filePhrase);
+  if (reading.NeedsPhrase()) {
+    OpenWithPhrase(c, reading, filePhrase);
+  } else if (filePhrase && !filePhrase->Empty()) {
+    Say(c.err, kNoPhraseNote);
+  }
 
   const DecodedText decoded = reading.Finish();
   WriteOut(c, decoded.bytes);

@@ -3,6 +3,7 @@
 //   shs encrypt [FILE]   the bytes of FILE (or standard input) -> the block on standard output
 //                        (--strong: a strong block, method 03)
 //   shs decrypt [FILE]   a text that holds a block anywhere -> the decrypted bytes
+//                        (--strong: only a strong block is accepted)
 //   shs check [FILE]     exit 0 when the text holds a block, 1 when not
 //
 // The commands run in-process over replaceable streams, so tests drive them without a
@@ -17,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Secret.h"
 #include "engine/Strong.h"
 
 namespace shs::cli {
@@ -32,6 +34,10 @@ inline constexpr int kExitWarning = 3;  // decrypted, but the text is incomplete
 // How many phrases a terminal user may type before shs gives up.
 inline constexpr int kTerminalTries = 3;
 
+// The longest phrase line read from a terminal or a phrase file; far beyond any phrase that
+// fits, so a longer line is refused as too long all the same.
+inline constexpr std::size_t kMaxPhraseLineBytes = 4096;
+
 // The most bytes decrypt and check read; an endless input stops here instead of filling memory.
 inline constexpr std::size_t kMaxInputBytes = std::size_t{64} << 20;
 
@@ -42,9 +48,9 @@ class TPhraseSource {
   virtual ~TPhraseSource() = default;
   // True when there is a terminal to ask on.
   virtual bool CanAsk() = 0;
-  // Shows the prompt and reads one line without echo, its line end removed. nullopt when the
-  // user ends the input instead (end of file) or the terminal fails.
-  virtual std::optional<std::string> Ask(std::string_view prompt) = 0;
+  // Shows the prompt and reads one line without echo, its line end removed, into guarded memory.
+  // nullopt when the user ends the input instead (end of file) or the terminal fails.
+  virtual std::optional<TSecretBytes> Ask(std::string_view prompt) = 0;
 };
 
 // Runs one shs command line (`args` without the program name). The data comes from `in`

@@ -12,10 +12,6 @@
 namespace shs::cli {
 namespace {
 
-// The longest line kept; the rest of a longer line is read and dropped. A phrase this long is
-// refused as too long all the same.
-constexpr std::size_t kMaxLineBytes = 4096;
-
 constexpr std::array<int, 4> kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // What the signal handlers need. Only one prompt is open at a time.
@@ -71,19 +67,26 @@ void WriteAll(int fd, std::string_view bytes) {
   }
 }
 
-// One line from the terminal, or nullopt at end of input before a line end.
-std::optional<std::string> ReadLine(int fd) {
-  std::string line;
+// One line from the terminal, read a byte at a time straight into guarded memory, or nullopt at
+// end of input before a line end. The rest of a line longer than kMaxPhraseLineBytes is read and
+// dropped.
+std::optional<TSecretBytes> ReadLine(int fd) {
+  TSecretBytes current(1);
+  current.Resize(1);
+  char& ch = current[0];  // the byte being read lives in guarded memory too
+  TSecretBytes kept(kMaxPhraseLineBytes);
   for (;;) {
-    char ch = 0;
     const ssize_t got = ::read(fd, &ch, 1);
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return line.empty() ? std::nullopt : std::optional(line);
+    if (got <= 0) {
+      if (kept.Empty()) return std::nullopt;
+      break;
+    }
     if (ch == '\n') break;
-    if (line.size() < kMaxLineBytes) line.push_back(ch);
+    if (kept.Size() < kept.Room()) kept.Append(ch);
   }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
+  if (!kept.Empty() && kept[kept.Size() - 1] == '\r') kept.Resize(kept.Size() - 1);
+  return kept;
 }
 
 int OpenTerminal() { return ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC); }
@@ -99,7 +102,7 @@ bool TTerminalPhraseSource::CanAsk() {
   return isTerminal;
 }
 
-std::optional<std::string> TTerminalPhraseSource::Ask(std::string_view prompt) {
+std::optional<TSecretBytes> TTerminalPhraseSource::Ask(std::string_view prompt) {
   const int fd = OpenTerminal();
   if (fd < 0) return std::nullopt;
   if (::tcgetattr(fd, &g_saved) != 0) {
@@ -114,7 +117,7 @@ std::optional<std::string> TTerminalPhraseSource::Ask(std::string_view prompt) {
   // The handlers go in before echo goes off, so no signal can leave it off.
   for (int signal : kEndingSignals) Install(signal, OnEndingSignal);
   Install(SIGTSTP, OnStop);
-  std::optional<std::string> line;
+  std::optional<TSecretBytes> line;
   if (::tcsetattr(fd, TCSAFLUSH, &g_quiet) == 0) {
     WriteAll(fd, std::string(prompt) + " ");
     line = ReadLine(fd);

@@ -14,7 +14,7 @@ class TTerminalPhraseSource : public TPhraseSource {
   // come back on every way out, also when SIGINT, SIGTERM, SIGHUP or SIGQUIT arrives while
   // the line is read (the signal then takes its usual course) or SIGTSTP stops the process
   // (echo goes off again when it continues).
-  std::optional<std::string> Ask(std::string_view prompt) override;
+  std::optional<TSecretBytes> Ask(std::string_view prompt) override;
 };
 
 }  // namespace shs::cli

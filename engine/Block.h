@@ -25,7 +25,7 @@ inline constexpr std::string_view kCrLf = "\r\n";
 
 inline constexpr std::size_t kMaxTextBytes = 22528;
 inline constexpr int kWriteMethod = 2;    // every block that Encrypt writes
-inline constexpr int kHighestMethod = 2;  // the highest method number this version reads
+inline constexpr int kHighestKeystreamMethod = 2;  // the highest method read with the keystream (3 is Strong.h)
 inline constexpr int kGroupsPerLine = 16;
 inline constexpr int kDataLineLength = 65;  // "C" + 16 groups of 4
 

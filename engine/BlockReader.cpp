@@ -96,15 +96,16 @@ std::string FormatVersion(std::int32_t versionField) {
 
 namespace detail {
 
-std::optional<std::string> VerifyPhrase(const BlockParameters& params, std::string_view phraseLine,
-                                        const std::vector<std::string>& candidates) {
-  if (params.phraseLength <= 0) return std::string();
+std::optional<TSecretBytes> VerifyPhrase(const BlockParameters& params, std::string_view phraseLine,
+                                         const std::vector<TSecretBytes>& candidates) {
+  if (params.phraseLength <= 0) return TSecretBytes();
   const auto length = static_cast<std::size_t>(params.phraseLength);
-  for (const std::string& candidate : candidates) {
-    if (candidate.size() != length) continue;
+  for (const TSecretBytes& candidate : candidates) {
+    if (candidate.Size() != length) continue;
     TKeystream keystream;
-    keystream.SeedFromPhrase(candidate);
-    std::string decoded;
+    keystream.SeedFromPhrase(candidate.View());
+    // The phrase as the block holds it is a secret too.
+    TSecretBytes decoded(3 * static_cast<std::size_t>(GroupCount(params.phraseLength)));
     std::int64_t column = kFirstGroupColumn;
     bool complete = true;
     for (std::int64_t g = 0; g < GroupCount(params.phraseLength); ++g, column += 4) {
@@ -114,9 +115,9 @@ std::optional<std::string> VerifyPhrase(const BlockParameters& params, std::stri
       }
       const Group bytes =
           DecodeGroup(phraseLine.substr(static_cast<std::size_t>(column - 1), 4), params.method);
-      for (std::uint8_t b : bytes) decoded.push_back(static_cast<char>(b ^ keystream.NextByte()));
+      for (std::uint8_t b : bytes) decoded.Append(static_cast<char>(b ^ keystream.NextByte()));
     }
-    if (complete && decoded.compare(0, length, candidate) == 0) return candidate;
+    if (complete && decoded.View().substr(0, length) == candidate.View()) return TSecretBytes(candidate.View());
   }
   return std::nullopt;
 }

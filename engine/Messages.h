@@ -13,6 +13,10 @@ inline constexpr std::string_view kAlreadyEncrypted =
     "This text is already encrypted.  Are you sure you want to encrypt it again?";
 inline constexpr std::string_view kPhrasesDoNotMatch = "The phrases entered do not match.";
 
+inline constexpr std::string_view kPhraseRefusedCharacter =
+    "The phrase holds a control character (such as a tab or a zero byte) or a byte-order mark, which "
+    "cannot be typed as a phrase.";
+
 inline constexpr std::string_view kPromptEncrypt = "Enter a phrase to password-protect (if desired):";
 inline constexpr std::string_view kPromptConfirm = "Re-enter phrase to confirm:";
 inline constexpr std::string_view kPromptDecrypt = "This text is password-protected.  Enter phrase:";

@@ -1,52 +1,97 @@
 #include "engine/Phrase.h"
 
-#include <unicode/uchar.h>
+#include <algorithm>
 
-#include "engine/TextBytes.h"
+#include "engine/internal/Primitives.h"
 #include "engine/internal/Utf8.h"
 
 namespace shs {
 namespace {
 
 // The characters of a phrase; bytes that are not well-formed UTF-8 count as Windows-1252.
-std::u32string Characters(std::string_view text) {
-  std::u32string chars;
+TSecretChars Characters(std::string_view text) {
+  TSecretChars chars(text.size());
   std::size_t pos = 0;
   while (pos < text.size()) {
     if (auto c = utf8::DecodeAt(text, pos)) {
-      chars.push_back(*c);
+      chars.Append(*c);
     } else {
-      chars.push_back(utf8::Cp1252Char(static_cast<unsigned char>(text[pos])));
+      chars.Append(utf8::Cp1252Char(static_cast<unsigned char>(text[pos])));
       ++pos;
     }
   }
   return chars;
 }
 
-std::string ToUtf8(const std::u32string& chars) {
-  std::string out;
-  for (char32_t c : chars) utf8::Append(out, c);
+TSecretChars Composed(const TSecretChars& chars) {
+  TSecretChars composed(3 * chars.Size());
+  composed.Resize(composed.Room());
+  composed.Resize(platform::ComposeNfc(chars.Data(), chars.Size(), composed.Data(), composed.Room()));
+  return composed;
+}
+
+void Capitalise(TSecretChars& chars) {
+  for (std::size_t i = 0; i < chars.Size(); ++i) chars[i] = PhraseCapital(chars[i]);
+}
+
+// The canonical form: NFC, capitals, NFC.
+TSecretChars CanonicalCharacters(std::string_view text) {
+  TSecretChars composed = Composed(Characters(text));
+  Capitalise(composed);
+  return Composed(composed);
+}
+
+TSecretBytes ToUtf8(const TSecretChars& chars) {
+  TSecretBytes out(4 * chars.Size());
+  for (char32_t c : chars.View()) {
+    char bytes[4];
+    const std::size_t size = utf8::Encode(c, bytes);
+    out.Append(std::string_view(bytes, size));
+  }
   return out;
 }
 
-bool Fits(const std::u32string& capitals) {
-  if (capitals.size() > kMaxPhraseChars) return false;
-  bool everyCp1252 = true;
-  for (char32_t c : capitals) everyCp1252 = everyCp1252 && utf8::Cp1252Byte(c).has_value();
-  return everyCp1252 || ToUtf8(capitals).size() <= kMaxPhraseBytes;
+// The Windows-1252 form, or nullopt when a character has none.
+std::optional<TSecretBytes> ToCp1252(const TSecretChars& chars) {
+  TSecretBytes out(chars.Size());
+  for (char32_t c : chars.View()) {
+    const std::optional<unsigned char> byte = utf8::Cp1252Byte(c);
+    if (!byte) return std::nullopt;
+    out.Append(static_cast<char>(*byte));
+  }
+  return out;
 }
 
-std::u32string CapitalCharacters(std::string_view text) {
-  std::u32string chars = Characters(text);
-  for (char32_t& c : chars) c = PhraseCapital(c);
-  return chars;
+bool Fits(const TSecretChars& canonical) {
+  if (canonical.Size() > kMaxPhraseChars) return false;
+  const std::u32string_view chars = canonical.View();
+  if (std::all_of(chars.begin(), chars.end(), [](char32_t c) { return utf8::Cp1252Byte(c).has_value(); }))
+    return true;
+  std::size_t bytes = 0;
+  for (char32_t c : chars) bytes += utf8::EncodedSize(c);
+  return bytes <= kMaxPhraseBytes;
+}
+
+TSecretBytes BlockBytes(const TSecretChars& canonical) {
+  if (std::optional<TSecretBytes> singleByte = ToCp1252(canonical)) return std::move(*singleByte);
+  return ToUtf8(canonical);
+}
+
+void AddReadForms(std::vector<TSecretBytes>& forms, const TSecretChars& chars) {
+  auto add = [&forms](TSecretBytes form) {
+    for (const TSecretBytes& known : forms)
+      if (known == form) return;
+    forms.push_back(std::move(form));
+  };
+  if (std::optional<TSecretBytes> singleByte = ToCp1252(chars)) add(std::move(*singleByte));
+  add(ToUtf8(chars));
 }
 
 }  // namespace
 
 char32_t PhraseCapital(char32_t c) {
-  // u_toupper is the simple, one-character mapping ("ß" has none), independent of any locale.
-  const auto capital = static_cast<char32_t>(u_toupper(static_cast<UChar32>(c)));
+  // The simple, one-character mapping ("ß" has none), independent of any locale.
+  const char32_t capital = platform::SimpleUppercase(c);
   if (capital == c) return c;
   // A character that Windows-1252 holds keeps its own form when its capital is not held too
   // ("µ" would become a Greek capital), so that the phrase keeps its single-byte form.
@@ -54,33 +99,46 @@ char32_t PhraseCapital(char32_t c) {
   return capital;
 }
 
-std::string PhraseCapitals(std::string_view utf8Text) { return ToUtf8(CapitalCharacters(utf8Text)); }
+bool IsRefusedPhraseCharacter(char32_t c) { return c < 32 || (c >= 127 && c <= 159) || c == 0xFEFF; }
 
-bool PhraseFits(std::string_view utf8Text) { return Fits(CapitalCharacters(utf8Text)); }
+bool PhraseHoldsRefusedCharacter(std::string_view utf8Text) {
+  const TSecretChars chars = Characters(utf8Text);
+  return std::any_of(chars.Data(), chars.Data() + chars.Size(), IsRefusedPhraseCharacter);
+}
+
+TSecretBytes PhraseCapitals(std::string_view utf8Text) { return ToUtf8(CanonicalCharacters(utf8Text)); }
+
+bool SamePhrase(std::string_view first, std::string_view second) {
+  return CanonicalCharacters(first) == CanonicalCharacters(second);
+}
+
+bool PhraseFits(std::string_view utf8Text) { return Fits(CanonicalCharacters(utf8Text)); }
 
 std::string TruncatePhraseToFit(std::string_view utf8Text) {
-  const std::u32string chars = Characters(utf8Text);
-  std::u32string kept;
-  std::u32string keptCapitals;
-  for (char32_t c : chars) {
-    keptCapitals.push_back(PhraseCapital(c));
-    if (!Fits(keptCapitals)) break;
-    kept.push_back(c);
+  // A longer start never has a shorter canonical form, so the first start that does not fit
+  // ends the search.
+  std::size_t kept = 0;
+  std::size_t pos = 0;
+  while (pos < utf8Text.size()) {
+    std::size_t next = pos;
+    if (!utf8::DecodeAt(utf8Text, next)) next = pos + 1;
+    if (!Fits(CanonicalCharacters(utf8Text.substr(0, next)))) break;
+    kept = pos = next;
   }
-  return ToUtf8(kept);
+  const TSecretChars chars = Characters(utf8Text.substr(0, kept));
+  std::string out;
+  for (char32_t c : chars.View()) utf8::Append(out, c);
+  return out;
 }
 
-std::string PhraseBlockBytes(std::string_view utf8Text) {
-  const std::string capitals = PhraseCapitals(utf8Text);
-  if (auto singleByte = Utf8ToCp1252(capitals)) return *singleByte;
-  return capitals;
-}
+TSecretBytes PhraseBlockBytes(std::string_view utf8Text) { return BlockBytes(CanonicalCharacters(utf8Text)); }
 
-std::vector<std::string> PhraseReadForms(std::string_view utf8Text) {
-  const std::string capitals = PhraseCapitals(utf8Text);
-  std::vector<std::string> forms;
-  if (auto singleByte = Utf8ToCp1252(capitals)) forms.push_back(*singleByte);
-  if (forms.empty() || forms.front() != capitals) forms.push_back(capitals);
+std::vector<TSecretBytes> PhraseReadForms(std::string_view utf8Text) {
+  std::vector<TSecretBytes> forms;
+  AddReadForms(forms, CanonicalCharacters(utf8Text));
+  TSecretChars asGiven = Characters(utf8Text);
+  Capitalise(asGiven);
+  AddReadForms(forms, asGiven);
   return forms;
 }
 

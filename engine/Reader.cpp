@@ -1,5 +1,6 @@
 #include "engine/Reader.h"
 
+#include <stdexcept>
 #include <utility>
 
 #include "engine/Detection.h"
@@ -39,10 +40,13 @@ TBlockLines LinesBetween(const TLineSpan& parameter, const TLineSpan& check) {
   return lines;
 }
 
-// The quote prefix of a quoted block line: one or more ">", each followed by at most one blank,
-// directly followed by "ShS/". Empty when the line is not one.
+// The quote prefix of a quoted or indented block line, directly followed by "ShS/": up to 8
+// blanks or tabs, then any number of ">", each followed by at most one blank; never empty.
+// Empty when the line is not one.
 std::string_view QuotePrefix(std::string_view line) {
+  constexpr std::size_t kMaxIndent = 8;
   std::size_t end = 0;
+  while (end < line.size() && end < kMaxIndent && (line[end] == ' ' || line[end] == '\t')) ++end;
   while (end < line.size() && line[end] == '>') {
     ++end;
     if (end < line.size() && line[end] == ' ') ++end;
@@ -67,8 +71,9 @@ std::string Unquoted(std::string_view text, const TLineSpan& first, const TLineS
 }
 
 // The first two lines that begin exactly with "ShS/", or nullopt. When `quoted` is given and
-// there are fewer than two such lines, it receives the block's lines without their quote
-// prefix, when the first two quoted block lines carry the same prefix.
+// no line at all begins with "ShS/", it receives the block's lines without their quote prefix,
+// when the first two quoted block lines carry the same prefix. A text with one such line holds
+// a cut block and is never read from a quoted block elsewhere.
 std::optional<TBlockLines> FindBlockLines(std::string_view text, std::string* quoted) {
   TLineCursor cursor(text);
   TLineSpan plain[2];
@@ -80,7 +85,7 @@ std::optional<TBlockLines> FindBlockLines(std::string_view text, std::string* qu
   while (plainCount < 2 && cursor.Next(line)) {
     if (StartsWithMarker(line)) {
       plain[plainCount++] = TLineSpan{line, cursor.Position()};
-    } else if (quoted && quotedCount < 2 && line.starts_with('>')) {
+    } else if (quoted && plainCount == 0 && quotedCount < 2) {
       const std::string_view linePrefix = QuotePrefix(line);
       if (linePrefix.empty()) continue;
       quotedLine[quotedCount] = TLineSpan{line, cursor.Position()};
@@ -88,7 +93,7 @@ std::optional<TBlockLines> FindBlockLines(std::string_view text, std::string* qu
     }
   }
   if (plainCount == 2) return LinesBetween(plain[0], plain[1]);
-  if (quotedCount < 2 || prefix[0] != prefix[1]) return std::nullopt;
+  if (plainCount > 0 || quotedCount < 2 || prefix[0] != prefix[1]) return std::nullopt;
   *quoted = Unquoted(text, quotedLine[0], quotedLine[1], prefix[0]);
   return FindBlockLines(*quoted, nullptr);
 }
@@ -101,49 +106,39 @@ struct TBlockReading::TImpl {
   BlockParameters params;
   std::optional<std::string> refusal;
   bool needsPhrase = false;
-  std::optional<TStrongCost> strongCost;
-  std::string strongData;   // the bytes the groups of a strong block carry
-  std::string phraseBytes;  // the form of the phrase that opened a block of methods 0 to 2
+  bool strong = false;
+  detail::TStrongData strongData;  // what the groups of a strong block carry
+  TSecretBytes phraseBytes;        // the form of the phrase that opened a block of methods 0 to 2
   std::string strongText;
 
+  void Refuse(std::string_view message) { refusal = std::string(message); }
+
   void Open(std::string_view text, const TReadLimits& limits) {
-    if (text.empty()) {
-      refusal = std::string(msg::kNoTextToDecrypt);
-      return;
-    }
+    if (text.empty()) return Refuse(msg::kNoTextToDecrypt);
     const std::optional<TBlockLines> found = FindBlockLines(text, &unquoted);
-    if (!found) {
-      refusal = std::string(msg::kNoBlock);
-      return;
-    }
+    if (!found) return Refuse(msg::kNoBlock);
     lines = *found;
     const std::optional<BlockParameters> parsed = ParseParameterLine(lines.parameterLine, lines.checkLine);
-    if (!parsed) {
-      refusal = std::string(msg::kParameterLineNotValid);
-      return;
-    }
+    if (!parsed) return Refuse(msg::kParameterLineNotValid);
     params = *parsed;
-    if (detail::MethodSupported(params.method)) {
+    if (detail::IsReadWithKeystream(params.method)) {
       needsPhrase = params.phraseLength > 0;
       return;
     }
-    strongCost = detail::StrongCostOf(params, lines.firstDataLine, limits);
-    if (!strongCost) {
-      refusal = msg::MethodTooHigh(params.version);
-      return;
+    if (!detail::IsStrongBlock(params, lines.firstDataLine, limits)) return Refuse(msg::MethodTooHigh(params.version));
+    strong = true;
+    if (params.phraseLength != 0 || params.textLength < 1) return Refuse(msg::kParameterLineNotValid);
+    strongData = detail::ReadStrongData(lines.dataLines, params, limits);
+    switch (strongData.stop) {
+      case detail::TStrongDataStop::Terminated:
+        return Refuse(msg::kStrongTerminated);
+      case detail::TStrongDataStop::Damaged:
+        return Refuse(msg::kStrongDamaged);
+      case detail::TStrongDataStop::Unreadable:
+        return Refuse(msg::MethodTooHigh(params.version));
+      case detail::TStrongDataStop::None:
+        break;
     }
-    if (params.phraseLength != 0 || params.textLength < 1) {
-      refusal = std::string(msg::kParameterLineNotValid);
-      return;
-    }
-    detail::TStrongDataStop stop = detail::TStrongDataStop::None;
-    std::optional<std::string> data = detail::ReadStrongData(lines.dataLines, params, stop);
-    if (!data) {
-      refusal = std::string(stop == detail::TStrongDataStop::Terminated ? msg::kStrongTerminated
-                                                                        : msg::kStrongDamaged);
-      return;
-    }
-    strongData = std::move(*data);
     needsPhrase = true;  // a strong block always has a phrase
   }
 };
@@ -163,17 +158,19 @@ const BlockParameters& TBlockReading::Parameters() const { return fImpl->params;
 
 bool TBlockReading::NeedsPhrase() const { return !fImpl->refusal && fImpl->needsPhrase; }
 
-bool TBlockReading::TriesPhraseSlowly() const { return fImpl->strongCost.has_value(); }
+bool TBlockReading::TriesPhraseSlowly() const { return fImpl->strong; }
+
+bool TBlockReading::IsStrong() const { return fImpl->strong; }
 
 std::optional<std::string_view> TBlockReading::TryPhrase(std::string_view typed) {
   TImpl& r = *fImpl;
-  if (r.strongCost) {
-    std::optional<std::string> text =
-        detail::OpenStrongData(r.lines.parameterLine, r.params, r.strongData, typed);
+  if (!NeedsPhrase()) throw std::logic_error("TryPhrase: the block needs no phrase");
+  if (r.strong) {
+    std::optional<std::string> text = detail::OpenStrongData(r.params, r.strongData, typed);
     if (!text) return msg::kStrongMismatch;
     r.strongText = std::move(*text);
   } else {
-    std::optional<std::string> matched =
+    std::optional<TSecretBytes> matched =
         detail::VerifyPhrase(r.params, r.lines.firstDataLine, PhraseReadForms(typed));
     if (!matched) return msg::kPhraseMismatch;
     r.phraseBytes = std::move(*matched);
@@ -184,13 +181,15 @@ std::optional<std::string_view> TBlockReading::TryPhrase(std::string_view typed)
 
 DecodedText TBlockReading::Finish() {
   TImpl& r = *fImpl;
-  if (r.strongCost) {
+  if (r.refusal) throw std::logic_error("Finish: the block was refused");
+  if (r.needsPhrase) throw std::logic_error("Finish: the block still needs a phrase");
+  if (r.strong) {
     DecodedText decoded;
     decoded.bytes = std::move(r.strongText);
     decoded.computedCheckValue = r.params.storedCheckValue;
     return decoded;
   }
-  return detail::DecodeText(r.lines.dataLines, r.params, r.phraseBytes);
+  return detail::DecodeText(r.lines.dataLines, r.params, r.phraseBytes.View());
 }
 
 std::optional<std::string_view> ReadWarning(const DecodedText& decoded) {

@@ -9,14 +9,19 @@
 //   if (auto warning = ReadWarning(decoded))         -> show it as a warning
 //
 // The block is the first two lines that begin exactly with "ShS/": the parameter line and
-// the check line. Only when a text has fewer than two, a block quoted in a mail reply is looked
-// for: lines that begin with the same quote prefix (one or more ">", each followed by at most
-// one blank) directly followed by "ShS/"; that prefix is removed from every line of the block
-// that carries it, and the block is read as any other.
+// the check line. Only when no line at all begins with "ShS/", a block quoted in a mail reply
+// or indented by a mail client is looked for: lines that begin with the same prefix (up to 8
+// blanks or tabs, then any number of ">", each followed by at most one blank; not empty)
+// directly followed by "ShS/"; that prefix is removed from every line of the block that carries
+// it, and the block is read as any other. A text with a single "ShS/" line holds a cut block:
+// it is refused as it stands, never read from a quoted block elsewhere.
 //
 // Methods 0 to 2 keep a phrase check of their own and judge their check value after the text is
-// placed. Method 03 (Strong.h) checks the CRC of its data before the phrase is asked, opens only
-// with the right phrase, and gives either the exact text or nothing.
+// placed. Method 03 (Strong.h) is checked before the phrase is asked, in this order: phrase
+// length 0 and a text length of at least 1 (else the parameter line is not valid), the groups
+// (cut short), the CRC over every byte they carry (damaged), the first group's scheme and cost
+// (method message), the padding (damaged). It opens only with the right phrase, and gives either
+// the exact text or nothing.
 #pragma once
 
 #include <memory>
@@ -29,7 +34,7 @@
 namespace shs {
 
 // The costs of the key derivation that a strong block may ask for; a block that asks for
-// others is refused with the method message, before anything is allocated for it. The program
+// others is refused with the method message, before any key is derived. The program
 // reads 1 to 10 passes over 8 MiB to 1 GiB; the fuzz target only the cheapest it writes.
 struct TReadLimits {
   int maxPasses = 10;
@@ -50,7 +55,7 @@ class TBlockReading {
   // The error that ends the reading before any phrase is asked ("There is no text to
   // decrypt.", no block, parameter line not valid, method too high, a strong block cut short
   // or damaged), or nullopt when the block can be read.
-  const std::optional<std::string>& Refusal() const;
+  [[nodiscard]] const std::optional<std::string>& Refusal() const;
 
   // The fields of the parameter line and the check line; meaningful when the refusal is none
   // or came after the parameter line was read.
@@ -63,15 +68,19 @@ class TBlockReading {
   // window shows the busy cursor meanwhile.
   bool TriesPhraseSlowly() const;
 
+  // True when the block is read as a strong block (method 03), refused or not.
+  bool IsStrong() const;
+
   // Tries a phrase as typed (UTF-8; the phrase rules are applied here). nullopt when it opens
   // the block; otherwise the mismatch message, which is shown with Cancel and Retry. Throws
   // EngineError when the key derivation cannot get its memory: that is a failure, never a
-  // wrong phrase.
-  std::optional<std::string_view> TryPhrase(std::string_view typed);
+  // wrong phrase. Requires NeedsPhrase() (else throws std::logic_error). The reading may be
+  // tried on another thread than the one that made it, one call at a time.
+  [[nodiscard]] std::optional<std::string_view> TryPhrase(std::string_view typed);
 
-  // The text. Requires no refusal and no phrase still needed. Throws EngineError when a check
-  // sum of a hand-made block of method 0 or 1 overflows. Allocates no more than the block's
-  // lines can hold, whatever its text length claims.
+  // The text. Requires no refusal and no phrase still needed (else throws std::logic_error).
+  // Throws EngineError when a check sum of a hand-made block of method 0 or 1 overflows.
+  // Allocates no more than the block's lines can hold, whatever its text length claims.
   DecodedText Finish();
 
  private:
@@ -81,6 +90,6 @@ class TBlockReading {
 
 // The warning to show after the decrypted text is placed (cut short, check value missing or
 // wrong), or nullopt.
-std::optional<std::string_view> ReadWarning(const DecodedText& decoded);
+[[nodiscard]] std::optional<std::string_view> ReadWarning(const DecodedText& decoded);
 
 }  // namespace shs

@@ -10,7 +10,14 @@
 //   check line      "ShS/" + ComputeCrc16 from 0 over every byte the groups carry
 //   key             32 bytes of Argon2id 1.3, one lane, t passes, 1024 * 2^m bytes of memory,
 //                   over the phrase's capitals in NFC and UTF-8, with the salt
-//   associated data the parameter line as written (no line end) + data bytes 0 to 42
+//   associated data the parameter line as the writer writes it (no line end), rebuilt from its
+//                   fields when read ("ShS/", the version as four digits, "/03/0/", T in
+//                   decimal), + data bytes 0 to 42; so blanks at the end of a line never matter
+//   padding         the bytes after the tag up to the end of the last group are spaces
+//
+// What is sealed: the text, its length and the parameters. What is not: the layout around them
+// (the first character of a data line, characters after column 65, the star lines, the line
+// breaks); a block whose layout alone changed still opens with the exact text.
 #pragma once
 
 #include <array>
@@ -18,6 +25,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/Secret.h"
 
 namespace shs {
 
@@ -48,8 +57,8 @@ struct TStrongOptions {
   std::optional<TStrongFixedRandom> fixedRandom;
 };
 
-// The phrase's bytes in a strong block: its capitals by the phrase rules, in NFC, as UTF-8.
-std::string StrongPhraseBytes(std::string_view phraseUtf8);
+// The password the key is derived from: the phrase's canonical form (Phrase.h) as UTF-8.
+TSecretBytes StrongPhraseBytes(std::string_view phraseUtf8);
 
 // The whole method 03 block for `text` protected by `phraseUtf8` (as typed), every line ended
 // by CR LF. The caller has checked the text (CheckTextForEncrypt) and that the phrase is not

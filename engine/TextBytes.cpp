@@ -39,22 +39,31 @@ std::optional<char32_t> DecodeAt(std::string_view text, std::size_t& pos) {
   return c;
 }
 
-void Append(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+std::size_t EncodedSize(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+
+std::size_t Encode(char32_t c, char* out) {
+  const std::size_t size = EncodedSize(c);
+  if (size == 1) {
+    out[0] = static_cast<char>(c);
+  } else if (size == 2) {
+    out[0] = static_cast<char>(0xC0 | (c >> 6));
+    out[1] = static_cast<char>(0x80 | (c & 0x3F));
+  } else if (size == 3) {
+    out[0] = static_cast<char>(0xE0 | (c >> 12));
+    out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (c & 0x3F));
   } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    out[0] = static_cast<char>(0xF0 | (c >> 18));
+    out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (c & 0x3F));
   }
+  return size;
+}
+
+void Append(std::string& out, char32_t c) {
+  char bytes[4];
+  out.append(bytes, Encode(c, bytes));
 }
 
 namespace {
@@ -110,6 +119,8 @@ bool IsValidUtf8(std::string_view bytes) {
   }
   return true;
 }
+
+std::size_t Cp1252ByteToUtf8(unsigned char byte, char* out) { return utf8::Encode(utf8::Cp1252Char(byte), out); }
 
 std::string Cp1252ToUtf8(std::string_view bytes) {
   std::string out;

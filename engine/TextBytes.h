@@ -22,6 +22,9 @@ bool IsValidUtf8(std::string_view bytes);
 // (81 8D 8F 90 9D) map to the control characters of the same number, so no byte is lost.
 std::string Cp1252ToUtf8(std::string_view bytes);
 
+// The UTF-8 bytes of one Windows-1252 byte, written to `out` (room for 3); returns their number.
+std::size_t Cp1252ByteToUtf8(unsigned char byte, char* out);
+
 // The Windows-1252 bytes of a UTF-8 text, or nullopt when a character has no Windows-1252
 // form (or the input is not valid UTF-8).
 std::optional<std::string> Utf8ToCp1252(std::string_view utf8);

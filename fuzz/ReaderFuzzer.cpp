@@ -6,12 +6,15 @@
 // and the input, taken as a text to encrypt, must come back whole from its own block; now and
 // then also from a strong block. Strong blocks are read and written at a tiny cost (one pass
 // over 8 KiB) so that runs stay fast; a block that asks for another gets the method message.
-// A broken promise of the reader aborts, which libFuzzer reports as a finding.
+// A block that stands as it is must read the same when every line of the text is quoted as a
+// mail reply quotes it. A broken promise of the reader aborts, which libFuzzer reports as a
+// finding.
 #include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,8 +54,20 @@ bool IsCheckLineZero(std::string_view text) {
   return false;
 }
 
-// The workflow in the order the commands run it.
-void ReadAsTheCommandsDo(std::string_view input) {
+// How a reading ended: refused, a phrase that did not open it, or the text with its warning.
+struct TOutcome {
+  std::optional<std::string> refusal;
+  std::optional<std::string> mismatch;
+  std::string bytes;
+  std::optional<std::string> warning;
+  bool overflow = false;
+
+  bool operator==(const TOutcome&) const = default;
+};
+
+// The workflow in the order the commands run it, with the first line of `phraseSource` as the
+// phrase typed.
+TOutcome ReadAsTheCommandsDo(std::string_view input, std::string_view phraseSource) {
   const std::vector<std::string_view> lines = SplitLines(input);
   std::size_t lineBytes = 0;
   for (std::string_view line : lines) {
@@ -62,44 +77,78 @@ void ReadAsTheCommandsDo(std::string_view input) {
   }
   SHS_FUZZ_CHECK(lineBytes <= input.size());
 
+  TOutcome outcome;
   TBlockReading reading(input, kCheapLimits);
   if (const std::optional<std::string>& refusal = reading.Refusal()) {
     SHS_FUZZ_CHECK(!refusal->empty());
     SHS_FUZZ_CHECK(input.empty() == (*refusal == msg::kNoTextToDecrypt));
     // A block as it stands is always found; only a quoted one is found without that.
     if (TextHoldsBlock(input)) SHS_FUZZ_CHECK(*refusal != msg::kNoBlock);
-    return;
+    outcome.refusal = *refusal;
+    return outcome;
   }
   const BlockParameters& params = reading.Parameters();
   SHS_FUZZ_CHECK(params.textLength >= 0);
+  SHS_FUZZ_CHECK(!reading.IsStrong() || reading.NeedsPhrase());
 
   if (reading.NeedsPhrase()) {
     // The first line as the phrase typed, within the phrase field's limits.
+    const std::vector<std::string_view> phraseLines = SplitLines(phraseSource);
     const std::string typed =
-        TruncatePhraseToFit(lines.empty() ? std::string_view() : lines[0].substr(0, 256));
+        TruncatePhraseToFit(phraseLines.empty() ? std::string_view() : phraseLines[0].substr(0, 256));
     SHS_FUZZ_CHECK(PhraseFits(typed));
     const std::optional<std::string_view> mismatch = reading.TryPhrase(typed);
     SHS_FUZZ_CHECK(reading.NeedsPhrase() == mismatch.has_value());
-    if (mismatch) return;
+    if (mismatch) {
+      outcome.mismatch = std::string(*mismatch);
+      return outcome;
+    }
   }
 
   try {
     const DecodedText decoded = reading.Finish();
+    outcome.bytes = decoded.bytes;
+    if (const auto warning = ReadWarning(decoded)) outcome.warning = std::string(*warning);
     // Four characters of the input for every three bytes, whatever the text length claims.
     SHS_FUZZ_CHECK(decoded.bytes.size() <= input.size());
-    if (decoded.outcome == DecodeOutcome::Complete) {
+    if (reading.IsStrong()) {
+      // Exactly the text or nothing: never a warning, whatever the stored CRC (0 included).
+      SHS_FUZZ_CHECK(decoded.outcome == DecodeOutcome::Complete);
+      SHS_FUZZ_CHECK(static_cast<std::int64_t>(decoded.bytes.size()) == params.textLength);
+      SHS_FUZZ_CHECK(!outcome.warning);
+    } else if (decoded.outcome == DecodeOutcome::Complete) {
       SHS_FUZZ_CHECK(static_cast<std::int64_t>(decoded.bytes.size()) == params.textLength);
       SHS_FUZZ_CHECK((decoded.check == CheckJudgement::Missing) == (params.storedCheckValue == 0));
-      SHS_FUZZ_CHECK(ReadWarning(decoded).has_value() == (decoded.check != CheckJudgement::Verified));
+      SHS_FUZZ_CHECK(outcome.warning.has_value() == (decoded.check != CheckJudgement::Verified));
     } else {
       SHS_FUZZ_CHECK(static_cast<std::int64_t>(decoded.bytes.size()) < params.textLength);
       SHS_FUZZ_CHECK(decoded.bytes.size() % 3 == 0);
-      SHS_FUZZ_CHECK(ReadWarning(decoded) == msg::kTerminatedUnexpectedly);
+      SHS_FUZZ_CHECK(outcome.warning == msg::kTerminatedUnexpectedly);
     }
   } catch (const EngineError&) {
     // A check sum past 32 bits: only methods 0 and 1 keep a sum.
     SHS_FUZZ_CHECK(params.method < 2);
+    outcome.overflow = true;
   }
+  return outcome;
+}
+
+// Every line of `text` with "> " before it, as a mail reply quotes it.
+std::string QuotedAsAReply(std::string_view text) {
+  std::string quoted;
+  for (std::string_view line : SplitLines(text)) quoted.append("> ").append(line).append("\r\n");
+  return quoted;
+}
+
+// A text whose block stands as it is, with no other line that holds "ShS/" (which quoting could
+// turn into a quoted block line of its own), reads the same quoted as a reply.
+void ReadQuotedAsBare(std::string_view input, const TOutcome& bare) {
+  if (!TextHoldsBlock(input)) return;
+  for (std::string_view line : SplitLines(input)) {
+    const std::size_t tag = line.find("ShS/");
+    if (tag != std::string_view::npos && tag != 0) return;
+  }
+  SHS_FUZZ_CHECK(ReadAsTheCommandsDo(QuotedAsAReply(input), input) == bare);
 }
 
 void DecodeEverySlice(std::string_view input) {
@@ -132,7 +181,7 @@ void RoundTrip(std::string_view input) {
   const int method = static_cast<unsigned char>(input[0]) % 3;
   const std::string typed = TruncatePhraseToFit(
       DecodeTextBytes(input.substr(0, static_cast<unsigned char>(input.back()) % (kMaxPhraseBytes + 1))));
-  const std::string block = WriteBlock(input, PhraseBlockBytes(typed), method);
+  const std::string block = WriteBlock(input, PhraseBlockBytes(typed).View(), method);
   SHS_FUZZ_CHECK(TextHoldsBlock(block));
   const DecodedText decoded = ReadBack(block, typed);
   SHS_FUZZ_CHECK(decoded.outcome == DecodeOutcome::Complete);
@@ -168,7 +217,7 @@ void StrongRoundTrip(std::string_view input) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  ReadAsTheCommandsDo(input);
+  ReadQuotedAsBare(input, ReadAsTheCommandsDo(input, input));
   DecodeEverySlice(input);
   RoundTrip(input);
   StrongRoundTrip(input);

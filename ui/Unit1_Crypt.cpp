@@ -139,7 +139,7 @@ void Tfrm_CText::EncryptCommand(bool strong) {
   // method's key derivation takes about a second: that is its point.
   TBusyCursor busy(fExchange);
   SetEditorBytes(strong ? WriteStrongBlock(*text, *phrase, fStrongOptions)
-                        : WriteBlock(*text, PhraseBlockBytes(*phrase)));
+                        : WriteBlock(*text, PhraseBlockBytes(*phrase).View()));
 }
 
 void Tfrm_CText::btn_EncryptClick() { EncryptCommand(false); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Block.h"
+#include "engine/GroupCodec.h"
 #include "engine/Reader.h"
 #include "engine/Strong.h"
 #include "engine/internal/LineBreaks.h"
@@ -49,14 +50,16 @@ std::int64_t ReadGroups(std::string_view dataLines, std::int64_t column, std::in
 
 // --- Methods 0 to 2 --------------------------------------------------------------------
 
-inline bool MethodSupported(std::int32_t method) { return method <= kHighestMethod; }
+// True for the methods read with the keystream and a check value: 2 and below (a negative method
+// decodes nothing).
+inline bool IsReadWithKeystream(std::int32_t method) { return method <= kHighestKeystreamMethod; }
 
 // The phrase bytes that match the block's phrase groups, taken from `phraseLine` (the line
 // right after the parameter line), or nullopt on a mismatch. Each of `candidates` (the forms
 // the typed phrase may have been written in) is tried with its own length test. A line too
 // short for the phrase groups is a mismatch.
-std::optional<std::string> VerifyPhrase(const BlockParameters& params, std::string_view phraseLine,
-                                        const std::vector<std::string>& candidates);
+std::optional<TSecretBytes> VerifyPhrase(const BlockParameters& params, std::string_view phraseLine,
+                                         const std::vector<TSecretBytes>& candidates);
 
 // Decodes the text groups of `dataLines`: right after the phrase groups on the first line,
 // then on the following lines. Throws EngineError when a method 0/1 check sum overflows.
@@ -65,23 +68,34 @@ DecodedText DecodeText(std::string_view dataLines, const BlockParameters& params
 
 // --- Method 03 -------------------------------------------------------------------------
 
-// The key derivation's cost when the block is a strong block that this version reads: method 3,
-// version field 200 or more, and a first group (columns 2 to 5 of `firstDataLine`) that gives
-// scheme 1 and a cost within `limits` (and at least one pass). Otherwise
-// nullopt: the block gets the method message.
-std::optional<TStrongCost> StrongCostOf(const BlockParameters& params, std::string_view firstDataLine,
-                                        const TReadLimits& limits);
+// The key derivation's cost that a strong block's first group (scheme, passes, memory) gives, or
+// nullopt when this version cannot read it: a scheme other than 1, or a cost outside `limits`
+// (at least one pass).
+std::optional<TStrongCost> StrongCostOf(const Group& first, const TReadLimits& limits);
 
-enum class TStrongDataStop { None, Terminated, Damaged };
+// True when the block is read as a strong block: method 3 and version 2.00; or method 3 and a
+// later version whose first group (columns 2 to 5 of `firstDataLine`) StrongCostOf reads.
+// Every other block of a method above 2 gets the method message.
+bool IsStrongBlock(const BlockParameters& params, std::string_view firstDataLine, const TReadLimits& limits);
 
-// The bytes that the groups of a strong block carry (padding included), checked against the
-// stored CRC. `stop` says why nothing came back: the lines ended first, or the CRC differs.
-std::optional<std::string> ReadStrongData(std::string_view dataLines, const BlockParameters& params,
-                                          TStrongDataStop& stop);
+// Why the data of a strong block cannot be opened: the lines ended first, the CRC differs or the
+// padding is not spaces (damaged), or the first group asks for what this version cannot read.
+enum class TStrongDataStop { None, Terminated, Damaged, Unreadable };
 
-// The text sealed in `data` (ReadStrongData's bytes) when `phraseUtf8` opens it, else nullopt.
-// Throws EngineError when the key derivation cannot get its memory.
-std::optional<std::string> OpenStrongData(std::string_view parameterLine, const BlockParameters& params,
-                                          std::string_view data, std::string_view phraseUtf8);
+struct TStrongData {
+  TStrongDataStop stop = TStrongDataStop::None;
+  std::string bytes;  // every byte the groups carry, padding included; empty unless stop is None
+  TStrongCost cost;
+};
+
+// Reads and checks the data of a strong block, in this order: the groups, the CRC over every byte
+// they carry, the first group's scheme and cost, the padding.
+TStrongData ReadStrongData(std::string_view dataLines, const BlockParameters& params, const TReadLimits& limits);
+
+// The text sealed in `data` when `phraseUtf8` opens it, else nullopt. The associated data is
+// made from the parameter line's fields, never from its characters as found. Throws EngineError
+// when the key derivation cannot get its memory.
+std::optional<std::string> OpenStrongData(const BlockParameters& params, const TStrongData& data,
+                                          std::string_view phraseUtf8);
 
 }  // namespace shs::detail

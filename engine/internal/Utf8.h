@@ -12,6 +12,10 @@ namespace shs::utf8 {
 // bytes there are not a well-formed character.
 std::optional<char32_t> DecodeAt(std::string_view text, std::size_t& pos);
 
+// The number of UTF-8 bytes of `c`, and its bytes written to `out` (room for 4); returns the number.
+std::size_t EncodedSize(char32_t c);
+std::size_t Encode(char32_t c, char* out);
+
 void Append(std::string& out, char32_t c);
 
 // The Windows-1252 character of a byte (bytes 81 8D 8F 90 9D map to the controls of that number).

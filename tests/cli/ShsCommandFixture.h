@@ -29,7 +29,7 @@ class TScriptedTerminal : public TPhraseSource {
       : present_(true), answers_(answers.begin(), answers.end()) {}
 
   bool CanAsk() override { return present_; }
-  std::optional<std::string> Ask(std::string_view prompt) override {
+  std::optional<TSecretBytes> Ask(std::string_view prompt) override {
     prompts_.emplace_back(prompt);
     if (!present_ || answers_.empty()) {
       ADD_FAILURE() << "unexpected prompt: " << prompt;
@@ -37,7 +37,8 @@ class TScriptedTerminal : public TPhraseSource {
     }
     std::optional<std::string> answer = answers_.front();
     answers_.pop_front();
-    return answer;
+    if (!answer) return std::nullopt;
+    return TSecretBytes(std::string_view(*answer));
   }
   const std::vector<std::string>& Prompts() const { return prompts_; }
   bool AllAnswered() const { return answers_.empty(); }

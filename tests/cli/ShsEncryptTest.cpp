@@ -146,11 +146,11 @@ TEST_F(ShsCommandTest, StrongEncryptNeedsAPhraseAndDecryptRefusesDamage) {
        "",
        Says(texts::kStrongNeedsPhrase),
        kExitRefused},
-      {"strong goes with encrypt only",
-       {"decrypt", "--strong"},
+      {"strong goes with encrypt and decrypt only",
+       {"check", "--strong"},
        block,
        "",
-       Says("The option --strong goes with encrypt only; decrypt reads every block.  Try \"shs --help\"."),
+       Says("The option --strong goes with encrypt and decrypt only.  Try \"shs --help\"."),
        kExitFailure},
       {"wrong phrase",
        {"decrypt", "--phrase-file", "@empty"},
@@ -212,6 +212,65 @@ TEST_F(ShsCommandTest, StrongEncryptAsksOnTheTerminalAsTheWindowDoes) {
   EXPECT_EQ(read.prompts, (std::vector<std::string>{kPromptDecrypt, kPromptDecrypt}));
   EXPECT_EQ(read.err, Says(texts::kStrongMismatch));
   EXPECT_EQ(read.out, "Hello");
+}
+
+
+// decrypt --strong is for scripts that must not be handed a block anyone could write: only a
+// strong block is read; any other block, or none, is refused before a phrase is read or tried.
+TEST_F(ShsCommandTest, DecryptStrongAcceptsOnlyAStrongBlock) {
+  const std::string text = "Only the phrase opens this.";
+  const TRun strong = Run({"encrypt", "--strong", "--phrase-file", "@secret"}, text);
+  ASSERT_EQ(strong.status, kExitDone) << strong.err;
+  std::string damaged = strong.out;
+  damaged[damaged.find("\r\nC") + 3] ^= 1;  // the first group
+  const std::string notStrong = Says("This is not a strongly encrypted block.");
+  const std::vector<TRow> rows = {
+      {"strong block", {"decrypt", "--strong", "--phrase-file", "@secret"}, strong.out, text, "", kExitDone},
+      {"strong block quoted in a reply",
+       {"decrypt", "--strong", "--phrase-file", "@secret"},
+       Quoted(strong.out, "> "),
+       text,
+       "",
+       kExitDone},
+      {"damaged strong block: its own refusal",
+       {"decrypt", "--strong", "--phrase-file", "@secret"},
+       damaged,
+       "",
+       Says(texts::kStrongDamaged),
+       kExitRefused},
+      {"method 2", {"decrypt", "--strong", "--phrase-file", "@secret"}, HelloBlock(2), "", notStrong, kExitRefused},
+      {"method 1", {"decrypt", "--strong"}, HelloBlock(1), "", notStrong, kExitRefused},
+      {"method 0", {"decrypt", "--strong"}, HelloBlock(0), "", notStrong, kExitRefused},
+      {"protected method 2 with its phrase",
+       {"decrypt", "--strong", "--phrase-file", "@secret"},
+       EncryptWith("Hello", "secret"),
+       "",
+       notStrong,
+       kExitRefused},
+      {"no block", {"decrypt", "--strong"}, "Dear reader,\r\nnothing here.\r\n", "", notStrong, kExitRefused},
+      {"method 03 of version 1.23",
+       {"decrypt", "--strong", "--phrase-file", "@secret"},
+       WithLine(strong.out, 1, "ShS/0123/03/0/27"),
+       "",
+       notStrong,
+       kExitRefused},
+  };
+  ExpectRows(rows);
+}
+
+// A block of methods 0 to 2 without a phrase opens for anyone; a script that gave a phrase is told.
+TEST_F(ShsCommandTest, DecryptNotesABlockWithoutAPhraseWhenAPhraseWasGiven) {
+  const std::string note = Says("note: this block has no phrase; anyone could have written it.");
+  const std::vector<TRow> rows = {
+      {"phrase given", {"decrypt", "--phrase-file", "@secret"}, HelloBlock(2), "Hello", note, kExitDone},
+      {"phrase given, method 0", {"decrypt", "--phrase-file", "@secret"}, HelloBlock(0), "Hello", note, kExitDone},
+      {"empty phrase file: no phrase given", {"decrypt", "--phrase-file", "@empty"}, HelloBlock(2), "Hello", "",
+       kExitDone},
+      {"no phrase file", {"decrypt"}, HelloBlock(2), "Hello", "", kExitDone},
+      {"protected block", {"decrypt", "--phrase-file", "@secret"}, EncryptWith("Hello", "secret"), "Hello", "",
+       kExitDone},
+  };
+  ExpectRows(rows);
 }
 
 }  // namespace shs::cli::testing

@@ -98,7 +98,8 @@ TEST_F(ShsCommandTest, PhraseRulesAgreeBetweenWritingAndReading) {
       {"one letter long", "secret", "secrets", "ShS/0123/02/6/5", mismatch, kExitRefused},
       {"other letter", "secret", "secre\xC3\xA9", "ShS/0123/02/6/5", mismatch, kExitRefused},
       {"empty phrase file", "secret", "", "ShS/0123/02/6/5", mismatch, kExitRefused},
-      {"no phrase needs none", "\n", "anything", "ShS/0123/02/0/5", "", kExitDone},
+      {"no phrase needs none", "\n", "anything", "ShS/0123/02/0/5",
+       Says("note: this block has no phrase; anyone could have written it."), kExitDone},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -159,8 +160,8 @@ TEST_F(ShsCommandTest, PhraseOverTheLimitIsRefused) {
 TEST_F(ShsCommandTest, PhraseFilesDropAByteOrderMarkAndRefuseControlCharacters) {
   const std::string block = EncryptWith("Hello", "secret\n");
   const std::string controlMessage = Says(
-      "The phrase holds a control character (such as a tab or a zero byte), which cannot be typed as a "
-      "phrase.");
+      "The phrase holds a control character (such as a tab or a zero byte) or a byte-order mark, which "
+      "cannot be typed as a phrase.");
   // Each row: decrypt with the input as the phrase file.
   const TInputRow rows[] = {
       {"byte-order mark", "\xEF\xBB\xBFsecret\r\n", "Hello", "", kExitDone},

@@ -84,9 +84,9 @@ TEST(EngineProperty, RandomTextsAndPhrasesComeBackWhole) {
       SCOPED_TRACE("method " + std::to_string(method) + ", " + std::to_string(length) + " bytes, phrase \"" +
                    phrase + "\"");
       ASSERT_TRUE(PhraseFits(phrase));
-      const std::string block = WriteBlock(text, PhraseBlockBytes(phrase), method);
+      const std::string block = WriteBlock(text, PhraseBlockBytes(phrase).View(), method);
       // Read with the phrase as typed and with its capitals: both open the block.
-      for (const std::string& typed : {phrase, PhraseCapitals(phrase)}) {
+      for (const std::string& typed : {phrase, std::string(PhraseCapitals(phrase).View())}) {
         const testing::ReadResult read = ReadBlock(block, typed);
         ASSERT_EQ(read.stop, Stop::None);
         EXPECT_EQ(read.decoded.outcome, DecodeOutcome::Complete);
@@ -119,13 +119,13 @@ TEST(EngineProperty, DamageToATextGroupFailsTheSameWayAnywhere) {
     for (int blockNumber = 0; blockNumber < 4; ++blockNumber) {
       const std::string text = random.Text();
       const std::string phrase = random.Phrase();
-      const std::string block = WriteBlock(text, PhraseBlockBytes(phrase), method);
+      const std::string block = WriteBlock(text, PhraseBlockBytes(phrase).View(), method);
 
       // Where the text groups stand: after the phrase groups on the line after the
       // parameter line, 16 groups a line from column 2.
       std::vector<std::string> lines = test_support::LinesOf(block);
       const std::size_t firstDataLine = 2;  // after the header and the parameter line
-      const std::size_t phraseGroups = (PhraseBlockBytes(phrase).size() + 2) / 3;
+      const std::size_t phraseGroups = (PhraseBlockBytes(phrase).Size() + 2) / 3;
       const std::size_t textGroups = (text.size() + 2) / 3;
 
       for (int damage = 0; damage < 60; ++damage) {

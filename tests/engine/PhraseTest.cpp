@@ -29,7 +29,7 @@ TEST(Phrase, CapitalsCharacterByCharacter) {
       {"€", "€"},
       {"istanbul", "ISTANBUL"},  // no locale: a plain I
   };
-  for (const Row& row : rows) EXPECT_EQ(PhraseCapitals(row.typed), row.capitals) << row.typed;
+  for (const Row& row : rows) EXPECT_EQ(PhraseCapitals(row.typed).View(), row.capitals) << row.typed;
 }
 
 TEST(Phrase, BytesWrittenIntoABlock) {
@@ -48,7 +48,7 @@ TEST(Phrase, BytesWrittenIntoABlock) {
       {"привет", "ПРИВЕТ"},  // no Windows-1252 form: UTF-8
       {"", ""},
   };
-  for (const Row& row : rows) EXPECT_EQ(PhraseBlockBytes(row.typed), row.bytes) << row.typed;
+  for (const Row& row : rows) EXPECT_EQ(PhraseBlockBytes(row.typed).View(), row.bytes) << row.typed;
 }
 
 TEST(Phrase, Limits) {
@@ -73,11 +73,17 @@ TEST(Phrase, TruncatingKeepsWholeCharactersThatFit) {
   EXPECT_EQ(TruncatePhraseToFit("short"), "short");
 }
 
+std::vector<std::string> ReadForms(std::string_view typed) {
+  std::vector<std::string> forms;
+  for (const TSecretBytes& form : PhraseReadForms(typed)) forms.emplace_back(form.View());
+  return forms;
+}
+
 TEST(Phrase, ReadFormsTrySingleByteThenUtf8) {
-  EXPECT_EQ(PhraseReadForms("abc"), (std::vector<std::string>{"ABC"}));
-  EXPECT_EQ(PhraseReadForms("é"), (std::vector<std::string>{"\xC9", "É"}));
-  EXPECT_EQ(PhraseReadForms("Ж"), (std::vector<std::string>{"Ж"}));
-  EXPECT_EQ(PhraseReadForms(""), (std::vector<std::string>{""}));
+  EXPECT_EQ(ReadForms("abc"), (std::vector<std::string>{"ABC"}));
+  EXPECT_EQ(ReadForms("é"), (std::vector<std::string>{"\xC9", "É"}));
+  EXPECT_EQ(ReadForms("Ж"), (std::vector<std::string>{"Ж"}));
+  EXPECT_EQ(ReadForms(""), (std::vector<std::string>{""}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// A block quoted in a mail reply ("> " before every line, once or more) opens as it stands;
-// other prefixes, or quote prefixes that differ between the block's two "ShS/" lines, do not.
+// A block quoted in a mail reply ("> " before every line, once or more) or indented by a mail
+// client that shows a quoted reply as text opens as it stands; other prefixes, or prefixes that
+// differ between the block's two "ShS/" lines, do not.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,10 +35,11 @@ std::vector<TMethodBlock> BlockOfEachMethod(const std::string& text) {
   };
 }
 
-TEST(QuotedBlock, EveryMethodOpensQuotedOnceOrTwice) {
+TEST(QuotedBlock, EveryMethodOpensQuotedOnceOrTwiceOrIndented) {
   const std::string text = "Meet me at noon, by the old bridge.\r\nBring the map.";
   for (const TMethodBlock& method : BlockOfEachMethod(text)) {
-    for (const std::string prefix : {"> ", ">", "> > ", ">> ", ">>", "> >"}) {
+    for (const std::string prefix :
+         {"> ", ">", "> > ", ">> ", ">>", "> >", "    ", "\t", "        ", "  > ", "\t> > ", " >"}) {
       SCOPED_TRACE(std::string(method.name) + " quoted with \"" + prefix + "\"");
       const std::string reply = Reply(Quoted("Here it is:\r\n" + method.block + "Cheers\r\n", prefix));
       // The detection answers for blocks as they stand.
@@ -84,7 +86,9 @@ TEST(QuotedBlock, WhatIsNotAQuotedBlock) {
       {"prefixes differ between the two lines", mixedText},
       {"bar", Quoted(hello, "| ")},
       {"hash", Quoted(hello, "# ")},
-      {"blank before the quote mark", Quoted(hello, " > ")},
+      {"nine blanks before the block", Quoted(hello, "         ")},
+      {"indents differ between the two lines", WithLine(Quoted(hello, "  "), 3, "    " + LinesOf(hello)[3])},
+      {"letters before the block", Quoted(hello, "Re: ")},
       {"two blanks after the quote mark", Quoted(hello, ">  ")},
       {"small letters", Quoted(smallLetters, "> ")},
   };
@@ -99,8 +103,14 @@ TEST(QuotedBlock, ABlockAsItStandsComesFirstAndLinesWithoutThePrefixAreReadAsThe
   const std::string other = WriteBlock("Other", "");
   // A block as it stands wins over a quoted one before it.
   EXPECT_EQ(ReadBlock(Quoted(other, "> ") + hello).decoded.bytes, "Hello");
-  // One "ShS/" line as it stands is not a block: the quoted block is read.
-  EXPECT_EQ(ReadBlock("ShS/ is our tag\r\n" + Quoted(other, "> ")).decoded.bytes, "Other");
+  // One "ShS/" line as it stands is a cut block: it is refused as it stands, never read from a
+  // quoted block elsewhere (a new block cut short above an older one quoted in the reply).
+  const std::string cutNew = WithLine(hello, 3, "");
+  for (const std::string& text : {"ShS/ is our tag\r\n" + Quoted(other, "> "), cutNew + Quoted(other, "> ")}) {
+    const auto refused = ReadBlock(text);
+    EXPECT_EQ(refused.message, texts::kNoBlock);
+    EXPECT_TRUE(refused.decoded.bytes.empty());
+  }
   // A data line that lost its quote mark is read as it stands.
   const std::string quoted = Quoted(hello, "> ");
   const auto result = ReadBlock(WithLine(quoted, 2, LinesOf(quoted)[2].substr(2)));

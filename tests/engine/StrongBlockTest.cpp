@@ -49,7 +49,7 @@ TEST(StrongBlock, PhraseBytesAreCapitalsInNfc) {
       {"\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C",
        "\xD0\x9F\xD0\x90\xD0\xA0\xD0\x9E\xD0\x9B\xD0\xAC"},
   };
-  for (const Row& row : rows) EXPECT_EQ(StrongPhraseBytes(row.typed), row.bytes) << row.typed;
+  for (const Row& row : rows) EXPECT_EQ(StrongPhraseBytes(row.typed).View(), row.bytes) << row.typed;
 }
 
 // A text of every byte value, and texts whose lengths turn groups and lines over.
@@ -153,8 +153,9 @@ TEST(StrongBlock, DamageIsRefusedNeverPlaced) {
       // A later version is read as a strong block, but the parameter line is sealed with the text.
       {"later version", WithLine(block, 1, "ShS/0305/03/0/50"), std::string(texts::kStrongMismatch)},
       {"method 04", WithLine(block, 1, "ShS/0200/04/0/50"), methodMessage},
+      // Read as strong: its groups end before a strong block's data would.
       {"method 2 data under a method 03 line",
-       WithLine(WriteBlock("Hello, older method", ""), 1, "ShS/0200/03/0/10"), methodMessage},
+       WithLine(WriteBlock("Hello, older method", ""), 1, "ShS/0200/03/0/10"), std::string(texts::kStrongTerminated)},
       {"scheme 2", Reforged(block, [](std::string& data) { data[0] = 2; }), methodMessage},
       {"0 passes", Reforged(block, [](std::string& data) { data[1] = 0; }), methodMessage},
       {"11 passes", Reforged(block, [](std::string& data) { data[1] = 11; }), methodMessage},
