@@ -4,7 +4,11 @@
 
 #include "engine/internal/Primitives.h"
 
-namespace shs::detail {
+namespace shs {
+
+void WipeBytes(void* bytes, std::size_t size) noexcept { platform::Wipe(bytes, size); }
+
+namespace detail {
 
 TSecretRoom::TSecretRoom(std::size_t bytes)
     : fData(platform::SecretAllocate(bytes == 0 ? 1 : bytes)), fBytes(bytes == 0 ? 1 : bytes) {}
@@ -13,4 +17,5 @@ TSecretRoom::~TSecretRoom() { platform::SecretFree(fData, fBytes); }
 
 void ThrowSecretFull() { throw std::length_error("A secret outgrew the room made for it"); }
 
-}  // namespace shs::detail
+}  // namespace detail
+}  // namespace shs

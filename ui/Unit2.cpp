@@ -67,12 +67,12 @@ QString FitPhraseEdit(const QString& before, const QString& after, int& cursor) 
   const auto [startLength, endLength] = CommonEnds(before, after, cursor);
   const QString start = Capitals(after.left(startLength));
   const QString end = Capitals(after.right(endLength));
-  // A one-line field: what is inserted ends at its first line break, as shs takes only the
-  // first line of a phrase file.
+  // What is inserted ends at its first control character or byte-order mark, which no phrase
+  // holds: a pasted line break ends it, as shs takes only the first line of a phrase file.
   QString piece = after.mid(startLength, after.size() - startLength - endLength);
-  const auto lineBreak =
-      std::find_if(piece.cbegin(), piece.cend(), [](QChar c) { return c == u'\r' || c == u'\n'; });
-  piece.truncate(lineBreak - piece.cbegin());
+  const auto refused = std::find_if(piece.cbegin(), piece.cend(),
+                                    [](QChar c) { return IsRefusedPhraseCharacter(c.unicode()); });
+  piece.truncate(refused - piece.cbegin());
   // A piece that does not fit alone cannot fit between others, so the cut starts there.
   const QString inserted = Capitals(QString::fromStdString(TruncatePhraseToFit(Utf8(piece))));
 
@@ -154,7 +154,13 @@ Tfrm_PWord::Tfrm_PWord(TUserExchange& exchange, QWidget* owner, const QString& h
   connect(HelpBtn, &QPushButton::clicked, this, &Tfrm_PWord::HelpBtnClick);
 }
 
-std::string Tfrm_PWord::Phrase() const { return Utf8(txt_PWord->text()); }
+TSecretBytes Tfrm_PWord::Phrase() const {
+  // The field's own string cannot be reached; the UTF-8 copy made here is wiped at once.
+  QByteArray utf8 = txt_PWord->text().toUtf8();
+  TSecretBytes phrase(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+  WipeBytes(utf8.data(), static_cast<std::size_t>(utf8.size()));
+  return phrase;
+}
 
 QString Tfrm_PWord::HelpTopicForPrompt(const QString& prompt) {
   if (prompt.contains(QStringLiteral("This text"), Qt::CaseSensitive))

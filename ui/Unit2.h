@@ -10,6 +10,7 @@
 #include <QString>
 #include <string>
 
+#include "engine/Secret.h"
 #include "ui/platform/ProgramInfo.h"
 
 class QFrame;
@@ -58,7 +59,7 @@ class Tfrm_PWord : public QDialog {
   QPushButton* HelpBtn = nullptr;
 
   // The field's text as UTF-8: the phrase.
-  std::string Phrase() const;
+  TSecretBytes Phrase() const;
 
   // The help topic for a prompt: "This text" -> Help_Password2, else "Re-enter" ->
   // Help_Password3, else Help_Password1 (case-sensitive, in that order).

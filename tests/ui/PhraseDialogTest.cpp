@@ -62,7 +62,7 @@ TEST_F(PhraseDialogTest, TypedLettersBecomePhraseCapitalsOneCharacterAtATime) {
     dialog.txt_PWord->clear();
     Type(dialog.txt_PWord, row.typed);
     EXPECT_EQ(dialog.txt_PWord->text(), row.field) << row.typed.toStdString();
-    EXPECT_EQ(dialog.Phrase(), row.field.toStdString());
+    EXPECT_EQ(dialog.Phrase().View(), row.field.toStdString());
   }
 }
 
@@ -97,6 +97,13 @@ TEST_F(PhraseDialogTest, FieldKeepsWithinThePhraseLimitsForTypedAndPastedText) {
       {"paste of a line with its CR LF", "", "secret\r\nsecond line", "SECRET"},
       {"paste of lines after typing", "ab", "cd\nef\n", "ABCD"},
       {"paste that starts with a line break", "ab", "\rcd", "AB"},
+      // No phrase holds a control character or a byte-order mark, here as in shs.
+      {"paste with a tab", "ab", "cd\tef", "ABCD"},
+      {"paste with a C1 control", "", QString("se") + QChar(0x85) + "cret", "SE"},
+      {"paste with a delete", "", QString("se") + QChar(0x7F) + "cret", "SE"},
+      {"paste with a byte-order mark", "x", QString(QChar(0xFEFF)) + "secret", "X"},
+      // The limit counts the phrase after composition: 45 "é" typed as e and a combining accent.
+      {"45 decomposed letters", "", Repeat(QString("e") + QChar(0x301), 46), Repeat(QString("E") + QChar(0x301), 45)},
   };
   dialog.show();
   for (const Row& row : rows) {
@@ -150,7 +157,7 @@ TEST_F(PhraseDialogTest, EnterAnswersOkAndEscapeCancel) {
     });
     EXPECT_EQ(result, row.result) << row.typed.toStdString() << " key " << row.key;
     if (result == mrOk) {
-      EXPECT_EQ(dialog.Phrase(), row.phrase);
+      EXPECT_EQ(dialog.Phrase().View(), row.phrase);
     }
   }
 }
@@ -175,7 +182,7 @@ TEST_F(PhraseDialogTest, FieldIsEmptyAndFocusedAtEveryShowingOfTheSameInstance) 
               dialog.cmd_OK->click();
             }),
             mrOk);
-  EXPECT_EQ(dialog.Phrase(), "FIRST");
+  EXPECT_EQ(dialog.Phrase().View(), "FIRST");
 
   dialog.lab_PWord->setText("Re-enter phrase to confirm:");
   QString shownText = "not checked";
