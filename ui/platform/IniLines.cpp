@@ -201,7 +201,8 @@ std::string WriteIniValues(std::string_view file, std::string_view section,
   for (const TIniValue& value : values) keys.push_back(value.key);
   const TLayout layout = Layout(file, section, keys);
   const std::vector<TLine>& lines = layout.lines;
-  const auto text = [&](std::size_t k) {
+  // What a line can hold of each value.
+  const auto valueOf = [&](std::size_t k) {
     const std::string& value = values[k].value;
     return value.substr(0, value.find_first_of(std::string_view("\0\r\n", 3)));
   };
@@ -212,7 +213,7 @@ std::string WriteIniValues(std::string_view file, std::string_view section,
     added.push_back("[" + std::string(section) + "]");
   }
   for (std::size_t k = 0; k < values.size(); ++k) {
-    if (!layout.keys[k]) added.push_back(std::string(values[k].key) + "=" + ValueText(text(k), {}, {}));
+    if (!layout.keys[k]) added.push_back(std::string(values[k].key) + "=" + ValueText(valueOf(k), {}, {}));
   }
 
   std::string out(layout.byteOrderMark);
@@ -220,12 +221,12 @@ std::string WriteIniValues(std::string_view file, std::string_view section,
   if (lines.empty()) AppendLines(out, added, "\n", layout.lineBreak);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::string_view rest = lines[i].text;
-    // The key that the line holds, if it is one of ours.
+    // The value set on this line, if any.
     const auto place = std::ranges::find_if(layout.keys, [i](const auto& p) { return p && p->line == i; });
     if (place != layout.keys.end()) {
       const auto k = static_cast<std::size_t>(place - layout.keys.begin());
       out += rest.substr(0, (*place)->valueBegin);
-      out += ValueText(text(k), layout.Value(**place), rest.substr((*place)->valueEnd));
+      out += ValueText(valueOf(k), layout.Value(**place), rest.substr((*place)->valueEnd));
       rest.remove_prefix((*place)->valueEnd);
     }
     out += rest;

@@ -14,7 +14,8 @@
 //   comment; one pair of enclosing quotes is removed. A value ends at its first zero byte.
 // - A section may appear more than once: a key is looked up in each, and a key given more than
 //   once is read where it first stands. Only that line is ever changed; the others are left.
-// - Any other line (no "=", "=" first, an unclosed "[") is nobody's and changes nothing.
+// - Any other line (no "=", "=" first, an unclosed "[") holds no key and leaves the section
+//   it stands in as it was.
 #pragma once
 
 #include <optional>
@@ -40,8 +41,9 @@ std::vector<std::optional<std::string>> ReadIniValues(std::string_view file, std
 // line: only its value's bytes change (the blanks around "=", a comment after the value and
 // the line break stay; a value that was in quotes stays in the same quotes). A value that
 // would read back otherwise (blanks at its ends, " ;" inside) is written in quotes. Keys that
-// are missing follow the last key line of the section's first occurrence, in the order of
-// `values`; a missing section is added at the end of the file, after an empty line. Added
+// are missing follow the last key line of the section's first occurrence (its section line
+// when it has none), in the order of `values`; a missing section is added at the end of the
+// file, after an empty line unless the file's last line is empty. Added
 // lines take the file's first line break (LF in a file without one); after a last line without
 // a break, each comes after a break, so that the file still ends without one. A value cannot
 // hold a line break or a zero byte: it ends before the first.
