@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <string>
+#include <vector>
 
 #include "tests/ui/FilesWindowFixture.h"
 #include "ui/platform/Settings.h"
@@ -40,15 +41,15 @@ TEST_F(FilesWindowTest, SettingsRoundTrip) {
        "[Shroudscript]\nFontSize=10\nFontItalic=0\nBackColor=-2147483643\n"
        "FontName=Fixedsys\nFontColor=0\nFontBold=0\nWordWrap=0\n"},
       {"; mine\n[Other]\nx=1\n[Shroudscript]\nFontName=DejaVu Sans Mono\nFontColor=$FF\nFontSize=$0C\n",
-       "; mine\n\n\n[Other]\nx=1\n\n\n[Shroudscript]\nFontName=DejaVu Sans Mono\nFontColor=255\nFontSize=12\n"
+       "; mine\n[Other]\nx=1\n[Shroudscript]\nFontName=DejaVu Sans Mono\nFontColor=255\nFontSize=12\n"
        "FontBold=0\nFontItalic=0\nWordWrap=0\nBackColor=-2147483643\n"},
       {"[Shroudscript]\nFontSize=0\nFontColor=-2147483640\n",
        "[Shroudscript]\nFontSize=10\nFontColor=-2147483640\n"
        "FontName=Fixedsys\nFontBold=0\nFontItalic=0\nWordWrap=0\nBackColor=-2147483643\n"},
       // A zero byte hides nothing after it and is written back as it stood.
       {"; by hand \0\n[Shroudscript]\nFontSize=12\n[Other]\nx=1\n"s,
-       "; by hand \0\n\n\n[Shroudscript]\nFontSize=12\nFontName=Fixedsys\nFontColor=0\nFontBold=0\n"
-       "FontItalic=0\nWordWrap=0\nBackColor=-2147483643\n\n\n[Other]\nx=1\n"s},
+       "; by hand \0\n[Shroudscript]\nFontSize=12\nFontName=Fixedsys\nFontColor=0\nFontBold=0\n"
+       "FontItalic=0\nWordWrap=0\nBackColor=-2147483643\n[Other]\nx=1\n"s},
       // A line that is neither a section, a key nor a comment is kept once, where it stood.
       {"[Shroudscript]\nFontSize=14\n[Shroudscript\nWordWrap=1\n",
        "[Shroudscript]\nFontSize=14\n[Shroudscript\nWordWrap=1\n"
@@ -62,6 +63,62 @@ TEST_F(FilesWindowTest, SettingsRoundTrip) {
     window->ReadSettings();
     Close();
     EXPECT_EQ(ReadAll(IniPath()), row.out) << row.in;
+  }
+}
+
+// A change made in the window goes into the user's own line: only the value's bytes change,
+// and the next run changes nothing.
+TEST_F(FilesWindowTest, ChangesAreWrittenIntoTheUsersOwnLines) {
+  struct Row {
+    const char* name;
+    std::string in;
+    const char* item;
+    std::vector<TFontAnswer> fonts;
+    std::vector<TColorAnswer> colors;
+    std::string out;
+  };
+  const Row rows[] = {
+      {"a new face, size and style in lines with their own spacing and CR LF",
+       "; mine\r\n[Shroudscript]\r\n  FontName = Fixedsys   ; the desktop's\r\n\tFontSize\t=\t10\t\r\n"
+       "FontColor=0\r\nFontBold = 0\r\nFontItalic=0\r\nWordWrap=0\r\nBackColor=-2147483643\r\n"
+       "[Other]\r\nFontName=kept\r\n",
+       "Font1",
+       {{.family = "Some Face Name", .pointSize = 14, .bold = true}},
+       {},
+       "; mine\r\n[Shroudscript]\r\n  FontName = Some Face Name   ; the desktop's\r\n\tFontSize\t=\t14\t\r\n"
+       "FontColor=0\r\nFontBold = 1\r\nFontItalic=0\r\nWordWrap=0\r\nBackColor=-2147483643\r\n"
+       "[Other]\r\nFontName=kept\r\n"},
+      {"a face in quotes stays in them, other keys are added after the last",
+       "[Shroudscript]\nFontName='Fixedsys'\n\n[Other]\n",
+       "Font1",
+       {{.family = "Some Face Name"}},
+       {},
+       "[Shroudscript]\nFontName='Some Face Name'\nFontSize=10\nFontColor=0\nFontBold=0\nFontItalic=0\n"
+       "WordWrap=0\nBackColor=-2147483643\n\n[Other]\n"},
+      {"a colour before a comment, no final line break",
+       "[Shroudscript]\r\nFontName=Fixedsys\r\nFontSize=10\r\nFontColor=0\r\nFontBold=0\r\nFontItalic=0\r\n"
+       "WordWrap=0\r\nBackColor = 0x00FF00 # green",
+       "BackgroundColor1",
+       {},
+       {{.pick = QColor(255, 0, 0)}},
+       "[Shroudscript]\r\nFontName=Fixedsys\r\nFontSize=10\r\nFontColor=0\r\nFontBold=0\r\nFontItalic=0\r\n"
+       "WordWrap=0\r\nBackColor = 255 # green"},
+  };
+  for (const Row& row : rows) {
+    Close();
+    QDir().mkpath(QFileInfo(IniPath()).path());
+    WriteAll(IniPath(), row.in);
+    Open();
+    window->ReadSettings();
+    exchange.AnswerFonts(row.fonts);
+    exchange.AnswerColors(row.colors);
+    Item(row.item)->trigger();
+    Close();
+    EXPECT_EQ(ReadAll(IniPath()), row.out) << row.name;
+    Open();
+    window->ReadSettings();
+    Close();
+    EXPECT_EQ(ReadAll(IniPath()), row.out) << row.name << ": the next run changes nothing";
   }
 }
 
