@@ -7,7 +7,6 @@
 // damaged and hand-made texts of the "readings" table, is written out here by hand from the
 // format's rules (docs/FORMAT.md), never taken from the engine's reader; so is every phrase's
 // expected bytes. The messages are those of tests/support/MessageTexts.h.
-#include <cstdio>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -210,7 +209,8 @@ Json Reading(std::string_view name, std::string_view input, std::string_view phr
   return row;
 }
 
-Json Opens(std::string_view name, std::string_view input, std::string_view text, std::string_view phrase = "") {
+Json Opens(std::string_view name, std::string_view input, std::string_view text,
+           std::string_view phrase = "") {
   Json row = Reading(name, input, phrase);
   row["expect"] = "text";
   PutText(row, text);
@@ -233,7 +233,8 @@ Json Refused(std::string_view name, std::string_view input, std::string_view mes
   return row;
 }
 
-Json Mismatch(std::string_view name, std::string_view input, std::string_view phrase, std::string_view message) {
+Json Mismatch(std::string_view name, std::string_view input, std::string_view phrase,
+              std::string_view message) {
   Json row = Reading(name, input, phrase);
   row["expect"] = "mismatch";
   row["message"] = message;
@@ -260,24 +261,28 @@ Json Blocks() {
   rows.push_back(Block("phrase straße: ß has no single capital and stays", 2, "Hello", "straße"));
   rows.push_back(Block("Cyrillic phrase: UTF-8 bytes, P = 12", 2, "Привет", "пароль"));
   rows.push_back(Block("phrase Łódź: Ł has no Windows-1252 form, so all of it is UTF-8", 2, "Hello", "Łódź"));
-  rows.push_back(Block("a 45-character phrase and a 4-byte text: the second text group on a line of its own", 2,
-                       "Four", Repeat("a", 45)));
+  rows.push_back(Block("a 45-character phrase and a 4-byte text: the second text group on a line of its own",
+                       2, "Four", Repeat("a", 45)));
   rows.push_back(Block("48 bytes: one full data line", 2, Repeat("abcdefghijklmnop", 3), ""));
-  rows.push_back(Block("49 bytes: a second data line of one group", 2, Repeat("abcdefghijklmnop", 3) + "q", ""));
+  rows.push_back(
+      Block("49 bytes: a second data line of one group", 2, Repeat("abcdefghijklmnop", 3) + "q", ""));
   rows.push_back(Block("every byte 0 to 255, phrase sesame", 2, EveryByte(), "sesame"));
-  rows.push_back(Block("a text of three lines, CR LF", 2, "Dear Bob,\r\nthe key is under the mat.\r\nAlice", ""));
+  rows.push_back(
+      Block("a text of three lines, CR LF", 2, "Dear Bob,\r\nthe key is under the mat.\r\nAlice", ""));
   rows.push_back(Block("one byte", 2, "A", ""));
   rows.push_back(Block("three bytes: no terminator carried", 2, "abc", ""));
 
-  rows.push_back(Strong("strong worked example: Hello, SECRET, zero salt and nonce, t 3, m 18", "Hello", "SECRET",
-                        FixedStrong({3, 18})));
+  rows.push_back(Strong("strong worked example: Hello, SECRET, zero salt and nonce, t 3, m 18", "Hello",
+                        "SECRET", FixedStrong({3, 18})));
   rows.push_back(Strong("strong Hello, phrase typed secret, t 1, m 13", "Hello", "secret", FixedStrong()));
-  rows.push_back(Strong("strong, phrase café: the password is UTF-8 43 41 46 C3 89", "Hello", "café",
-                        FixedStrong()));
+  rows.push_back(
+      Strong("strong, phrase café: the password is UTF-8 43 41 46 C3 89", "Hello", "café", FixedStrong()));
   rows.push_back(Strong("strong, Cyrillic text and phrase, counting salt and nonce", "Привет, мир", "пароль",
                         CountingStrong()));
-  rows.push_back(Strong("strong, three lines of text, counting salt and nonce", "Dear Bob,\r\nthe key is under "
-                        "the mat.\r\nAlice", "copper lantern drizzle oblong", CountingStrong()));
+  rows.push_back(Strong("strong, three lines of text, counting salt and nonce",
+                        "Dear Bob,\r\nthe key is under "
+                        "the mat.\r\nAlice",
+                        "copper lantern drizzle oblong", CountingStrong()));
   return rows;
 }
 
@@ -314,8 +319,8 @@ Json Readings() {
   // Finding the block.
   rows.push_back(Refused("an empty text", "", texts::kNoTextToDecrypt));
   rows.push_back(Refused("blanks and line breaks only", "   \r\n \r\n", texts::kNoBlock));
-  rows.push_back(Opens("in a mail, text before and after", "From: alice\r\n\r\nHi Bob,\r\n" + hello + "-- \r\nAlice\r\n",
-                       "Hello"));
+  rows.push_back(Opens("in a mail, text before and after",
+                       "From: alice\r\n\r\nHi Bob,\r\n" + hello + "-- \r\nAlice\r\n", "Hello"));
   rows.push_back(Opens("without the star lines", WithoutLine(WithoutLine(hello, 4), 0), "Hello"));
   rows.push_back(Opens("LF line breaks", WithLineBreaks(hello, "\n"), "Hello"));
   {
@@ -323,8 +328,8 @@ Json Readings() {
     crOnly.pop_back();
     rows.push_back(Opens("CR line breaks, no break at the end", crOnly, "Hello"));
   }
-  rows.push_back(Refused("shs/ in small letters is not found", Replace(Replace(hello, "ShS/", "shs/"), "ShS/", "shs/"),
-                         texts::kNoBlock));
+  rows.push_back(Refused("shs/ in small letters is not found",
+                         Replace(Replace(hello, "ShS/", "shs/"), "ShS/", "shs/"), texts::kNoBlock));
   rows.push_back(Refused("only one ShS/ line (the check line lost)", WithoutLine(hello, 3), texts::kNoBlock));
   rows.push_back(Refused(" ShS/ after a blank, and the other line plain: one plain line is no block",
                          WithLine(hello, 1, " ShS/0123/02/0/5"), texts::kNoBlock));
@@ -336,26 +341,27 @@ Json Readings() {
   rows.push_back(Opens("indented by four blanks", "Here it is:\r\n\r\n" + Quoted(hello, "    "), "Hello"));
   rows.push_back(Opens("indented by a tab", Quoted(hello, "\t"), "Hello"));
   rows.push_back(Opens("indented, then quoted: \"  > \"", Quoted(hello, "  > "), "Hello"));
-  rows.push_back(Opens("quoted, a data line without the prefix", WithLine(Quoted(hello, "> "), 2, "CWD1EVZup"),
-                       "Hello"));
+  rows.push_back(Opens("quoted, a data line without the prefix",
+                       WithLine(Quoted(hello, "> "), 2, "CWD1EVZup"), "Hello"));
   rows.push_back(Refused("\"| \" is not a quote prefix", Quoted(hello, "| "), texts::kNoBlock));
   rows.push_back(Refused("\"# \" is not a quote prefix", Quoted(hello, "# "), texts::kNoBlock));
   rows.push_back(Refused("nine blanks are not a prefix", Quoted(hello, "         "), texts::kNoBlock));
-  rows.push_back(Refused("the two ShS/ lines quoted differently", WithLine(Quoted(hello, "> "), 3, ">> ShS/59576"),
-                         texts::kNoBlock));
+  rows.push_back(Refused("the two ShS/ lines quoted differently",
+                         WithLine(Quoted(hello, "> "), 3, ">> ShS/59576"), texts::kNoBlock));
   rows.push_back(Refused("one plain ShS/ line: a quoted block is not looked for",
                          "ShS/ is our tag\r\n" + Reply(Quoted(hello, "> ")), texts::kNoBlock));
 
   // The parameter line.
-  rows.push_back(Refused("parameter line of 14 characters", WithLine(hello, 1, "ShS/0123/02/0/"), texts::kNotValid));
+  rows.push_back(
+      Refused("parameter line of 14 characters", WithLine(hello, 1, "ShS/0123/02/0/"), texts::kNotValid));
   rows.push_back(Opens("parameter line of 15 characters is valid",
-                       WithLine(WithLine(WithLine(hello, 1, "ShS/0123/02/0/1"), 2, "CWD1E"), 3, "ShS/14702"), "H"));
+                       WithLine(WithLine(WithLine(hello, 1, "ShS/0123/02/0/1"), 2, "CWD1E"), 3, "ShS/14702"),
+                       "H"));
   rows.push_back(Refused("a fifth slash", WithLine(hello, 1, "ShS/0123/02/0/5/"), texts::kNotValid));
   rows.push_back(Refused("only three slashes", WithLine(hello, 1, "ShS/0123/02/00005"), texts::kNotValid));
   rows.push_back(Refused("a negative text length", WithLine(hello, 1, "ShS/0123/02/0/-5"), texts::kNotValid));
-  rows.push_back(Opens("version 2.00 with method 2: the version is not compared", WithLine(hello, 1,
-                                                                                           "ShS/0200/02/0/5"),
-                       "Hello"));
+  rows.push_back(Opens("version 2.00 with method 2: the version is not compared",
+                       WithLine(hello, 1, "ShS/0200/02/0/5"), "Hello"));
   rows.push_back(Opens("a blank before the method number", WithLine(hello, 1, "ShS/0123/ 2/0/5"), "Hello"));
   rows.push_back(Opens("blanks at the end of every line", EachLineEndingWith(hello, "  "), "Hello"));
   rows.push_back(Refused("method 3 from version 1.23", WithLine(hello, 1, "ShS/0123/03/0/5"),
@@ -363,28 +369,29 @@ Json Readings() {
   rows.push_back(Refused("method 4", WithLine(hello, 1, "ShS/0200/04/0/5"), texts::MethodTooHigh("2.00")));
   rows.push_back(Refused("method 3, version without digits", WithLine(hello, 1, "ShS/v2.0/03/0/5"),
                          texts::MethodTooHigh("0.00")));
-  rows.push_back(Warns("a negative method: every group is 0 0 0, the sum check", WithLine(hello, 1,
-                                                                                          "ShS/0123/-1/0/5"),
-                       std::string("\x00\x08\xDC\x33\x45", 5), texts::kCheckValueWrong));
-  rows.push_back(Warns("text length 0 in a hand-made block: no text, then the check", WithLine(hello, 1,
-                                                                                               "ShS/0123/02/0/0"),
-                       "", texts::kCheckValueWrong));
+  rows.push_back(Warns("a negative method: every group is 0 0 0, the sum check",
+                       WithLine(hello, 1, "ShS/0123/-1/0/5"), std::string("\x00\x08\xDC\x33\x45", 5),
+                       texts::kCheckValueWrong));
+  rows.push_back(Warns("text length 0 in a hand-made block: no text, then the check",
+                       WithLine(hello, 1, "ShS/0123/02/0/0"), "", texts::kCheckValueWrong));
 
   // Damage that methods 0 to 2 see, and damage they do not.
   rows.push_back(Warns("check line empty", WithLine(hello, 3, "ShS/"), "Hello", texts::kCheckValueMissing));
   rows.push_back(Warns("check value 0", WithLine(hello, 3, "ShS/0"), "Hello", texts::kCheckValueMissing));
-  rows.push_back(Warns("check value wrong", WithLine(hello, 3, "ShS/59577"), "Hello", texts::kCheckValueWrong));
+  rows.push_back(
+      Warns("check value wrong", WithLine(hello, 3, "ShS/59577"), "Hello", texts::kCheckValueWrong));
   rows.push_back(Warns("last character p -> q: the fourth byte, seen by the CRC", WithChar(hello, 2, 9, 'q'),
                        "HelRo", texts::kCheckValueWrong));
   rows.push_back(Opens("first character of a group W -> X: only its third byte, which the CRC skips",
                        WithChar(hello, 2, 2, 'X'), "Hedlo"));
-  rows.push_back(Warns("the same change in method 1: the sum sees it", WithChar(HelloBlock(1), 2, 2, 'X'), "Hedlo",
-                       texts::kCheckValueWrong));
-  rows.push_back(Opens("text length 5 -> 4: Hell, no warning", WithLine(hello, 1, "ShS/0123/02/0/4"), "Hell"));
+  rows.push_back(Warns("the same change in method 1: the sum sees it", WithChar(HelloBlock(1), 2, 2, 'X'),
+                       "Hedlo", texts::kCheckValueWrong));
+  rows.push_back(
+      Opens("text length 5 -> 4: Hell, no warning", WithLine(hello, 1, "ShS/0123/02/0/4"), "Hell"));
   rows.push_back(Opens("text length 5 -> 6: the decrypted terminator, no warning",
                        WithLine(hello, 1, "ShS/0123/02/0/6"), std::string("Hello\0", 6)));
-  rows.push_back(Warns("data line cut by one character", WithLine(hello, 2, "CWD1EVZu"), "Hel",
-                       texts::kTerminated));
+  rows.push_back(
+      Warns("data line cut by one character", WithLine(hello, 2, "CWD1EVZu"), "Hel", texts::kTerminated));
   rows.push_back(Warns("data line lost", WithoutLine(hello, 2), "", texts::kTerminated));
   rows.push_back(Opens("another first character than C", WithChar(hello, 2, 1, 'X'), "Hello"));
   rows.push_back(Opens("characters after column 65", WithLine(long49, 2, LinesOf(long49)[2] + "extra"),
@@ -398,8 +405,8 @@ Json Readings() {
   rows.push_back(Opens("café typed as e and U+0301", cafe, "Hello", "cafe\xCC\x81"));
   rows.push_back(Opens("a block that stored café in UTF-8 (P = 5) opens with café",
                        WriteBlock("Hello", "CAF\xC3\x89", 2), "Hello", "café"));
-  rows.push_back(Mismatch("phrase groups cut short", WithLine(sesame, 2, "CI92uXF"), "SESAME",
-                          texts::kPhraseMismatch));
+  rows.push_back(
+      Mismatch("phrase groups cut short", WithLine(sesame, 2, "CI92uXF"), "SESAME", texts::kPhraseMismatch));
 
   // Method 03.
   rows.push_back(Opens("strong: phrase typed in small letters", strong, "Hello", "secret"));
@@ -411,52 +418,60 @@ Json Readings() {
                          texts::kStrongDamaged));
   rows.push_back(Refused("strong: the first group damaged (t becomes 33, m 14)", WithChar(strong, 2, 3, 'R'),
                          texts::kStrongDamaged));
-  rows.push_back(Mismatch("strong: a ciphertext byte changed, check line made to fit",
-                          EditStrongBytes(strong, [](std::string& b) { b[45] = static_cast<char>(b[45] ^ 1); }),
-                          "SECRET", texts::kStrongMismatch));
+  rows.push_back(
+      Mismatch("strong: a ciphertext byte changed, check line made to fit",
+               EditStrongBytes(strong, [](std::string& b) { b[45] = static_cast<char>(b[45] ^ 1); }),
+               "SECRET", texts::kStrongMismatch));
   rows.push_back(Mismatch("strong: a salt byte changed, check line made to fit",
                           EditStrongBytes(strong, [](std::string& b) { b[3] = 7; }), "SECRET",
                           texts::kStrongMismatch));
   rows.push_back(Refused("strong: scheme 2, check line made to fit",
-                         EditStrongBytes(strong, [](std::string& b) { b[0] = 2; }), texts::MethodTooHigh("2.00")));
+                         EditStrongBytes(strong, [](std::string& b) { b[0] = 2; }),
+                         texts::MethodTooHigh("2.00")));
   rows.push_back(Refused("strong: 11 passes, check line made to fit",
-                         EditStrongBytes(strong, [](std::string& b) { b[1] = 11; }), texts::MethodTooHigh("2.00")));
+                         EditStrongBytes(strong, [](std::string& b) { b[1] = 11; }),
+                         texts::MethodTooHigh("2.00")));
   rows.push_back(Refused("strong: 2^21 KiB, check line made to fit",
-                         EditStrongBytes(strong, [](std::string& b) { b[2] = 21; }), texts::MethodTooHigh("2.00")));
+                         EditStrongBytes(strong, [](std::string& b) { b[2] = 21; }),
+                         texts::MethodTooHigh("2.00")));
   rows.push_back(Refused("strong: 2^12 KiB, check line made to fit",
-                         EditStrongBytes(strong, [](std::string& b) { b[2] = 12; }), texts::MethodTooHigh("2.00")));
+                         EditStrongBytes(strong, [](std::string& b) { b[2] = 12; }),
+                         texts::MethodTooHigh("2.00")));
   rows.push_back(Refused("strong: a padding byte not a blank, check line made to fit",
                          EditStrongBytes(strong, [](std::string& b) { b[b.size() - 1] = 'x'; }),
                          texts::kStrongDamaged));
-  rows.push_back(Refused("strong: text length 5 -> 4", WithLine(strong, 1, "ShS/0200/03/0/4"), texts::kStrongDamaged));
+  rows.push_back(
+      Refused("strong: text length 5 -> 4", WithLine(strong, 1, "ShS/0200/03/0/4"), texts::kStrongDamaged));
   rows.push_back(Mismatch("strong: text length 5 -> 6 (one more group byte, still a blank)",
                           WithLine(strong, 1, "ShS/0200/03/0/6"), "SECRET", texts::kStrongMismatch));
-  rows.push_back(Refused("strong: phrase length 5", WithLine(strong, 1, "ShS/0200/03/5/5"), texts::kNotValid));
+  rows.push_back(
+      Refused("strong: phrase length 5", WithLine(strong, 1, "ShS/0200/03/5/5"), texts::kNotValid));
   rows.push_back(Refused("strong: text length 0", WithLine(strong, 1, "ShS/0200/03/0/0"), texts::kNotValid));
-  rows.push_back(Refused("strong: version 1.99", WithLine(strong, 1, "ShS/0199/03/0/5"),
-                         texts::MethodTooHigh("1.99")));
+  rows.push_back(
+      Refused("strong: version 1.99", WithLine(strong, 1, "ShS/0199/03/0/5"), texts::MethodTooHigh("1.99")));
   rows.push_back(Mismatch("strong: version 3.00 is read as strong, and the version is sealed",
                           WithLine(strong, 1, "ShS/0300/03/0/5"), "SECRET", texts::kStrongMismatch));
-  rows.push_back(Refused("strong: version 3.00 with scheme 2", WithLine(EditStrongBytes(strong, [](std::string& b) {
-                                                                          b[0] = 2;
-                                                                        }),
-                                                                        1, "ShS/0300/03/0/5"),
-                         texts::MethodTooHigh("3.00")));
-  rows.push_back(Opens("strong: a blank after the parameter line's text length", WithLine(strong, 1,
-                                                                                          "ShS/0200/03/0/5 "),
+  rows.push_back(
+      Refused("strong: version 3.00 with scheme 2",
+              WithLine(EditStrongBytes(strong, [](std::string& b) { b[0] = 2; }), 1, "ShS/0300/03/0/5"),
+              texts::MethodTooHigh("3.00")));
+  rows.push_back(Opens("strong: a blank after the parameter line's text length",
+                       WithLine(strong, 1, "ShS/0200/03/0/5 "), "Hello", "SECRET"));
+  rows.push_back(
+      Opens("strong: a tab at the end of every line", EachLineEndingWith(strong, "\t"), "Hello", "SECRET"));
+  rows.push_back(Opens("strong: the data lines begin with X",
+                       WithChar(WithChar(strong, 2, 1, 'X'), 3, 1, 'X'), "Hello", "SECRET"));
+  rows.push_back(Opens("strong: characters after column 65", WithLine(strong, 2, LinesOf(strong)[2] + "junk"),
                        "Hello", "SECRET"));
-  rows.push_back(Opens("strong: a tab at the end of every line", EachLineEndingWith(strong, "\t"), "Hello", "SECRET"));
-  rows.push_back(Opens("strong: the data lines begin with X", WithChar(WithChar(strong, 2, 1, 'X'), 3, 1, 'X'),
-                       "Hello", "SECRET"));
-  rows.push_back(Opens("strong: characters after column 65", WithLine(strong, 2, LinesOf(strong)[2] + "junk"), "Hello",
-                       "SECRET"));
-  rows.push_back(Opens("strong: without the star lines", WithoutLine(WithoutLine(strong, 5), 0), "Hello", "SECRET"));
+  rows.push_back(
+      Opens("strong: without the star lines", WithoutLine(WithoutLine(strong, 5), 0), "Hello", "SECRET"));
   {
     std::vector<std::string> lines = LinesOf(strong);
     lines.insert(lines.begin() + 4, "an extra line");
     rows.push_back(Opens("strong: an extra line before the check line", CrLfLines(lines), "Hello", "SECRET"));
   }
-  rows.push_back(Opens("strong: quoted with \"> \" in a reply", Reply(Quoted(strong, "> ")), "Hello", "SECRET"));
+  rows.push_back(
+      Opens("strong: quoted with \"> \" in a reply", Reply(Quoted(strong, "> ")), "Hello", "SECRET"));
   rows.push_back(Opens("strong: indented by a tab", Quoted(strong, "\t"), "Hello", "SECRET"));
   const std::string counting = WriteStrongBlock("Dear Bob,\r\nthe key is under the mat.\r\nAlice",
                                                 "copper lantern drizzle oblong", CountingStrong());
@@ -476,7 +491,8 @@ int main() {
     Json vectors;
     vectors["about"] =
         "Known answers of the Shroudscript block format (docs/FORMAT.md); the structure is described "
-        "in docs/vectors.md. Made by tests/tools/MakeVectors.cpp: build/tests/make_vectors > docs/vectors.json.";
+        "in docs/vectors.md. Made by tests/tools/MakeVectors.cpp: build/tests/make_vectors > "
+        "docs/vectors.json.";
     vectors["blocks"] = Blocks();
     vectors["phrases"] = Phrases();
     vectors["readings"] = Readings();
