@@ -92,7 +92,7 @@ TEST(Vectors, BlocksAreWrittenAsGiven) {
                                                BytesOf<kStrongNonceBytes>(row["nonce_hex"])};
       written = WriteStrongBlock(text, phrase, options);
     } else {
-      written = WriteBlock(text, PhraseBlockBytes(phrase), method);
+      written = WriteBlock(text, PhraseBlockBytes(phrase).View(), method);
     }
     EXPECT_EQ(written, row["block"].get<std::string>());
   }
@@ -113,10 +113,10 @@ TEST(Vectors, PhrasesTakeTheirBytes) {
     SCOPED_TRACE(phrase);
     EXPECT_EQ(PhraseFits(phrase), row["fits"].get<bool>());
     if (row.contains("block_bytes_hex")) {
-      EXPECT_EQ(PhraseBlockBytes(phrase), FromHex(row["block_bytes_hex"].get<std::string>()));
+      EXPECT_EQ(PhraseBlockBytes(phrase).View(), FromHex(row["block_bytes_hex"].get<std::string>()));
     }
     if (row.contains("password_hex")) {
-      EXPECT_EQ(StrongPhraseBytes(phrase), FromHex(row["password_hex"].get<std::string>()));
+      EXPECT_EQ(StrongPhraseBytes(phrase).View(), FromHex(row["password_hex"].get<std::string>()));
     }
   }
 }

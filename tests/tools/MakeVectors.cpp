@@ -153,7 +153,7 @@ Json Block(std::string_view name, int method, std::string_view text, std::string
   row["method"] = method;
   PutText(row, text);
   row["phrase"] = phrase;
-  row["block"] = WriteBlock(text, PhraseBlockBytes(phrase), method);
+  row["block"] = WriteBlock(text, PhraseBlockBytes(phrase).View(), method);
   return row;
 }
 
@@ -311,8 +311,8 @@ Json Phrases() {
 Json Readings() {
   Json rows = Json::array();
   const std::string hello = HelloBlock(2);
-  const std::string sesame = WriteBlock("Hello", PhraseBlockBytes("sesame"), 2);
-  const std::string cafe = WriteBlock("Hello", PhraseBlockBytes("café"), 2);
+  const std::string sesame = WriteBlock("Hello", PhraseBlockBytes("sesame").View(), 2);
+  const std::string cafe = WriteBlock("Hello", PhraseBlockBytes("café").View(), 2);
   const std::string long49 = WriteBlock(Repeat("abcdefghijklmnop", 3) + "q", "", 2);
   const std::string strong = WriteStrongBlock("Hello", "SECRET", FixedStrong());
 
