@@ -325,6 +325,22 @@ void Tfrm_CText::Refuse(const QString& message) {
   fExchange.MessageDlg(message, TMsgKind::Error, mbOK);
 }
 
+void Tfrm_CText::Warn(const QString& message) {
+  fExchange.MessageBeep(beepExclamation);
+  fExchange.MessageDlg(message, TMsgKind::Warning, mbOK);
+}
+
+void Tfrm_CText::WarnOfZeroByte(const QString& source, std::size_t bytesAfterZero) {
+  // The editor holds text, which ends at a zero byte: what followed is not shown, but said.
+  if (bytesAfterZero == 0) {
+    Warn(QStringLiteral("The %1 ends with a zero byte, which was left out.").arg(source));
+    return;
+  }
+  const QString leftOut = bytesAfterZero == 1 ? QStringLiteral("1 byte after it was left out.")
+                                              : QStringLiteral("%1 bytes after it were left out.").arg(bytesAfterZero);
+  Warn(QStringLiteral("The %1 holds a zero byte; the editor shows the text up to it.  ").arg(source) + leftOut);
+}
+
 // ---- Start and end ------------------------------------------------------------------------
 
 void Tfrm_CText::FormCreate(const QStringList& arguments) {
