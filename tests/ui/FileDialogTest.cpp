@@ -139,6 +139,30 @@ TEST(FileDialog, OpenRefusesAFileThatDoesNotExist) {
   EXPECT_FALSE(ExecCommonFileDialog(nullptr, Request(TFileDialogRequest::TMode::Open, 2)).accepted);
   EXPECT_TRUE(stillOpen);
   EXPECT_TRUE(complaint.contains("missing.txt")) << complaint.toStdString();
+  EXPECT_TRUE(complaint.contains("File not found")) << complaint.toStdString();
+}
+
+TEST(FileDialog, OpenAndSaveNameAMissingFolderTheSameWay) {
+  QTemporaryDir dir;
+  Touch(dir.filePath("plain"));
+  const QString typedNames[] = {"nowhere/fresh.txt", dir.filePath("no/such/folder/fresh.txt"), "plain/fresh.txt"};
+  for (const QString& typed : typedNames) {
+    SCOPED_TRACE(typed.toStdString());
+    QString complaints[2];
+    for (const auto mode : {TFileDialogRequest::TMode::Open, TFileDialogRequest::TMode::Save}) {
+      QString& complaint = complaints[mode == TFileDialogRequest::TMode::Save ? 1 : 0];
+      bool stillOpen = false;
+      WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        EnterName(dialog, dir.path(), typed, &complaint);
+        stillOpen = dialog->isVisible();
+        if (stillOpen) dialog->reject();
+      });
+      EXPECT_FALSE(ExecCommonFileDialog(nullptr, Request(mode, 1)).accepted);
+      EXPECT_TRUE(stillOpen);
+      EXPECT_TRUE(complaint.contains("Folder not found")) << complaint.toStdString();
+    }
+    EXPECT_EQ(complaints[0].toStdString(), complaints[1].toStdString());
+  }
 }
 
 TEST(FileDialog, AllFilesShowsNamesWithoutADot) {
@@ -217,9 +241,10 @@ TEST(FileDialog, SaveAddsTheExtensionOfTheSelectedFilter) {
     const char* saved;
   };
   const Row rows[] = {
-      {0, -1, "fresh", "fresh.shs"},   {1, -1, "fresh", "fresh.txt"},     {2, -1, "fresh", "fresh.shs"},
-      {0, 1, "fresh", "fresh.txt"},    {1, 0, "fresh", "fresh.shs"},      {1, 2, "fresh", "fresh.shs"},
-      {1, -1, "fresh.md", "fresh.md"}, {0, -1, "fresh.txt", "fresh.txt"},
+      {0, -1, "fresh", "fresh.shs"},   {1, -1, "fresh", "fresh.txt"},     {0, 1, "fresh", "fresh.txt"},
+      {1, 0, "fresh", "fresh.shs"},    {1, -1, "fresh.md", "fresh.md"}, {0, -1, "fresh.txt", "fresh.txt"},
+      // "All Files" keeps a name as typed.
+      {2, -1, "fresh", "fresh"},       {1, 2, "fresh", "fresh"},          {2, -1, "fresh.md", "fresh.md"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << row.filterAtStart << " " << row.filterChosen << " " << row.typed);
