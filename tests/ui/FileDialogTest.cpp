@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -336,6 +337,40 @@ TEST(FileDialog, OpenTakesATypedNameAsItIsWhenThatFileExists) {
       EXPECT_EQ(result.fileName.toStdString(), dir.filePath(row.opened).toStdString());
       EXPECT_EQ(complaint, "");
     }
+  }
+}
+
+TEST(FileDialog, LeavesNoFileOrFolderNameOnDisk) {
+  // The test programs point the user's configuration folder at a folder of their own.
+  const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+  ASSERT_FALSE(config.isEmpty());
+  QTemporaryDir dir;
+  Touch(dir.filePath("opened-name.txt"));
+  const auto chooseIn = [&](const char* typed) {
+    WhenModal<QFileDialog>([&dir, typed](QFileDialog* dialog) {
+      dialog->setDirectory(dir.path());
+      dialog->findChild<QLineEdit*>("fileNameEdit")->setText(typed);
+      Accept(dialog);
+    });
+  };
+  chooseIn("opened-name.txt");
+  ASSERT_TRUE(ExecCommonFileDialog(nullptr, Request(TFileDialogRequest::TMode::Open, 2)).accepted);
+  chooseIn("saved-name.txt");
+  ASSERT_TRUE(ExecCommonFileDialog(nullptr, Request(TFileDialogRequest::TMode::Save, 1)).accepted);
+  // Through the Qt user exchange as well, which keeps the last folder in memory only.
+  TQtUserExchange exchange;
+  chooseIn("opened-name.txt");
+  ASSERT_TRUE(exchange.ExecFileDialog(nullptr, Request(TFileDialogRequest::TMode::Open, 2)).accepted);
+
+  const QString folderName = QFileInfo(dir.path()).fileName();
+  for (QDirIterator files(config, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); files.hasNext();) {
+    const QString file = files.next();
+    EXPECT_NE(QFileInfo(file).fileName(), "QtProject.conf") << file.toStdString();
+    QFile read(file);
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly)) << file.toStdString();
+    const QByteArray content = read.readAll();
+    for (const QString& name : {QString("opened-name"), QString("saved-name"), folderName})
+      EXPECT_FALSE(content.contains(name.toUtf8())) << file.toStdString() << " holds " << name.toStdString();
   }
 }
 
