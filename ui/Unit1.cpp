@@ -274,9 +274,10 @@ void Tfrm_CText::CreateEditor() {
 void Tfrm_CText::CreateStatusBar() {
   auto* status = new QWidget(this);
   status->setObjectName(QStringLiteral("pan_Status"));
-  status->setFixedHeight(kStatusHeight);
   QFont statusFont = DesignFont(QStringLiteral("MS Sans Serif"), 8);
   status->setFont(statusFont);
+  // The design's height, or what the line and the panels' one-pixel frames need.
+  status->setFixedHeight(std::max(kStatusHeight, QFontMetrics(statusFont).height() + 4));
   QPalette palette = status->palette();
   palette.setColor(QPalette::WindowText, Qt::black);
   status->setPalette(palette);
@@ -297,9 +298,13 @@ void Tfrm_CText::CreateStatusBar() {
   pan_Bytes = panel("pan_Bytes", QStringLiteral(" 0 bytes"));
   pan_TextType = panel("pan_TextType", kMarkerTextNormal);
   pan_TextType->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-  // 88 pixels hold " Encrypted Text" in the design's font; the desktop's may need more.
-  const int captionWidth = pan_TextType->fontMetrics().horizontalAdvance(kMarkerTextEncrypted) +
-                           2 * pan_TextType->frameWidth() + 4;
+  // 88 pixels hold " Encrypted Text" in the design's font; the desktop's may need more. A
+  // framed label starts its text half an "x" inside the frame; as much again on the right
+  // keeps the longer caption off the edge.
+  const QFontMetrics metrics = pan_TextType->fontMetrics();
+  const int margin = pan_TextType->frameWidth() + metrics.horizontalAdvance(QLatin1Char('x')) / 2;
+  const int captionWidth = std::max(metrics.horizontalAdvance(kMarkerTextEncrypted),
+                                    metrics.horizontalAdvance(kMarkerTextNormal)) + 2 * margin;
   pan_TextType->setFixedWidth(std::max(kTextTypeWidth, captionWidth));
   row->addWidget(pan_Bytes, 1);
   row->addWidget(pan_TextType, 0);
