@@ -274,9 +274,10 @@ void Tfrm_CText::CreateEditor() {
 void Tfrm_CText::CreateStatusBar() {
   auto* status = new QWidget(this);
   status->setObjectName(QStringLiteral("pan_Status"));
-  status->setFixedHeight(kStatusHeight);
   QFont statusFont = DesignFont(QStringLiteral("MS Sans Serif"), 8);
   status->setFont(statusFont);
+  // The design's height, or what the line and the panels' one-pixel frames need.
+  status->setFixedHeight(std::max(kStatusHeight, QFontMetrics(statusFont).height() + 4));
   QPalette palette = status->palette();
   palette.setColor(QPalette::WindowText, Qt::black);
   status->setPalette(palette);
@@ -297,9 +298,13 @@ void Tfrm_CText::CreateStatusBar() {
   pan_Bytes = panel("pan_Bytes", QStringLiteral(" 0 bytes"));
   pan_TextType = panel("pan_TextType", kMarkerTextNormal);
   pan_TextType->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-  // 88 pixels hold " Encrypted Text" in the design's font; the desktop's may need more.
-  const int captionWidth = pan_TextType->fontMetrics().horizontalAdvance(kMarkerTextEncrypted) +
-                           2 * pan_TextType->frameWidth() + 4;
+  // 88 pixels hold " Encrypted Text" in the design's font; the desktop's may need more. A
+  // framed label starts its text half an "x" inside the frame; as much again on the right
+  // keeps the longer caption off the edge.
+  const QFontMetrics metrics = pan_TextType->fontMetrics();
+  const int margin = pan_TextType->frameWidth() + metrics.horizontalAdvance(QLatin1Char('x')) / 2;
+  const int captionWidth = std::max(metrics.horizontalAdvance(kMarkerTextEncrypted),
+                                    metrics.horizontalAdvance(kMarkerTextNormal)) + 2 * margin;
   pan_TextType->setFixedWidth(std::max(kTextTypeWidth, captionWidth));
   row->addWidget(pan_Bytes, 1);
   row->addWidget(pan_TextType, 0);
@@ -323,6 +328,22 @@ void Tfrm_CText::RunHandler(void (Tfrm_CText::*handler)()) {
 void Tfrm_CText::Refuse(const QString& message) {
   fExchange.MessageBeep(beepStop);
   fExchange.MessageDlg(message, TMsgKind::Error, mbOK);
+}
+
+void Tfrm_CText::Warn(const QString& message) {
+  fExchange.MessageBeep(beepExclamation);
+  fExchange.MessageDlg(message, TMsgKind::Warning, mbOK);
+}
+
+void Tfrm_CText::WarnOfZeroByte(const QString& source, std::size_t bytesAfterZero) {
+  // The editor holds text, which ends at a zero byte: what followed is not shown, but said.
+  if (bytesAfterZero == 0) {
+    Warn(QStringLiteral("The %1 ends with a zero byte, which was left out.").arg(source));
+    return;
+  }
+  const QString leftOut = bytesAfterZero == 1 ? QStringLiteral("1 byte after it was left out.")
+                                              : QStringLiteral("%1 bytes after it were left out.").arg(bytesAfterZero);
+  Warn(QStringLiteral("The %1 holds a zero byte; the editor shows the text up to it.  ").arg(source) + leftOut);
 }
 
 // ---- Start and end ------------------------------------------------------------------------

@@ -176,7 +176,10 @@ void Tfrm_CText::btn_DecryptClick() {
   const DecodedText decoded = reading.Finish();
   SetEditorBytes(DecryptedEditorText(decoded.bytes));
   busy.Restore();
+  // Whether the text can be trusted first, then what of it the editor could not hold.
   if (const auto warning = ReadWarning(decoded)) ShowWarning(exchange, *warning);
+  if (const std::size_t zero = std::string_view(decoded.bytes).find('\0'); zero != std::string_view::npos)
+    WarnOfZeroByte(QStringLiteral("decrypted text"), decoded.bytes.size() - zero - 1);
 }
 
 }  // namespace shs::ui

@@ -11,6 +11,8 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QListWidget>
 #include <QSpinBox>
 #include <QTest>
@@ -143,15 +145,44 @@ TEST(FontDialog, NoLargerThanTheToolkitsOwnFontDialog) {
     EXPECT_LE(size.width(), own.width()) << size.width() << "x" << size.height();
     EXPECT_LE(size.height(), own.height()) << size.width() << "x" << size.height();
   }
-  // Every part still fits: the lists show several rows, the sample its text at the largest size.
+  // Every part still fits: the lists show several rows, the sample box the dialog's own face
+  // at the largest size. Installed faces differ more than that box allows for (at 32 points
+  // one face's line is a third taller than another's), so a taller face scrolls in the box
+  // (TheSampleShowsEveryListedFaceWholeAtTheLargestSize) rather than growing the dialog.
   for (const char* name : {"faceList", "styleList", "sizeList"}) {
     auto* list = dialog.findChild<QListWidget*>(name);
     EXPECT_GE(list->viewport()->height(), 4 * list->sizeHintForRow(0)) << name;
   }
-  auto* sample = dialog.findChild<QLabel*>("sample");
-  QFont largest(ListedMonospaceFace());
+  auto* sampleView = dialog.findChild<QScrollArea*>("sampleView");
+  QFont largest = dialog.font();
   largest.setPointSize(32);  // the largest size the dialog takes
-  EXPECT_GE(sample->height(), QFontMetrics(largest).height());
+  EXPECT_GE(sampleView->viewport()->height(), QFontMetrics(largest).height());
+}
+
+TEST(FontDialog, TheSampleShowsEveryListedFaceWholeAtTheLargestSize) {
+  TFontDialog dialog;
+  dialog.show();
+  auto* faces = dialog.findChild<QListWidget*>("faceList");
+  auto* styles = dialog.findChild<QListWidget*>("styleList");
+  auto* sample = dialog.findChild<QLabel*>("sample");
+  auto* sampleView = dialog.findChild<QScrollArea*>("sampleView");
+  const int boxHeight = sampleView->height();
+  dialog.findChild<QLineEdit*>("sizeEdit")->setText("32");
+  ASSERT_GT(faces->count(), 0);
+  for (int face = 0; face < faces->count(); ++face) {
+    faces->setCurrentRow(face);
+    for (int style = 0; style < styles->count(); ++style) {
+      SCOPED_TRACE(faces->item(face)->text().toStdString() + ", " + styles->item(style)->text().toStdString());
+      styles->setCurrentRow(style);
+      QCoreApplication::processEvents();
+      ASSERT_EQ(sample->font().pointSize(), 32);
+      const int needed = QFontMetrics(sample->font()).height();
+      // The sample is as high as its line, and whatever the box does not show can be scrolled to.
+      EXPECT_GE(sample->height(), needed);
+      EXPECT_GE(sampleView->verticalScrollBar()->maximum(), sample->height() - sampleView->viewport()->height());
+      EXPECT_EQ(sampleView->height(), boxHeight) << "the sample never grows the dialog";
+    }
+  }
 }
 
 TEST(FontDialog, TheNoteGoesAsSoonAsTheEntryIsValidAgain) {

@@ -7,7 +7,10 @@
 #include <QHelpLink>
 #include <QLineEdit>
 #include <QListView>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
@@ -191,6 +194,7 @@ void THelpWindow::OpenEngine() {
 
 void THelpWindow::Present() {
   if (isMinimized()) showNormal();
+  KeepOnScreen();
   show();
   raise();
   activateWindow();
@@ -296,6 +300,26 @@ bool THelpWindow::JumpToIdentifier(const QString& contextString) {
   }
   ShowPage(links.first().url);
   return true;
+}
+
+void THelpWindow::KeepOnScreen() {
+  QScreen* shownOn = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+  if (shownOn == nullptr) return;
+  const QRect area = shownOn->availableGeometry();
+  // The desktop's frame is known once the window was shown; before, the style's title bar and
+  // borders stand in for it.
+  QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                 frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
+  if (frame.isNull()) {
+    const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+    frame = QMargins(border, border + style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), border, border);
+  }
+  resize(size().boundedTo(area.size().shrunkBy(frame)));
+  QRect outer(pos(), size().grownBy(frame));
+  if (!isVisible() && !testAttribute(Qt::WA_Moved)) outer.moveCenter(area.center());
+  outer.moveLeft(std::clamp(outer.left(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())));
+  outer.moveTop(std::clamp(outer.top(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
+  move(outer.topLeft());
 }
 
 void THelpWindow::FitContentsToTitles() {
