@@ -96,9 +96,7 @@ TPhraseEdit::TPhraseEdit(QWidget* parent) : QLineEdit(parent) {
 }
 
 Tfrm_PWord::Tfrm_PWord(TUserExchange& exchange, QWidget* owner, const QString& helpFile)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      exchange_(exchange),
-      helpFile_(helpFile) {
+    : QDialog(owner, kPhraseDialogFlags), exchange_(exchange), helpFile_(helpFile) {
   setObjectName(QStringLiteral("frm_PWord"));
   setWindowTitle(QStringLiteral("Password Protection"));
   setWindowModality(Qt::WindowModal);
@@ -121,6 +119,8 @@ Tfrm_PWord::Tfrm_PWord(TUserExchange& exchange, QWidget* owner, const QString& h
   txt_PWord = new TPhraseEdit(this);
   txt_PWord->setObjectName(QStringLiteral("txt_PWord"));
   txt_PWord->setGeometry(24, 40, 249, 20);
+  // The field is named by the prompt, whatever the caller sets there.
+  lab_PWord->setBuddy(txt_PWord);
 
   cmd_OK = new QPushButton(QStringLiteral("OK"), this);
   cmd_OK->setObjectName(QStringLiteral("cmd_OK"));
