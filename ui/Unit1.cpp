@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include "ui/platform/Application.h"
+#include "ui/widgets/AccessibleRole.h"
 #include "ui/widgets/ButtonPictures.h"
 #include "ui/widgets/CTextEdit.h"
 #include "ui/widgets/TextStats.h"
@@ -165,6 +166,7 @@ void Tfrm_CText::CreateToolbar() {
   toolbar->setLineWidth(1);
   toolbar->setFixedHeight(kToolbarHeight);
   toolbar->setAccessibleName(QStringLiteral("Toolbar"));
+  SetAccessibleRole(toolbar, QAccessible::ToolBar);
   pan_Toolbar = toolbar;
 
   struct TButtonSpec {
@@ -248,6 +250,7 @@ void Tfrm_CText::CreateEditor() {
   auto* layout = new QVBoxLayout(frame);
   layout->setContentsMargins(0, 0, 0, 0);
   frame->setAccessibleName(QStringLiteral("Editor"));
+  SetAccessibleRole(frame, QAccessible::Grouping);
   pan_CText = frame;
 
   txt_CText = new TCTextEdit(frame);
@@ -296,6 +299,7 @@ void Tfrm_CText::CreateStatusBar() {
   status->setObjectName(QStringLiteral("pan_Status"));
   status->setFixedHeight(kStatusHeight);
   status->setAccessibleName(QStringLiteral("Status"));
+  SetAccessibleRole(status, QAccessible::StatusBar);
   QFont statusFont = DesignFont(QStringLiteral("MS Sans Serif"), 8);
   status->setFont(statusFont);
   QPalette palette = status->palette();

@@ -14,6 +14,7 @@
 #include "engine/Phrase.h"
 #include "ui/Help.h"
 #include "ui/platform/UserExchange.h"
+#include "ui/widgets/AccessibleRole.h"
 
 namespace shs::ui {
 
@@ -139,6 +140,7 @@ Tfrm_PWord::Tfrm_PWord(TUserExchange& exchange, QWidget* owner, const QString& h
   Bevel1->setFrameShadow(QFrame::Sunken);
   Bevel1->setGeometry(8, 8, 284, 65);
   Bevel1->lower();
+  SetAccessibleRole(Bevel1, QAccessible::Grouping);  // drawn only; not a window frame
 
   HelpBtn = new QPushButton(QStringLiteral("&Help"), this);
   HelpBtn->setObjectName(QStringLiteral("HelpBtn"));

@@ -1,6 +1,7 @@
 // What a screen reader finds in every window of the program: the accessibility tree, read
 // in-process as the platform bridge reads it, walked from each window; every control that
-// takes the focus or is a button, a field or a list must carry a name and a role.
+// takes the focus or is a button, a field or a list must carry a name and a role; in every
+// dialog, Tab reaches each control and comes round.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -12,6 +13,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "tests/support/Named.h"
 #include "tests/support/ScriptedUserExchange.h"
@@ -80,11 +84,43 @@ std::vector<std::string> Unnamed(QWidget& window) {
       faults.push_back("no name: " + Describe(*node));
     if (focusable && (role == QAccessible::NoRole || role == QAccessible::Client))
       faults.push_back("no role: " + Describe(*node));
+    // A frame inside a window is announced as a window of its own ("frame").
+    if (widget != nullptr && !widget->isWindow() && role == QAccessible::Border)
+      faults.push_back("announced as a window: " + Describe(*node));
     if (role == QAccessible::List || role == QAccessible::Tree || role == QAccessible::Table) return;
     for (int i = 0; i < node->childCount(); ++i) walk(node->child(i));
   };
   walk(QAccessible::queryAccessibleInterface(&window));
   if (walked < 2) faults.push_back("the tree of " + window.objectName().toStdString() + " is empty");
+  return faults;
+}
+
+// The controls of `window` that Tab never reaches, or a trap: pressing Tab from the first
+// focus must come round to it again after visiting every visible, enabled stop of the Tab key.
+std::vector<std::string> UnreachedByTab(QWidget& window) {
+  std::vector<std::string> faults;
+  QWidget* start = window.focusWidget();
+  if (start == nullptr) return {"nothing has the focus"};
+  std::set<QWidget*> seen;
+  QWidget* at = start;
+  for (int presses = 0; presses < 300; ++presses) {
+    seen.insert(at);
+    QTest::keyClick(at, Qt::Key_Tab);
+    at = window.focusWidget();
+    if (at == start || at == nullptr) break;
+  }
+  if (at != start)
+    faults.push_back("Tab does not come round; it stops at " +
+                     (at ? std::string(at->metaObject()->className()) + " " + at->objectName().toStdString()
+                         : std::string("nothing")));
+  for (QWidget* control : window.findChildren<QWidget*>()) {
+    const bool stop =
+        (control->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && control->focusProxy() == nullptr;
+    if (stop && control->isVisible() && control->isEnabled() && control->window() == &window &&
+        seen.count(control) == 0)
+      faults.push_back("not reached by Tab: " + std::string(control->metaObject()->className()) + " \"" +
+                       control->objectName().toStdString() + "\"");
+  }
   return faults;
 }
 
@@ -103,11 +139,12 @@ QAccessible::Role RoleOf(QObject* object) {
 struct TWindowCase {
   const char* what;
   std::function<std::unique_ptr<QWidget>(test::TScriptedUserExchange&)> make;
+  bool tabRound = true;
 };
 
 TEST(Accessibility, EveryControlOfEveryWindowHasANameAndARole) {
   const TWindowCase cases[] = {
-      {"main window", [](auto& exchange) { return std::make_unique<Tfrm_CText>(exchange); }},
+      {"main window", [](auto& exchange) { return std::make_unique<Tfrm_CText>(exchange); }, false},
       {"phrase dialog",
        [](auto& exchange) {
          auto dialog = std::make_unique<Tfrm_PWord>(exchange, nullptr);
@@ -152,8 +189,12 @@ TEST(Accessibility, EveryControlOfEveryWindowHasANameAndARole) {
     test::TScriptedUserExchange exchange;
     std::unique_ptr<QWidget> window = c.make(exchange);
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     for (const std::string& fault : Unnamed(*window)) ADD_FAILURE() << fault;
+    // The editor of the main window takes Tab as a character; every dialog passes it on.
+    if (c.tabRound)
+      for (const std::string& fault : UnreachedByTab(*window)) ADD_FAILURE() << fault;
     EXPECT_FALSE(NameOf(window.get()).empty()) << "the window's title";
     window->close();
   }
@@ -182,6 +223,8 @@ TEST_F(AccessibleWindowTest, PictureButtonsAreNamedByTheirCommandsAndTheEditorIs
   }
   EXPECT_EQ(NameOf(&Editor()), "Text");
   EXPECT_EQ(RoleOf(&Editor()), QAccessible::EditableText);
+  EXPECT_EQ(RoleOf(Named<QWidget>(W(), "pan_Toolbar")), QAccessible::ToolBar);
+  EXPECT_EQ(RoleOf(Named<QWidget>(W(), "pan_Status")), QAccessible::StatusBar);
 }
 
 TEST_F(AccessibleWindowTest, StatusPanelsAreNamedByWhatTheyShowAndFollowTheirCaptions) {

@@ -1,7 +1,5 @@
 #include "ui/widgets/ColorDialog.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -13,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+
+#include "ui/widgets/AccessibleRole.h"
 
 namespace shs::ui {
 
@@ -120,13 +120,6 @@ class TSwatchGrid : public QWidget {
   QGridLayout* m_layout;
   QList<TColorSwatch*> m_swatches;
 };
-
-// A screen reader announces a grid as a group named by its caption when the focus enters it.
-QAccessibleInterface* SwatchGridAccessible(const QString& /*className*/, QObject* object) {
-  if (auto* grid = dynamic_cast<TSwatchGrid*>(object))
-    return new QAccessibleWidget(grid, QAccessible::Grouping);
-  return nullptr;
-}
 
 QString WithoutAccessKey(QString caption) {
   caption.remove(u'&');
@@ -248,17 +241,14 @@ void TColorSwatch::paintEvent(QPaintEvent* /*event*/) {
 
 TColorDialog::TColorDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("ColorDialog"));
-  static const bool accessibleGrids = [] {
-    QAccessible::installFactory(SwatchGridAccessible);
-    return true;
-  }();
-  (void)accessibleGrids;
   setWindowTitle(tr("Color"));
 
   auto* layout = new QVBoxLayout(this);
   const auto addGrid = [&](const QString& caption, const QList<QColor>& colours, const QString& slotName) {
     auto* label = new QLabel(caption, this);
     auto* grid = new TSwatchGrid(this);
+    // Announced as a group named by its caption when the focus enters it.
+    SetAccessibleRole(grid, QAccessible::Grouping);
     grid->setAccessibleName(WithoutAccessKey(caption));
     for (int i = 0; i < colours.size(); ++i) {
       auto* swatch = new TColorSwatch(colours[i], grid);
