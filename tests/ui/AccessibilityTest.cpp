@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFocusFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/Named.h"
@@ -275,6 +277,48 @@ TEST(Accessibility, DialogFieldsAndSwatchesAreNamedForWhatTheyHold) {
             "Custom color 1");
   EXPECT_EQ(NameOf(colours.findChild<QLabel*>()->buddy()), "Basic colors");
   EXPECT_EQ(RoleOf(colours.findChild<QLabel*>()->buddy()), QAccessible::Grouping);
+}
+
+// The focused list or tree wears the focus ring; a field or a button does not need it.
+TEST(Accessibility, TheFocusedListOfADialogIsFramed) {
+  TFontDialog dialog;
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  const auto framed = [&]() -> std::string {
+    for (QFocusFrame* ring : dialog.findChildren<QFocusFrame*>("focusRing"))
+      if (ring->isVisible() && ring->widget() != nullptr) return ring->widget()->objectName().toStdString();
+    return "nothing";
+  };
+  struct Row {
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+    std::string focus;
+    std::string framed;
+  };
+  const std::vector<Row> rows = {
+      {{{Qt::Key_F, Qt::AltModifier}}, "faceEdit", "nothing"},
+      {{{Qt::Key_Tab, Qt::NoModifier}}, "faceList", "faceList"},
+      {{{Qt::Key_Tab, Qt::NoModifier}}, "styleEdit", "nothing"},
+      {{{Qt::Key_Tab, Qt::NoModifier}}, "styleList", "styleList"},
+      {{{Qt::Key_S, Qt::AltModifier}}, "sizeEdit", "nothing"},
+      {{{Qt::Key_Backtab, Qt::ShiftModifier}}, "styleList", "styleList"},
+  };
+  for (const Row& row : rows) {
+    for (const auto& [key, modifiers] : row.keys)
+      QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), row.focus);
+    EXPECT_EQ(framed(), row.framed) << row.focus;
+  }
+  // The ring lies outside the list, around it.
+  QFocusFrame* ring = dialog.findChild<QFocusFrame*>("focusRing");
+  ASSERT_NE(ring, nullptr);
+  QWidget* list = ring->widget();
+  ASSERT_NE(list, nullptr);
+  const QRect around(ring->mapTo(&dialog, QPoint(0, 0)), ring->size());
+  const QRect inside(list->mapTo(&dialog, QPoint(0, 0)), list->size());
+  EXPECT_TRUE(around.contains(inside));
+  EXPECT_NE(around, inside);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "ui/platform/UserExchange.h"
+#include "ui/widgets/FocusRing.h"
 #include "ui/widgets/MessageDlg.h"
 
 namespace shs::ui {
@@ -13,6 +14,7 @@ TApplication::TApplication(int& argc, char** argv, const TProgramInfo& program)
   // The name places the settings file; the display name stays unset, so that window
   // titles are shown as they are.
   setApplicationName(fTitle);
+  ShowFocusAroundItemViews(*this);
 }
 
 TApplication::~TApplication() = default;
