@@ -14,6 +14,7 @@
 #include "engine/Phrase.h"
 #include "ui/Help.h"
 #include "ui/platform/UserExchange.h"
+#include "ui/widgets/AccessibleRole.h"
 
 namespace shs::ui {
 
@@ -96,9 +97,7 @@ TPhraseEdit::TPhraseEdit(QWidget* parent) : QLineEdit(parent) {
 }
 
 Tfrm_PWord::Tfrm_PWord(TUserExchange& exchange, QWidget* owner, const QString& helpFile)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      exchange_(exchange),
-      helpFile_(helpFile) {
+    : QDialog(owner, kPhraseDialogFlags), exchange_(exchange), helpFile_(helpFile) {
   setObjectName(QStringLiteral("frm_PWord"));
   setWindowTitle(QStringLiteral("Password Protection"));
   setWindowModality(Qt::WindowModal);
@@ -121,6 +120,8 @@ Tfrm_PWord::Tfrm_PWord(TUserExchange& exchange, QWidget* owner, const QString& h
   txt_PWord = new TPhraseEdit(this);
   txt_PWord->setObjectName(QStringLiteral("txt_PWord"));
   txt_PWord->setGeometry(24, 40, 249, 20);
+  // The field is named by the prompt, whatever the caller sets there.
+  lab_PWord->setBuddy(txt_PWord);
 
   cmd_OK = new QPushButton(QStringLiteral("OK"), this);
   cmd_OK->setObjectName(QStringLiteral("cmd_OK"));
@@ -139,6 +140,7 @@ Tfrm_PWord::Tfrm_PWord(TUserExchange& exchange, QWidget* owner, const QString& h
   Bevel1->setFrameShadow(QFrame::Sunken);
   Bevel1->setGeometry(8, 8, 284, 65);
   Bevel1->lower();
+  SetAccessibleRole(Bevel1, QAccessible::Grouping);  // drawn only; not a window frame
 
   HelpBtn = new QPushButton(QStringLiteral("&Help"), this);
   HelpBtn->setObjectName(QStringLiteral("HelpBtn"));

@@ -44,6 +44,13 @@ class TPhraseEdit : public QLineEdit {
   QString accepted_;
 };
 
+// The phrase dialog's window: a title and a fixed border, no minimise or maximise button.
+// The close box stays, answering Cancel (Qt adds the window-menu hint to it): without it, an
+// X11 window manager is told of no restriction at all (Qt then allows every window function)
+// and shows all three buttons.
+inline constexpr Qt::WindowFlags kPhraseDialogFlags =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
 class Tfrm_PWord : public QDialog {
   Q_OBJECT
  public:

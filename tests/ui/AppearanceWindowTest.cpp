@@ -3,13 +3,20 @@
 // a scripted user exchange.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTest>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "tests/support/ModalAnswers.h"
 #include "tests/ui/FilesWindowFixture.h"
+#include "ui/platform/QtUserExchange.h"
 #include "ui/platform/Settings.h"
+#include "ui/widgets/ColorDialog.h"
 
 namespace shs::ui {
 namespace {
@@ -230,6 +237,55 @@ TEST_F(FilesWindowTest, BackgroundOkWithoutChoosingIsWrittenAsRgb) {
   EXPECT_EQ(written.find("BackColor=-2147483643"), std::string::npos);
   EXPECT_NE(written.find("BackColor=" + std::to_string(QColorToColor(ColorFromStored(clWindow)))),
             std::string::npos);
+}
+
+// The real colour dialog worked from the keyboard, through the program's own exchange: an
+// access key only moves the focus, so Alt+B then Enter keeps the colour; Space picks.
+TEST_F(FilesWindowTest, TextColorFromTheKeyboardChangesNothingUntilAColourIsPicked) {
+  struct Row {
+    const char* what;
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+    QColor shown;
+    std::string written;
+  };
+  const Row rows[] = {
+      {"Alt+B, Enter",
+       {{Qt::Key_B, Qt::AltModifier}, {Qt::Key_Return, Qt::NoModifier}},
+       QColor(0, 0, 0),
+       "FontColor=0\n"},
+      {"Alt+B, Right, Space, Enter",
+       {{Qt::Key_B, Qt::AltModifier},
+        {Qt::Key_Right, Qt::NoModifier},
+        {Qt::Key_Space, Qt::NoModifier},
+        {Qt::Key_Return, Qt::NoModifier}},
+       QColor(128, 0, 0),
+       "FontColor=128\n"},
+  };
+  TQtUserExchange program;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Close();
+    QFile::remove(IniPath());
+    window = std::make_unique<Tfrm_CText>(program);
+    window->SetSettingsPath(IniPath());
+    window->show();
+    test_support::WhenModal<TColorDialog>([&](TColorDialog* dialog) {
+      dialog->activateWindow();
+      if (!QTest::qWaitForWindowActive(dialog)) ADD_FAILURE() << "dialog not active";
+      for (const auto& [key, modifiers] : row.keys) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : dialog, key, modifiers);
+      }
+      if (dialog->isVisible()) {
+        ADD_FAILURE() << "still open";
+        dialog->reject();
+      }
+    });
+    Item("TextColor1")->trigger();
+    EXPECT_EQ(Editor()->palette().color(QPalette::Text), row.shown);
+    Close();
+    EXPECT_NE(ReadAll(IniPath()).find(row.written), std::string::npos) << ReadAll(IniPath());
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "ui/platform/UserExchange.h"
+#include "ui/widgets/FocusRing.h"
 #include "ui/widgets/MessageDlg.h"
 
 namespace shs::ui {
@@ -21,6 +22,7 @@ TApplication::TApplication(int& argc, char** argv, const TProgramInfo& program)
   // (nor read).
   for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
     QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null/shroudscript-keeps-no-names"));
+  ShowFocusAroundItemViews(*this);
 }
 
 TApplication::~TApplication() = default;

@@ -2,8 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFrame>
 #include <QMessageBox>
 #include <QRegularExpression>
+
+#include "ui/widgets/AccessibleRole.h"
 
 namespace shs::ui {
 
@@ -65,6 +68,9 @@ TFileDialog::TFileDialog(QWidget* parent, const TFileDialogRequest& request, con
             [this](const QString& filter) { setDefaultSuffix(FilterExtension(filter, QString())); });
   }
   connect(this, &QFileDialog::fileSelected, this, [this](const QString& file) { m_chosen = file; });
+  // The frame around the file list is a group for a screen reader, not a window.
+  if (auto* listFrame = findChild<QFrame*>(QStringLiteral("frame")))
+    SetAccessibleRole(listFrame, QAccessible::Grouping);
   if (!folder.isEmpty()) setDirectory(folder);
   selectFile(QString());
 }

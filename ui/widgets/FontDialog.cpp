@@ -81,6 +81,8 @@ TFontDialog::TFontDialog(QWidget* parent) : QDialog(parent) {
     list = new TCompactList(fewestCharacters, mostCharacters, this);
     list->setObjectName(name + QStringLiteral("List"));
     label->setBuddy(edit);
+    // The field is named by its caption through the buddy; the list is named for itself.
+    list->setAccessibleName(QString(caption).remove(u'&').remove(u':'));
     // The arrow keys in the field move through the list, so each column works from the keyboard.
     TListKeys::Forward(edit, list);
     grid->addWidget(label, 0, column);

@@ -101,6 +101,7 @@ void THelpWindow::BuildWidgets() {
   m_contentsView = new QTreeView;
   m_contentsView->setObjectName(QStringLiteral("helpContents"));
   m_contentsView->setHeaderHidden(true);
+  m_contentsView->setAccessibleName(QStringLiteral("Contents"));
   m_contentsView->setUniformRowHeights(true);
   m_contentsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_tabs->addTab(m_contentsView, QStringLiteral("Contents"));
@@ -113,10 +114,12 @@ void THelpWindow::BuildWidgets() {
   m_indexFilter->setObjectName(QStringLiteral("helpIndexFilter"));
   m_indexFilter->setPlaceholderText(QStringLiteral("Type the word you are looking for"));
   m_indexFilter->setClearButtonEnabled(true);
+  m_indexFilter->setAccessibleName(QStringLiteral("Index word"));
   m_indexView = new QListView(indexPage);
   m_indexView->setObjectName(QStringLiteral("helpIndex"));
   m_indexView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_indexView->setUniformItemSizes(true);
+  m_indexView->setAccessibleName(QStringLiteral("Index"));
   indexLayout->addWidget(m_indexFilter);
   indexLayout->addWidget(m_indexView);
   TListKeys::Forward(m_indexFilter, m_indexView);
@@ -124,6 +127,7 @@ void THelpWindow::BuildWidgets() {
 
   m_browser = new THelpBrowser(splitter);
   m_browser->setObjectName(QStringLiteral("helpBrowser"));
+  m_browser->setAccessibleName(QStringLiteral("Help page"));
 
   splitter->addWidget(m_tabs);
   splitter->addWidget(m_browser);
