@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "ui/widgets/AccessibleRole.h"
 #include "ui/widgets/ListKeys.h"
 
 namespace shs::ui {
@@ -120,6 +121,8 @@ TFontDialog::TFontDialog(QWidget* parent) : QDialog(parent) {
   m_sample->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
   m_sampleView = new QScrollArea(sampleBox);
   m_sampleView->setObjectName(QStringLiteral("sampleView"));
+  m_sampleView->setAccessibleName(QStringLiteral("Sample"));
+  SetAccessibleRole(m_sampleView, QAccessible::Grouping);
   m_sampleView->setFrameShape(QFrame::NoFrame);
   m_sampleView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_sampleView->setWidgetResizable(true);
