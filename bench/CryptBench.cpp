@@ -13,6 +13,7 @@
 #include "GuiBench.h"
 #include "engine/Block.h"
 #include "engine/Phrase.h"
+#include "engine/Writer.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 #include "ui/platform/UserExchange.h"
@@ -76,7 +77,7 @@ void BM_EncryptInWindow(benchmark::State& state) {
     encrypt->trigger();
   }
   const std::string block = w.window->EditorBytes();
-  if (block != shs::WriteBlock(text, shs::PhraseBlockBytes(w.exchange.phrase.toStdString()).View()) ||
+  if (block != shs::EncryptText(text, shs::TTypedPhrase(w.exchange.phrase.toStdString())) ||
       w.exchange.messages != 0) {
     state.SkipWithError("the block in the editor is not the engine's block");
   }
@@ -88,7 +89,7 @@ void BM_DecryptInWindow(benchmark::State& state) {
   TWindow& w = Window();
   w.exchange.phrase = state.range(0) != 0 ? kLongestPhrase : QString();
   const std::string text = LargestText();
-  const std::string block = shs::WriteBlock(text, shs::PhraseBlockBytes(w.exchange.phrase.toStdString()).View());
+  const std::string block = shs::EncryptText(text, shs::TTypedPhrase(w.exchange.phrase.toStdString()));
   QAction* decrypt = w.window->findChild<QAction*>(QStringLiteral("Decrypt1"));
   for (auto _ : state) {
     state.PauseTiming();

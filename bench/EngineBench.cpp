@@ -13,6 +13,7 @@
 #include "engine/Phrase.h"
 #include "engine/Reader.h"
 #include "engine/Strong.h"
+#include "engine/Writer.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ std::string RandomText() {
 }
 
 std::string Encrypt(const std::string& text, const std::string& phrase) {
-  return shs::WriteBlock(text, shs::PhraseBlockBytes(phrase).View());
+  return shs::EncryptText(text, shs::TTypedPhrase(phrase));
 }
 
 std::string Decrypt(const std::string& block, const std::string& phrase) {
@@ -84,14 +85,15 @@ BENCHMARK(BM_DecryptManyEmptyLines)->Unit(benchmark::kMillisecond);
 // nearly all of the time, and its memory is the peak.
 void BM_StrongEncrypt(benchmark::State& state) {
   const std::string text = RandomText();
-  for (auto _ : state) benchmark::DoNotOptimize(shs::WriteStrongBlock(text, kPhrase));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(shs::EncryptText(text, shs::TTypedPhrase(kPhrase), {true, {}}));
   state.counters["peak_MiB"] = PeakResidentMiB();
 }
 BENCHMARK(BM_StrongEncrypt)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_StrongDecrypt(benchmark::State& state) {
   const std::string text = RandomText();
-  const std::string block = shs::WriteStrongBlock(text, kPhrase);
+  const std::string block = shs::EncryptText(text, shs::TTypedPhrase(kPhrase), {true, {}});
   if (block.find("\r\nShS/0200/03/0/22528\r\n") == std::string::npos || Decrypt(block, kPhrase) != text) {
     state.SkipWithError("the block is not the one to measure");
     return;

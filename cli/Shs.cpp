@@ -17,6 +17,7 @@
 #include "engine/Reader.h"
 #include "engine/Strong.h"
 #include "engine/TextBytes.h"
+#include "engine/Writer.h"
 
 namespace shs::cli {
 namespace {
@@ -63,9 +64,6 @@ constexpr std::string_view kUsage =
     "wrong: methods 0 to 2), the text still written.\n";
 
 constexpr std::string_view kTryHelp = "  Try \"shs --help\".";
-constexpr std::string_view kPhraseTooLong =
-    "The phrase cannot exceed 45 characters (45 bytes of UTF-8 when it holds a character that "
-    "Windows-1252 lacks).";
 constexpr std::string_view kNoTerminal =
     "There is no terminal to ask for the phrase.  Give the phrase with --phrase-file PATH.";
 constexpr std::string_view kInputClash =
@@ -308,31 +306,17 @@ TSecretBytes AskOrStop(TContext& c, std::string_view prompt) {
   return PhraseText(*answer);
 }
 
-// What refuses a phrase typed or read from a file, or nullopt: a refused character, too long.
-std::optional<std::string_view> PhraseRefusal(std::string_view phrase) {
-  if (PhraseHoldsRefusedCharacter(phrase)) return msg::kPhraseRefusedCharacter;
-  if (!PhraseFits(phrase)) return kPhraseTooLong;
-  return std::nullopt;
-}
-
-// What refuses a phrase for a new block, or nullopt: a refused character, too long, or empty for
-// a strong block.
-std::optional<std::string_view> NewPhraseRefusal(std::string_view phrase, bool strong) {
-  if (auto refusal = PhraseRefusal(phrase)) return refusal;
-  if (strong && phrase.empty()) return msg::kStrongNeedsPhrase;
-  return std::nullopt;
-}
-
 // The phrase for a new block, asked on the terminal as the window asks it: the phrase, then,
 // unless it is empty, the same phrase again.
 TSecretBytes AskNewPhrase(TContext& c, bool strong) {
   if (!c.phrases.CanAsk()) throw TStop(kExitFailure, kNoTerminal);
   for (int round = 1;; ++round) {
     TSecretBytes phrase = AskOrStop(c, strong ? msg::kPromptStrong : msg::kPromptEncrypt);
-    std::optional<std::string_view> problem = NewPhraseRefusal(phrase.View(), strong);
+    const TTypedPhrase typed(phrase.View());
+    std::optional<std::string_view> problem = CheckNewPhrase(typed, strong);
     if (!problem) {
-      if (phrase.Empty()) return phrase;
-      if (SamePhrase(AskOrStop(c, msg::kPromptConfirm).View(), phrase.View())) return phrase;
+      if (!NeedsConfirmation(typed)) return phrase;
+      if (ConfirmsPhrase(typed, TTypedPhrase(AskOrStop(c, msg::kPromptConfirm).View()))) return phrase;
       problem = msg::kPhrasesDoNotMatch;
     }
     if (round == kTerminalTries) throw TStop(kExitRefused, *problem);
@@ -344,7 +328,7 @@ TSecretBytes AskNewPhrase(TContext& c, bool strong) {
 // terminal.
 void OpenWithPhrase(TContext& c, TBlockReading& reading, const std::optional<TSecretBytes>& filePhrase) {
   if (filePhrase) {
-    if (!PhraseFits(filePhrase->View())) throw TStop(kExitRefused, kPhraseTooLong);
+    if (!PhraseFits(filePhrase->View())) throw TStop(kExitRefused, msg::kPhraseTooLong);
     if (const auto mismatch = reading.TryPhrase(filePhrase->View())) throw TStop(kExitRefused, *mismatch);
     return;
   }
@@ -352,7 +336,7 @@ void OpenWithPhrase(TContext& c, TBlockReading& reading, const std::optional<TSe
   for (int attempt = 1;; ++attempt) {
     const TSecretBytes phrase = AskOrStop(c, msg::kPromptDecrypt);
     std::string_view problem;
-    if (const auto refusal = PhraseRefusal(phrase.View())) {
+    if (const auto refusal = CheckPhrase(phrase.View())) {
       problem = *refusal;
     } else if (const auto mismatch = reading.TryPhrase(phrase.View())) {
       problem = *mismatch;
@@ -382,9 +366,9 @@ int Encrypt(TContext& c, const TOptions& options) {
   if (std::optional<std::string_view> refusal = CheckTextForEncrypt(text))
     throw TStop(kExitRefused, *refusal);
   const TSecretBytes phrase = filePhrase ? TSecretBytes(filePhrase->View()) : AskNewPhrase(c, options.strong);
-  if (const auto refusal = NewPhraseRefusal(phrase.View(), options.strong)) throw TStop(kExitRefused, *refusal);
-  WriteOut(c, options.strong ? WriteStrongBlock(text, phrase.View(), c.strongOptions)
-                             : WriteBlock(text, PhraseBlockBytes(phrase.View()).View()));
+  const TTypedPhrase typed(phrase.View());
+  if (const auto refusal = CheckNewPhrase(typed, options.strong)) throw TStop(kExitRefused, *refusal);
+  WriteOut(c, EncryptText(text, typed, {options.strong, c.strongOptions}));
   return kExitDone;
 }
 

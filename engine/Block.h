@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Phrase.h"
+
 namespace shs {
 
 inline constexpr std::string_view kHeaderLine =
@@ -29,13 +31,11 @@ inline constexpr int kHighestKeystreamMethod = 2;  // the highest method read wi
 inline constexpr int kGroupsPerLine = 16;
 inline constexpr int kDataLineLength = 65;  // "C" + 16 groups of 4
 
-// The whole block for `text` protected by `phraseBytes` (the phrase's block form, see
-// Phrase.h; empty for none), every line ended by CR LF. Methods 0, 1 and 2; Encrypt uses 2.
-// The caller has checked the limits (CheckTextForEncrypt); the writer does not refuse.
-std::string WriteBlock(std::string_view text, std::string_view phraseBytes, int method = kWriteMethod);
-
-// The message that refuses `text` for Encrypt (empty, or over 22,528 bytes), or nullopt.
-std::optional<std::string_view> CheckTextForEncrypt(std::string_view text);
+// The whole block for `text` protected by `phraseBytes` (PhraseBlockBytes; none for no phrase),
+// every line ended by CR LF. Methods 0, 1 and 2. The byte-level writer, for the engine and its
+// tests: the front ends write through EncryptText (Writer.h), which checks what this one takes
+// as checked (CheckTextForEncrypt); the writer does not refuse.
+std::string WriteBlock(std::string_view text, const TPhraseBytes& phraseBytes, int method = kWriteMethod);
 
 // --- Reading -----------------------------------------------------------------------
 

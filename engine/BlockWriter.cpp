@@ -4,7 +4,6 @@
 #include "engine/Arithmetic.h"
 #include "engine/Block.h"
 #include "engine/GroupCodec.h"
-#include "engine/Messages.h"
 
 namespace shs {
 namespace {
@@ -18,13 +17,8 @@ void AppendDecimal(std::string& out, long long value) { out.append(std::to_strin
 
 }  // namespace
 
-std::optional<std::string_view> CheckTextForEncrypt(std::string_view text) {
-  if (text.empty()) return msg::kNoTextToEncrypt;
-  if (text.size() > kMaxTextBytes) return msg::kTextTooLong;
-  return std::nullopt;
-}
-
-std::string WriteBlock(std::string_view text, std::string_view phraseBytes, int method) {
+std::string WriteBlock(std::string_view text, const TPhraseBytes& phrase, int method) {
+  const std::string_view phraseBytes = phrase.View();
   const std::size_t groups = (phraseBytes.size() + 2) / 3 + (text.size() + 2) / 3;
 
   std::string block;

@@ -17,6 +17,10 @@ inline constexpr std::string_view kPhraseRefusedCharacter =
     "The phrase holds a control character (such as a tab or a zero byte) or a byte-order mark, which "
     "cannot be typed as a phrase.";
 
+inline constexpr std::string_view kPhraseTooLong =
+    "The phrase cannot exceed 45 characters (45 bytes of UTF-8 when it holds a character that "
+    "Windows-1252 lacks).";
+
 inline constexpr std::string_view kPromptEncrypt = "Enter a phrase to password-protect (if desired):";
 inline constexpr std::string_view kPromptConfirm = "Re-enter phrase to confirm:";
 inline constexpr std::string_view kPromptDecrypt = "This text is password-protected.  Enter phrase:";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Messages.h"
 #include "engine/internal/Primitives.h"
 #include "engine/internal/Utf8.h"
 
@@ -114,6 +115,12 @@ bool SamePhrase(std::string_view first, std::string_view second) {
 
 bool PhraseFits(std::string_view utf8Text) { return Fits(CanonicalCharacters(utf8Text)); }
 
+std::optional<std::string_view> CheckPhrase(std::string_view utf8Text) {
+  if (PhraseHoldsRefusedCharacter(utf8Text)) return msg::kPhraseRefusedCharacter;
+  if (!PhraseFits(utf8Text)) return msg::kPhraseTooLong;
+  return std::nullopt;
+}
+
 std::string TruncatePhraseToFit(std::string_view utf8Text) {
   // A longer start never has a shorter canonical form, so the first start that does not fit
   // ends the search.
@@ -131,7 +138,9 @@ std::string TruncatePhraseToFit(std::string_view utf8Text) {
   return out;
 }
 
-TSecretBytes PhraseBlockBytes(std::string_view utf8Text) { return BlockBytes(CanonicalCharacters(utf8Text)); }
+TPhraseBytes PhraseBlockBytes(std::string_view utf8Text) {
+  return TPhraseBytes(BlockBytes(CanonicalCharacters(utf8Text)));
+}
 
 std::vector<TSecretBytes> PhraseReadForms(std::string_view utf8Text) {
   std::vector<TSecretBytes> forms;

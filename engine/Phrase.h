@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/Secret.h"
@@ -25,6 +26,35 @@ namespace shs {
 
 inline constexpr std::size_t kMaxPhraseChars = 45;
 inline constexpr std::size_t kMaxPhraseBytes = 45;
+
+// A phrase as the user typed it, as UTF-8: what the writer of a strong block and EncryptText
+// (Writer.h) take. A type of its own, so that it cannot be passed where the phrase's block bytes
+// are wanted, nor they where it is. It views the caller's memory (a TSecretBytes, as a rule).
+class TTypedPhrase {
+ public:
+  explicit constexpr TTypedPhrase(std::string_view utf8) noexcept : fUtf8(utf8) {}
+  constexpr std::string_view View() const noexcept { return fUtf8; }
+  constexpr bool Empty() const noexcept { return fUtf8.empty(); }
+
+ private:
+  std::string_view fUtf8;
+};
+
+// The bytes that a block of methods 0 to 2 carries for its phrase (PhraseBlockBytes), in guarded
+// memory; none for a block without a phrase. A type of its own, like TTypedPhrase.
+class TPhraseBytes {
+ public:
+  TPhraseBytes() noexcept = default;
+  explicit TPhraseBytes(TSecretBytes bytes) noexcept : fBytes(std::move(bytes)) {}
+  // Bytes as they stand in a block: for tests and for the forms of older blocks.
+  explicit TPhraseBytes(std::string_view bytes) : fBytes(bytes) {}
+  std::string_view View() const noexcept { return fBytes.View(); }
+  std::size_t Size() const noexcept { return fBytes.Size(); }
+  bool Empty() const noexcept { return fBytes.Empty(); }
+
+ private:
+  TSecretBytes fBytes;
+};
 
 // The capital of one character by the phrase rules (the character itself when it has none).
 char32_t PhraseCapital(char32_t c);
@@ -35,6 +65,10 @@ bool IsRefusedPhraseCharacter(char32_t c);
 
 // True when the phrase holds a character that IsRefusedPhraseCharacter refuses.
 bool PhraseHoldsRefusedCharacter(std::string_view utf8);
+
+// The message that refuses a typed phrase, or nullopt: a character that IsRefusedPhraseCharacter
+// refuses, or a canonical form that does not fit (PhraseFits).
+[[nodiscard]] std::optional<std::string_view> CheckPhrase(std::string_view utf8);
 
 // The canonical form of the phrase, as UTF-8.
 TSecretBytes PhraseCapitals(std::string_view utf8);
@@ -52,7 +86,7 @@ std::string TruncatePhraseToFit(std::string_view utf8);
 
 // The bytes written into a block of methods 0 to 2 for this phrase: the canonical form's
 // Windows-1252 form when there is one, else its UTF-8 form. The caller has checked PhraseFits.
-TSecretBytes PhraseBlockBytes(std::string_view utf8);
+TPhraseBytes PhraseBlockBytes(std::string_view utf8);
 
 // The forms a block's phrase may have been written in, for reading: the Windows-1252 form
 // (when there is one) first, then the UTF-8 form when it differs; then, for blocks written

@@ -62,8 +62,7 @@ std::size_t PaddedSize(std::size_t dataBytes) { return (dataBytes + 2) / 3 * 3; 
 
 TSecretBytes StrongPhraseBytes(std::string_view phraseUtf8) { return PhraseCapitals(phraseUtf8); }
 
-std::string WriteStrongBlock(std::string_view text, std::string_view phraseUtf8,
-                             const TStrongOptions& options) {
+std::string WriteStrongBlock(std::string_view text, TTypedPhrase phrase, const TStrongOptions& options) {
   const TStrongCost& cost = options.cost;
   // Every data byte at its final place before any pointer into them is taken: the buffer never
   // moves while libsodium reads or writes it.
@@ -84,7 +83,7 @@ std::string WriteStrongBlock(std::string_view text, std::string_view phraseUtf8,
 
   const std::string parameterLine = ParameterLine(kStrongVersionField, text.size());
   const std::string associated = AssociatedData(parameterLine, data);
-  const TSecretBytes key = DeriveKey(phraseUtf8, salt, cost);
+  const TSecretBytes key = DeriveKey(phrase.View(), salt, cost);
   platform::Seal(Bytes(data) + kStrongHeaderBytes, Bytes(text), text.size(), Bytes(associated),
                  associated.size(), nonce, Bytes(key.View()));
 

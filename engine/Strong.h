@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Phrase.h"
 #include "engine/Secret.h"
 
 namespace shs {
@@ -40,7 +41,7 @@ inline constexpr std::size_t kStrongHeaderBytes = 3 + kStrongSaltBytes + kStrong
 inline constexpr std::size_t kStrongOverheadBytes = kStrongHeaderBytes + kStrongTagBytes;    // 59
 
 // The cost of the key derivation. The program writes 3 passes over 256 MiB (libsodium's
-// "moderate" limits); tests and the fuzz target use the cheapest (1 pass, 8 MiB).
+// "moderate" limits); tests use 1 pass over 8 MiB, the fuzz target 1 pass over 8 KiB.
 struct TStrongCost {
   std::uint8_t passes = 3;
   std::uint8_t memoryLog2KiB = 18;
@@ -60,10 +61,10 @@ struct TStrongOptions {
 // The password the key is derived from: the phrase's canonical form (Phrase.h) as UTF-8.
 TSecretBytes StrongPhraseBytes(std::string_view phraseUtf8);
 
-// The whole method 03 block for `text` protected by `phraseUtf8` (as typed), every line ended
-// by CR LF. The caller has checked the text (CheckTextForEncrypt) and that the phrase is not
-// empty and fits (PhraseFits). Throws EngineError when the key derivation cannot get its memory.
-std::string WriteStrongBlock(std::string_view text, std::string_view phraseUtf8,
-                             const TStrongOptions& options = {});
+// The whole method 03 block for `text` protected by `phrase`, every line ended by CR LF. The
+// byte-level writer, for the engine and its tests: the front ends write through EncryptText
+// (Writer.h), which checks the text and the phrase first (CheckTextForEncrypt, CheckNewPhrase).
+// Throws EngineError when the key derivation cannot get its memory.
+std::string WriteStrongBlock(std::string_view text, TTypedPhrase phrase, const TStrongOptions& options = {});
 
 }  // namespace shs

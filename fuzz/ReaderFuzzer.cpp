@@ -28,6 +28,7 @@
 #include "engine/Reader.h"
 #include "engine/Strong.h"
 #include "engine/TextBytes.h"
+#include "engine/Writer.h"
 
 #define SHS_FUZZ_CHECK(condition)                                                   \
   do {                                                                              \
@@ -181,7 +182,11 @@ void RoundTrip(std::string_view input) {
   const int method = static_cast<unsigned char>(input[0]) % 3;
   const std::string typed = TruncatePhraseToFit(
       DecodeTextBytes(input.substr(0, static_cast<unsigned char>(input.back()) % (kMaxPhraseBytes + 1))));
-  const std::string block = WriteBlock(input, PhraseBlockBytes(typed).View(), method);
+  // Written as Encrypt writes it when Encrypt would; the older methods, and phrases that no
+  // front end takes, by the byte-level writer, since blocks with them are still read.
+  const bool asEncrypt = method == kWriteMethod && !CheckNewPhrase(TTypedPhrase(typed), false);
+  const std::string block = asEncrypt ? EncryptText(input, TTypedPhrase(typed))
+                                      : WriteBlock(input, PhraseBlockBytes(typed), method);
   SHS_FUZZ_CHECK(TextHoldsBlock(block));
   const DecodedText decoded = ReadBack(block, typed);
   SHS_FUZZ_CHECK(decoded.outcome == DecodeOutcome::Complete);
@@ -197,10 +202,14 @@ void StrongRoundTrip(std::string_view input) {
     return;
   const std::string phrase = TruncatePhraseToFit(DecodeTextBytes(input.substr(0, 1 + input.back() % 45)));
   if (phrase.empty()) return;
-  TStrongOptions options;
-  options.cost = kCheapCost;
-  options.fixedRandom = TStrongFixedRandom{};
-  const std::string block = WriteStrongBlock(input, phrase, options);
+  TEncryptOptions options;
+  options.strong = true;
+  options.strongOptions.cost = kCheapCost;
+  options.strongOptions.fixedRandom = TStrongFixedRandom{};
+  const TTypedPhrase typed(phrase);
+  const std::string block = CheckNewPhrase(typed, true)
+                                ? WriteStrongBlock(input, typed, options.strongOptions)
+                                : EncryptText(input, typed, options);
   SHS_FUZZ_CHECK(ReadBack(block, phrase).bytes == input);
 
   // A character of the first data line, in columns 2 to 65.

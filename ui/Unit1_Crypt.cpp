@@ -12,6 +12,7 @@
 #include "engine/Reader.h"
 #include "engine/Strong.h"
 #include "engine/TextBytes.h"
+#include "engine/Writer.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
@@ -120,7 +121,7 @@ std::optional<TSecretBytes> AskNewPhrase(TUserExchange& exchange, QWidget* owner
     }
     const auto confirmation = dialog.Ask(msg::kPromptConfirm);
     if (!confirmation) return std::nullopt;
-    if (SamePhrase(confirmation->View(), phrase->View())) return phrase;
+    if (ConfirmsPhrase(TTypedPhrase(phrase->View()), TTypedPhrase(confirmation->View()))) return phrase;
     if (!AskRetry(exchange, msg::kPhrasesDoNotMatch)) return std::nullopt;
   }
 }
@@ -138,8 +139,7 @@ void Tfrm_CText::EncryptCommand(bool strong) {
   // The block goes from the engine straight into the editor: no file is written. The strong
   // method's key derivation takes about a second: that is its point.
   TBusyCursor busy(fExchange);
-  SetEditorBytes(strong ? WriteStrongBlock(*text, phrase->View(), fStrongOptions)
-                        : WriteBlock(*text, PhraseBlockBytes(phrase->View()).View()));
+  SetEditorBytes(EncryptText(*text, TTypedPhrase(phrase->View()), {strong, fStrongOptions}));
 }
 
 void Tfrm_CText::btn_EncryptClick() { EncryptCommand(false); }

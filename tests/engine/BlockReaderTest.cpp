@@ -106,7 +106,7 @@ TEST(FormatVersion, HundredthsWithTwoDecimals) {
 
 TEST(ReadBlock, WhereTheBlockStandsAndHowItIsFound) {
   const std::string fifty = "The fifty-byte text that fills one line and more.";
-  const std::string twoLines = WriteBlock(fifty, "");  // 17 groups: two data lines
+  const std::string twoLines = WriteBlock(fifty, TPhraseBytes());  // 17 groups: two data lines
   struct Row {
     const char* name;
     std::string text;
@@ -121,7 +121,7 @@ TEST(ReadBlock, WhereTheBlockStandsAndHowItIsFound) {
       {"LF line ends", "x\n" + std::string(kHeader) + "\nShS/0123/02/0/5\nCWD1EVZup\nShS/59576\n", Stop::None,
        "Hello"},
       {"CR line ends", "ShS/0123/02/0/5\rCWD1EVZup\rShS/59576", Stop::None, "Hello"},
-      {"two blocks: the first is read", kHello + WriteBlock("Other", ""), Stop::None, "Hello"},
+      {"two blocks: the first is read", kHello + WriteBlock("Other", TPhraseBytes()), Stop::None, "Hello"},
       {"data line not starting with C", WithChar(kHello, 2, 1, 'X'), Stop::None, "Hello"},
       {"characters past column 65", WithLine(twoLines, 2, LinesOf(twoLines)[2] + "junk!"), Stop::None, fifty},
       {"version field not compared", WithLine(kHello, 1, "ShS/0200/02/0/5"), Stop::None, "Hello"},
@@ -145,7 +145,7 @@ TEST(ReadBlock, WhereTheBlockStandsAndHowItIsFound) {
 
 TEST(ReadBlock, DamageAndItsJudgement) {
   const std::string fifty = "The fifty-byte text that fills one line and more.";
-  const std::string twoLines = WriteBlock(fifty, "");
+  const std::string twoLines = WriteBlock(fifty, TPhraseBytes());
   const std::string line2 = LinesOf(twoLines)[2];
   struct Row {
     const char* name;
@@ -191,7 +191,7 @@ TEST(ReadBlock, DamageAndItsJudgement) {
 
 TEST(ReadBlock, FirstCharacterChangeInMethod2AltersOnlyTheThirdByte) {
   const std::string text = "abcdef";
-  const std::string block = WriteBlock(text, "");
+  const std::string block = WriteBlock(text, TPhraseBytes());
   // Column 2 is the first character of the first group: its top six bits are those of byte 3.
   const char original = LinesOf(block)[2][1];
   const auto result = ReadBlock(WithChar(block, 2, 2, original == 'A' ? 'B' : 'A'));
@@ -214,7 +214,7 @@ TEST(ReadBlock, NegativeMethodDecodesZerosWithASumCheck) {
 
 TEST(ReadBlock, OlderMethodsRead) {
   for (int method : {0, 1}) {
-    const auto result = ReadBlock(WriteBlock("Hello, older method", "KEY", method), "key");
+    const auto result = ReadBlock(WriteBlock("Hello, older method", TPhraseBytes("KEY"), method), "key");
     ASSERT_EQ(result.stop, Stop::None) << method;
     EXPECT_EQ(result.decoded.bytes, "Hello, older method");
     EXPECT_EQ(result.decoded.check, CheckJudgement::Verified);
@@ -240,7 +240,7 @@ TEST(ReadBlock, CheckSumOverflowOfAHandMadeBlockIsAnError) {
 }
 
 TEST(VerifyPhrase, TypedPhraseAgainstTheBlock) {
-  const std::string block = WriteBlock("Secret text", "SESAME");
+  const std::string block = WriteBlock("Secret text", TPhraseBytes("SESAME"));
   struct Row {
     const char* typed;
     bool matches;
@@ -259,7 +259,7 @@ TEST(VerifyPhrase, TypedPhraseAgainstTheBlock) {
 }
 
 TEST(VerifyPhrase, LineTooShortForThePhraseGroupsIsAMismatch) {
-  const std::string block = WriteBlock("Secret text", "SESAME");
+  const std::string block = WriteBlock("Secret text", TPhraseBytes("SESAME"));
   const std::string line2 = LinesOf(block)[2];
   EXPECT_EQ(ReadBlock(WithLine(block, 2, line2.substr(0, 8)), "SESAME").stop, Stop::PhraseMismatch);
   EXPECT_EQ(ReadBlock(WithLine(block, 2, line2.substr(0, 9)), "SESAME").stop, Stop::None);
@@ -268,7 +268,7 @@ TEST(VerifyPhrase, LineTooShortForThePhraseGroupsIsAMismatch) {
 TEST(VerifyPhrase, ThePhraseGroupsComeOnlyFromTheLineAfterTheParameterLine) {
   // A 45-character phrase fills 15 groups of the first data line.
   const std::string phrase(45, 'Q');
-  const std::string block = WriteBlock("abcd", phrase);
+  const std::string block = WriteBlock("abcd", TPhraseBytes(phrase));
   EXPECT_EQ(LinesOf(block)[2].size(), 65u);
   const auto result = ReadBlock(block, phrase);
   ASSERT_EQ(result.stop, Stop::None);
@@ -276,7 +276,7 @@ TEST(VerifyPhrase, ThePhraseGroupsComeOnlyFromTheLineAfterTheParameterLine) {
 
   // The second phrase group moved to the next line, in the place where a reader that went on
   // to that line would look for it: still a mismatch.
-  const std::string sesame = WriteBlock("Secret text", "SESAME");
+  const std::string sesame = WriteBlock("Secret text", TPhraseBytes("SESAME"));
   const std::string line2 = LinesOf(sesame)[2];
   const std::string split = WithLine(sesame, 2, line2.substr(0, 5) + "\r\nC" + line2.substr(5));
   ASSERT_EQ(LinesOf(split)[3], "C" + line2.substr(5));
@@ -291,7 +291,7 @@ TEST(VerifyPhrase, EachFormOfThePhraseIsTriedWithItsOwnLength) {
     const char* parameterLine;
   };
   for (const Row& row : {Row{"CAF\xC9", "ShS/0123/02/4/11"}, Row{"CAF\xC3\x89", "ShS/0123/02/5/11"}}) {
-    const std::string block = WriteBlock("Secret text", row.blockPhrase);
+    const std::string block = WriteBlock("Secret text", TPhraseBytes(row.blockPhrase));
     ASSERT_EQ(LinesOf(block)[1], row.parameterLine);
     const auto result = ReadBlock(block, "café");
     ASSERT_EQ(result.stop, Stop::None) << row.parameterLine;

@@ -13,8 +13,9 @@ namespace {
 using namespace test_support;
 
 TEST(WriteBlock, HelloByMethod) {
-  for (int method : {2, 1, 0}) EXPECT_EQ(WriteBlock("Hello", "", method), HelloBlock(method)) << method;
-  EXPECT_EQ(WriteBlock("Hello", ""), WriteBlock("Hello", "", 2));
+  for (int method : {2, 1, 0})
+    EXPECT_EQ(WriteBlock("Hello", TPhraseBytes(), method), HelloBlock(method)) << method;
+  EXPECT_EQ(WriteBlock("Hello", TPhraseBytes()), WriteBlock("Hello", TPhraseBytes(), 2));
 }
 
 TEST(WriteBlock, HeaderAndFooterAreThe65CharacterFrames) {
@@ -27,7 +28,7 @@ TEST(WriteBlock, HeaderAndFooterAreThe65CharacterFrames) {
 TEST(WriteBlock, OneByteTextCarriesTheZeroByteAndAnUnencryptedSpace) {
   // "A" without a phrase: 65 ^ 0, 0 ^ 8, then a plain space.
   const GroupChars group = EncodeGroup(Group{65, 8, 32}, 2);
-  EXPECT_EQ(LinesOf(WriteBlock("A", ""))[2], "C" + std::string(group.data(), 4));
+  EXPECT_EQ(LinesOf(WriteBlock("A", TPhraseBytes()))[2], "C" + std::string(group.data(), 4));
 }
 
 // How phrase groups and text groups are packed into lines of at most 16 groups.
@@ -46,8 +47,8 @@ TEST(WriteBlock, LinePacking) {
       {7, 40, {65, 5}}, {0, 96, {65, 65}}, {0, 97, {65, 65, 5}},
   };
   for (const Row& row : rows) {
-    const std::vector<std::string> lines =
-        LinesOf(WriteBlock(std::string(row.textLength, 'x'), std::string(row.phraseLength, 'P')));
+    const std::vector<std::string> lines = LinesOf(
+        WriteBlock(std::string(row.textLength, 'x'), TPhraseBytes(std::string(row.phraseLength, 'P'))));
     ASSERT_EQ(lines.size(), row.dataLineLengths.size() + 4) << row.phraseLength << "/" << row.textLength;
     for (std::size_t i = 0; i < row.dataLineLengths.size(); ++i) {
       EXPECT_EQ(lines[2 + i].size(), row.dataLineLengths[i]) << row.phraseLength << "/" << row.textLength;
@@ -61,17 +62,11 @@ TEST(WriteBlock, LinePacking) {
 TEST(WriteBlock, LargestBlockStaysWithinItsSize) {
   std::string text(kMaxTextBytes, '\0');
   for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(i * 31 + 7);
-  const std::string block = WriteBlock(text, std::string(45, '\xE9'));
+  const std::string block = WriteBlock(text, TPhraseBytes(std::string(45, '\xE9')));
   EXPECT_LE(block.size(), 31680u);
   EXPECT_EQ(LinesOf(block).size(), 475u);
   EXPECT_EQ(block.substr(block.size() - 2), "\r\n");
   for (char c : block) EXPECT_TRUE(c == '\r' || c == '\n' || (c >= 32 && c <= 126));
-}
-
-TEST(CheckTextForEncrypt, LimitsInBytes) {
-  EXPECT_EQ(CheckTextForEncrypt(""), texts::kNoTextToEncrypt);
-  EXPECT_EQ(CheckTextForEncrypt(std::string(kMaxTextBytes, 'a')), std::nullopt);
-  EXPECT_EQ(CheckTextForEncrypt(std::string(kMaxTextBytes + 1, 'a')), texts::kTextTooLong);
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ TEST(EngineProperty, RandomTextsAndPhrasesComeBackWhole) {
       SCOPED_TRACE("method " + std::to_string(method) + ", " + std::to_string(length) + " bytes, phrase \"" +
                    phrase + "\"");
       ASSERT_TRUE(PhraseFits(phrase));
-      const std::string block = WriteBlock(text, PhraseBlockBytes(phrase).View(), method);
+      const std::string block = WriteBlock(text, PhraseBlockBytes(phrase), method);
       // Read with the phrase as typed and with its capitals: both open the block.
       for (const std::string& typed : {phrase, std::string(PhraseCapitals(phrase).View())}) {
         const testing::ReadResult read = ReadBlock(block, typed);
@@ -119,7 +119,7 @@ TEST(EngineProperty, DamageToATextGroupFailsTheSameWayAnywhere) {
     for (int blockNumber = 0; blockNumber < 4; ++blockNumber) {
       const std::string text = random.Text();
       const std::string phrase = random.Phrase();
-      const std::string block = WriteBlock(text, PhraseBlockBytes(phrase).View(), method);
+      const std::string block = WriteBlock(text, PhraseBlockBytes(phrase), method);
 
       // Where the text groups stand: after the phrase groups on the line after the
       // parameter line, 16 groups a line from column 2.

@@ -110,7 +110,7 @@ TEST(Phrase, ComposedAndDecomposedFormsAreOnePhrase) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const TSecretBytes blockBytes = PhraseBlockBytes(row.canonical);
+    const TPhraseBytes blockBytes = PhraseBlockBytes(row.canonical);
     for (const std::string& typed : row.typed) {
       EXPECT_EQ(PhraseCapitals(typed).View(), row.canonical) << typed;
       EXPECT_EQ(PhraseBlockBytes(typed).View(), blockBytes.View()) << typed;
@@ -119,8 +119,8 @@ TEST(Phrase, ComposedAndDecomposedFormsAreOnePhrase) {
     }
     // Written with one form, opened with every other, by method 2 and by the strong method.
     for (const std::string& writtenWith : row.typed) {
-      const std::string method2 = WriteBlock("Hello", PhraseBlockBytes(writtenWith).View());
-      const std::string strong = WriteStrongBlock("Hello", writtenWith, test_support::FixedStrong());
+      const std::string method2 = WriteBlock("Hello", PhraseBlockBytes(writtenWith));
+      const std::string strong = WriteStrongBlock("Hello", TTypedPhrase(writtenWith), test_support::FixedStrong());
       for (const std::string& typed : row.typed) {
         EXPECT_EQ(testing::ReadBlock(method2, typed).decoded.bytes, "Hello") << writtenWith << " / " << typed;
         EXPECT_EQ(testing::ReadBlock(strong, typed).decoded.bytes, "Hello") << writtenWith << " / " << typed;
@@ -142,7 +142,7 @@ TEST(Phrase, LimitsCountTheComposedPhrase) {
 TEST(Phrase, BlocksWrittenWithCapitalsNotComposedStillOpen) {
   const std::string typed = "j\u030C";  // j + caron: its capitals alone are J + caron
   const std::string oldBytes = "J\u030C";
-  const std::string block = WriteBlock("Hello", oldBytes);
+  const std::string block = WriteBlock("Hello", TPhraseBytes(oldBytes));
   EXPECT_EQ(testing::ReadBlock(block, typed).decoded.bytes, "Hello");
   EXPECT_NE(PhraseBlockBytes(typed).View(), oldBytes);
 }

@@ -28,10 +28,10 @@ struct TMethodBlock {
 
 std::vector<TMethodBlock> BlockOfEachMethod(const std::string& text) {
   return {
-      {"method 0", WriteBlock(text, "SESAME", 0), "sesame"},
-      {"method 1", WriteBlock(text, "", 1), ""},
-      {"method 2", WriteBlock(text, "SESAME"), "sesame"},
-      {"method 03", WriteStrongBlock(text, "sesame", CheapStrong()), "sesame"},
+      {"method 0", WriteBlock(text, TPhraseBytes("SESAME"), 0), "sesame"},
+      {"method 1", WriteBlock(text, TPhraseBytes(), 1), ""},
+      {"method 2", WriteBlock(text, TPhraseBytes("SESAME")), "sesame"},
+      {"method 03", WriteStrongBlock(text, TTypedPhrase("sesame"), CheapStrong()), "sesame"},
   };
 }
 
@@ -71,7 +71,7 @@ TEST(QuotedBlock, DamageShowsAsInAnyBlock) {
 }
 
 TEST(QuotedBlock, WhatIsNotAQuotedBlock) {
-  const std::string hello = WriteBlock("Hello", "");
+  const std::string hello = WriteBlock("Hello", TPhraseBytes());
   std::string smallLetters = hello;
   for (std::size_t at; (at = smallLetters.find("ShS/")) != std::string::npos;)
     smallLetters.replace(at, 4, "shs/");
@@ -99,8 +99,8 @@ TEST(QuotedBlock, WhatIsNotAQuotedBlock) {
 }
 
 TEST(QuotedBlock, ABlockAsItStandsComesFirstAndLinesWithoutThePrefixAreReadAsTheyStand) {
-  const std::string hello = WriteBlock("Hello", "");
-  const std::string other = WriteBlock("Other", "");
+  const std::string hello = WriteBlock("Hello", TPhraseBytes());
+  const std::string other = WriteBlock("Other", TPhraseBytes());
   // A block as it stands wins over a quoted one before it.
   EXPECT_EQ(ReadBlock(Quoted(other, "> ") + hello).decoded.bytes, "Hello");
   // One "ShS/" line as it stands is a cut block: it is refused as it stands, never read from a

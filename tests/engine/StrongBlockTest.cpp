@@ -25,7 +25,7 @@ using testing::ReadBlock;
 using Stop = testing::ReadResult::Stop;
 
 TEST(StrongBlock, WorkedExampleAtTheWritersOwnCost) {
-  const std::string block = WriteStrongBlock("Hello", "SECRET", FixedStrong({3, 18}));
+  const std::string block = WriteStrongBlock("Hello", TTypedPhrase("SECRET"), FixedStrong({3, 18}));
   EXPECT_EQ(block, StrongHelloBlock());
   const auto result = ReadBlock(block, "secret");
   ASSERT_EQ(result.stop, Stop::None) << result.message;
@@ -72,7 +72,7 @@ TEST(StrongBlock, TextsAndPhrasesComeBackWhole) {
       {std::string(kMaxTextBytes, 'z'), "cafe\xCC\x81", "caf\xC3\xA9"},
   };
   for (const Row& row : rows) {
-    const std::string block = WriteStrongBlock(row.text, row.phrase, FixedStrong());
+    const std::string block = WriteStrongBlock(row.text, TTypedPhrase(row.phrase), FixedStrong());
     const std::vector<std::string> lines = LinesOf(block);
     ASSERT_EQ(lines[1], "ShS/0200/03/0/" + std::to_string(row.text.size()));
     // Every data line but the last holds 16 groups.
@@ -87,8 +87,8 @@ TEST(StrongBlock, TextsAndPhrasesComeBackWhole) {
 }
 
 TEST(StrongBlock, SaltAndNonceAreDrawnAtRandom) {
-  const std::string first = WriteStrongBlock("Hello", "SECRET", CheapStrong());
-  const std::string second = WriteStrongBlock("Hello", "SECRET", CheapStrong());
+  const std::string first = WriteStrongBlock("Hello", TTypedPhrase("SECRET"), CheapStrong());
+  const std::string second = WriteStrongBlock("Hello", TTypedPhrase("SECRET"), CheapStrong());
   EXPECT_NE(LinesOf(first)[2], LinesOf(second)[2]);
   EXPECT_EQ(ReadBlock(second, "SECRET").decoded.bytes, "Hello");
 }
@@ -121,7 +121,7 @@ std::string Reforged(const std::string& block, Change change) {
 
 TEST(StrongBlock, DamageIsRefusedNeverPlaced) {
   const std::string text = "A text of fifty bytes that fills more than a line.";
-  const std::string block = WriteStrongBlock(text, "SESAME", FixedStrong());
+  const std::string block = WriteStrongBlock(text, TTypedPhrase("SESAME"), FixedStrong());
   const std::vector<std::string> lines = LinesOf(block);
   ASSERT_EQ(lines.size(), 7u);  // 37 groups: three data lines
 
@@ -155,7 +155,7 @@ TEST(StrongBlock, DamageIsRefusedNeverPlaced) {
       {"method 04", WithLine(block, 1, "ShS/0200/04/0/50"), methodMessage},
       // Read as strong: its groups end before a strong block's data would.
       {"method 2 data under a method 03 line",
-       WithLine(WriteBlock("Hello, older method", ""), 1, "ShS/0200/03/0/10"), std::string(texts::kStrongTerminated)},
+       WithLine(WriteBlock("Hello, older method", TPhraseBytes()), 1, "ShS/0200/03/0/10"), std::string(texts::kStrongTerminated)},
       {"scheme 2", Reforged(block, [](std::string& data) { data[0] = 2; }), methodMessage},
       {"0 passes", Reforged(block, [](std::string& data) { data[1] = 0; }), methodMessage},
       {"11 passes", Reforged(block, [](std::string& data) { data[1] = 11; }), methodMessage},
@@ -184,7 +184,7 @@ TEST(StrongBlock, DamageIsRefusedNeverPlaced) {
 
 TEST(StrongBlock, AnyChangedCharacterOfTheDataLinesIsRefusedBeforeThePhraseIsAsked) {
   const std::string block =
-      WriteStrongBlock("A text of fifty bytes that fills more than a line.", "SESAME", FixedStrong());
+      WriteStrongBlock("A text of fifty bytes that fills more than a line.", TTypedPhrase("SESAME"), FixedStrong());
   const std::vector<std::string> lines = LinesOf(block);
   for (std::size_t line = 2; line + 2 < lines.size(); ++line) {
     for (std::size_t column = 2; column <= lines[line].size(); ++column) {
@@ -202,7 +202,7 @@ TEST(StrongBlock, AnyChangedCharacterOfTheDataLinesIsRefusedBeforeThePhraseIsAsk
 // right phrase stays right and the text comes back exact.
 TEST(StrongBlock, BlanksAroundTheLinesNeverMakeTheRightPhraseWrong) {
   const std::string text = "A text of fifty bytes that fills more than a line.";
-  const std::string block = WriteStrongBlock(text, "SESAME", FixedStrong());
+  const std::string block = WriteStrongBlock(text, TTypedPhrase("SESAME"), FixedStrong());
   std::vector<std::string> padded = LinesOf(block);
   for (std::string& line : padded) line += " \t ";
   struct Row {
@@ -231,7 +231,7 @@ TEST(StrongBlock, KeyDerivationWithoutItsMemoryIsAFailureNotAWrongPhrase) {
 #else
   // 1 GiB asked for, by a block whose check line fits; the child process may have 512 MiB.
   const std::string block =
-      Reforged(WriteStrongBlock("Hello", "SESAME", FixedStrong()), [](std::string& data) { data[2] = 20; });
+      Reforged(WriteStrongBlock("Hello", TTypedPhrase("SESAME"), FixedStrong()), [](std::string& data) { data[2] = 20; });
   const auto readWithLittleMemory = [&block] {
     const rlimit limit{std::size_t{512} << 20, std::size_t{512} << 20};
     setrlimit(RLIMIT_AS, &limit);

@@ -90,9 +90,9 @@ TEST(Vectors, BlocksAreWrittenAsGiven) {
       options.cost = {row["passes"].get<std::uint8_t>(), row["memory_log2_kib"].get<std::uint8_t>()};
       options.fixedRandom = TStrongFixedRandom{BytesOf<kStrongSaltBytes>(row["salt_hex"]),
                                                BytesOf<kStrongNonceBytes>(row["nonce_hex"])};
-      written = WriteStrongBlock(text, phrase, options);
+      written = WriteStrongBlock(text, TTypedPhrase(phrase), options);
     } else {
-      written = WriteBlock(text, PhraseBlockBytes(phrase).View(), method);
+      written = WriteBlock(text, PhraseBlockBytes(phrase), method);
     }
     EXPECT_EQ(written, row["block"].get<std::string>());
   }

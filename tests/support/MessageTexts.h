@@ -13,6 +13,12 @@ using namespace std::string_view_literals;
 inline constexpr auto kNoTextToEncrypt = "There is no text to encrypt."sv;
 inline constexpr auto kTextTooLong = "The amount of text to encrypt cannot exceed 22,528 bytes."sv;
 inline constexpr auto kPhrasesDoNotMatch = "The phrases entered do not match."sv;
+inline constexpr auto kPhraseTooLong =
+    "The phrase cannot exceed 45 characters (45 bytes of UTF-8 when it holds a character that "
+    "Windows-1252 lacks)."sv;
+inline constexpr auto kPhraseRefusedCharacter =
+    "The phrase holds a control character (such as a tab or a zero byte) or a byte-order mark, which "
+    "cannot be typed as a phrase."sv;
 
 inline constexpr auto kPromptEncrypt = "Enter a phrase to password-protect (if desired):"sv;
 inline constexpr auto kPromptConfirm = "Re-enter phrase to confirm:"sv;

@@ -153,7 +153,7 @@ Json Block(std::string_view name, int method, std::string_view text, std::string
   row["method"] = method;
   PutText(row, text);
   row["phrase"] = phrase;
-  row["block"] = WriteBlock(text, PhraseBlockBytes(phrase).View(), method);
+  row["block"] = WriteBlock(text, PhraseBlockBytes(phrase), method);
   return row;
 }
 
@@ -179,7 +179,7 @@ Json Strong(std::string_view name, std::string_view text, std::string_view phras
                                           options.fixedRandom->nonce.size()));
   row["passes"] = options.cost.passes;
   row["memory_log2_kib"] = options.cost.memoryLog2KiB;
-  row["block"] = WriteStrongBlock(text, phrase, options);
+  row["block"] = WriteStrongBlock(text, TTypedPhrase(phrase), options);
   return row;
 }
 
@@ -311,10 +311,10 @@ Json Phrases() {
 Json Readings() {
   Json rows = Json::array();
   const std::string hello = HelloBlock(2);
-  const std::string sesame = WriteBlock("Hello", PhraseBlockBytes("sesame").View(), 2);
-  const std::string cafe = WriteBlock("Hello", PhraseBlockBytes("café").View(), 2);
-  const std::string long49 = WriteBlock(Repeat("abcdefghijklmnop", 3) + "q", "", 2);
-  const std::string strong = WriteStrongBlock("Hello", "SECRET", FixedStrong());
+  const std::string sesame = WriteBlock("Hello", PhraseBlockBytes("sesame"), 2);
+  const std::string cafe = WriteBlock("Hello", PhraseBlockBytes("café"), 2);
+  const std::string long49 = WriteBlock(Repeat("abcdefghijklmnop", 3) + "q", TPhraseBytes(), 2);
+  const std::string strong = WriteStrongBlock("Hello", TTypedPhrase("SECRET"), FixedStrong());
 
   // Finding the block.
   rows.push_back(Refused("an empty text", "", texts::kNoTextToDecrypt));
@@ -404,7 +404,7 @@ Json Readings() {
   rows.push_back(Mismatch("phrase one character short", sesame, "SESAM", texts::kPhraseMismatch));
   rows.push_back(Opens("café typed as e and U+0301", cafe, "Hello", "cafe\xCC\x81"));
   rows.push_back(Opens("a block that stored café in UTF-8 (P = 5) opens with café",
-                       WriteBlock("Hello", "CAF\xC3\x89", 2), "Hello", "café"));
+                       WriteBlock("Hello", TPhraseBytes("CAF\xC3\x89"), 2), "Hello", "café"));
   rows.push_back(
       Mismatch("phrase groups cut short", WithLine(sesame, 2, "CI92uXF"), "SESAME", texts::kPhraseMismatch));
 
@@ -473,8 +473,9 @@ Json Readings() {
   rows.push_back(
       Opens("strong: quoted with \"> \" in a reply", Reply(Quoted(strong, "> ")), "Hello", "SECRET"));
   rows.push_back(Opens("strong: indented by a tab", Quoted(strong, "\t"), "Hello", "SECRET"));
-  const std::string counting = WriteStrongBlock("Dear Bob,\r\nthe key is under the mat.\r\nAlice",
-                                                "copper lantern drizzle oblong", CountingStrong());
+  const std::string counting =
+      WriteStrongBlock("Dear Bob,\r\nthe key is under the mat.\r\nAlice",
+                       TTypedPhrase("copper lantern drizzle oblong"), CountingStrong());
   if (const auto respelt = Respelt(counting)) {
     rows.push_back(Opens("strong: a group spelt another way", *respelt,
                          "Dear Bob,\r\nthe key is under the mat.\r\nAlice", "COPPER LANTERN DRIZZLE OBLONG"));

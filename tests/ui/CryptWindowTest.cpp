@@ -109,7 +109,7 @@ TEST_F(CryptWindowTest, EncryptStepsMessagesAndOutcomes) {
            ""},
       });
   ExpectEncryptRows("Encrypt1", rows, [](const std::string& text, const std::string& phrase) {
-    return WriteBlock(text, phrase);
+    return WriteBlock(text, TPhraseBytes(phrase));
   });
 }
 
@@ -147,7 +147,7 @@ TEST_F(CryptWindowTest, NoFileIsWrittenBesideTheProgram) {
 
 TEST_F(CryptWindowTest, DecryptStepsMessagesAndOutcomes) {
   const std::string sample = "The quick brown fox jumps over the lazy dog, then naps by the old river bank.";
-  const std::string sampleBlock = WriteBlock(sample, "");
+  const std::string sampleBlock = WriteBlock(sample, TPhraseBytes());
   const std::vector<std::string_view> sampleLines = SplitLines(sampleBlock);
   ASSERT_EQ(sampleLines.size(), 6u);  // header, parameters, two data lines, check, footer
 
@@ -158,7 +158,7 @@ TEST_F(CryptWindowTest, DecryptStepsMessagesAndOutcomes) {
   const std::string noCheckValue = CrLfLines({"ShS/0123/02/0/5", "CWD1EVZup", "ShS/"});
   const std::string inAMail = "From: someone\r\nSubject: for you\r\n\r\n" + HelloBlock() + "-- \r\nsignature";
   const std::string withoutAsterisks = CrLfLines({"ShS/0123/02/0/5", "CWD1EVZup", "ShS/59576"});
-  const std::string protectedBlock = WriteBlock("guarded words", "SESAME");
+  const std::string protectedBlock = WriteBlock("guarded words", TPhraseBytes("SESAME"));
 
   const std::vector<TDecryptRow> rows = {
       {"empty", "", {}, {}, {kBeepStop, kNoTextToDecrypt}, kNothingPlaced},
@@ -269,7 +269,7 @@ TEST_F(CryptWindowTest, DecryptedBytesArePlacedWithOnlyTheirDamagedBytesReadAsWi
        "\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xc3\xa9t\xc3\xa9", quiet},
   };
   for (const Row& row : rows) {
-    W().SetEditorBytes(WriteBlock(row.decrypted, ""));
+    W().SetEditorBytes(WriteBlock(row.decrypted, TPhraseBytes()));
     exchange.Clear();
     ScriptMessages(row.trace, {});
     std::vector<std::string> editorAtMessages;
@@ -287,7 +287,7 @@ TEST_F(CryptWindowTest, DecryptedBytesArePlacedWithOnlyTheirDamagedBytesReadAsWi
 }
 
 TEST_F(CryptWindowTest, ADamagedTextWithAZeroByteGetsBothWarningsTheCheckFirst) {
-  std::string block = WriteBlock(std::string("abc\0defgh", 9), "");
+  std::string block = WriteBlock(std::string("abc\0defgh", 9), TPhraseBytes());
   // The second character of the first group: bytes 0 to 2 change, the zero byte stays.
   const std::size_t group = block.find("\r\nC", block.find("ShS/")) + 3;
   block[group + 1] = block[group + 1] == 'A' ? 'B' : 'A';
@@ -306,7 +306,7 @@ TEST_F(CryptWindowTest, DecryptReadsTheTextsOwnLinesWithWordWrapOnInANarrowWindo
   W().show();
   Named<QAction>(W(), "WordWrap1")->trigger();
   ASSERT_TRUE(W().WordWrapChecked());
-  const std::string protectedBlock = WriteBlock(std::string(300, 'w') + "\r\nend", "KEY");
+  const std::string protectedBlock = WriteBlock(std::string(300, 'w') + "\r\nend", TPhraseBytes("KEY"));
 
   // A stop keeps everything, the wrapped display included.
   PrepareEditor(protectedBlock);

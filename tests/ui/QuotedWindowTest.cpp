@@ -23,8 +23,8 @@ using CryptWindowQuotedTest = CryptWindowTest;
 
 TEST_F(CryptWindowQuotedTest, DecryptOpensABlockQuotedInAReply) {
   const std::string text = "Meet me at noon.";
-  const std::string plain = WriteBlock(text, "");
-  const std::string strong = WriteStrongBlock(text, "sesame", CheapStrong());
+  const std::string plain = WriteBlock(text, TPhraseBytes());
+  const std::string strong = WriteStrongBlock(text, TTypedPhrase("sesame"), CheapStrong());
   std::string mixed = Quoted(plain, "> ");
   mixed.replace(mixed.rfind("> ShS/"), 2, ">> ");
   const std::vector<TDecryptRow> rows = {

@@ -50,7 +50,7 @@ TEST_F(StrongWindowTest, MenuItemFollowsEncryptWithItsShortcutAndNoButton) {
   exchange.Clear();
   exchange.AnswerPhrases({{"sesame"}, {"sesame"}});
   QTest::keyClick(Named<TCTextEdit>(W(), "txt_CText"), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(W().EditorBytes(), WriteStrongBlock("Hello", "SESAME", FixedStrong()));
+  EXPECT_EQ(W().EditorBytes(), WriteStrongBlock("Hello", TTypedPhrase("SESAME"), FixedStrong()));
   EXPECT_EQ(Prompts(), QStringList({kStrongPrompt, kConfirmPrompt}));
 }
 
@@ -82,7 +82,7 @@ TEST_F(StrongWindowTest, EncryptStronglyStepsMessagesAndOutcomes) {
                                "XYZ"},
                           });
   ExpectEncryptRows("EncryptStrongly1", rows, [](const std::string& text, const std::string& phrase) {
-    return WriteStrongBlock(text, phrase, FixedStrong());
+    return WriteStrongBlock(text, TTypedPhrase(phrase), FixedStrong());
   });
 }
 
@@ -121,7 +121,7 @@ TEST_F(StrongWindowTest, TextsAndPhrasesComeBackThroughEncryptStronglyAndDecrypt
 
 TEST_F(StrongWindowTest, DecryptOfAStrongBlockStepsMessagesAndOutcomes) {
   const std::string text = "A text of fifty bytes that fills more than a line.";
-  const std::string block = WriteStrongBlock(text, "SESAME", FixedStrong());
+  const std::string block = WriteStrongBlock(text, TTypedPhrase("SESAME"), FixedStrong());
   const std::string mail = "From: a friend\r\nSubject: the plan\r\n\r\n" + block + "-- \r\nsignature\r\n";
   std::string damaged = block;
   damaged[damaged.find("\r\nC") + 20] ^= 1;

@@ -1,0 +1,36 @@
+#include "engine/Writer.h"
+
+#include <stdexcept>
+
+#include "engine/Block.h"
+#include "engine/Messages.h"
+
+namespace shs {
+
+std::optional<std::string_view> CheckTextForEncrypt(std::string_view text) {
+  if (text.empty()) return msg::kNoTextToEncrypt;
+  if (text.size() > kMaxTextBytes) return msg::kTextTooLong;
+  return std::nullopt;
+}
+
+std::optional<std::string_view> CheckNewPhrase(TTypedPhrase phrase, bool strong) {
+  if (const auto refusal = CheckPhrase(phrase.View())) return refusal;
+  if (strong && phrase.Empty()) return msg::kStrongNeedsPhrase;
+  return std::nullopt;
+}
+
+bool NeedsConfirmation(TTypedPhrase phrase) { return !phrase.Empty(); }
+
+bool ConfirmsPhrase(TTypedPhrase phrase, TTypedPhrase confirmation) {
+  return SamePhrase(phrase.View(), confirmation.View());
+}
+
+std::string EncryptText(std::string_view text, TTypedPhrase phrase, const TEncryptOptions& options) {
+  if (CheckTextForEncrypt(text)) throw std::logic_error("EncryptText: a text that Encrypt refuses");
+  if (CheckNewPhrase(phrase, options.strong))
+    throw std::logic_error("EncryptText: a phrase that Encrypt refuses");
+  if (options.strong) return WriteStrongBlock(text, phrase, options.strongOptions);
+  return WriteBlock(text, PhraseBlockBytes(phrase.View()));
+}
+
+}  // namespace shs
