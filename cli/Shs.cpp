@@ -18,6 +18,7 @@
 #include "engine/Strong.h"
 #include "engine/TextBytes.h"
 #include "engine/Writer.h"
+#include "shs/Version.h"
 
 namespace shs::cli {
 namespace {
@@ -63,6 +64,7 @@ constexpr std::string_view kUsage =
     "64 MiB); 3 decrypted with a warning (text incomplete, check value missing or\n"
     "wrong: methods 0 to 2), the text still written.\n";
 
+constexpr std::string_view kVersionText = "shs " SHS_VERSION;
 constexpr std::string_view kTryHelp = "  Try \"shs --help\".";
 constexpr std::string_view kNoTerminal =
     "There is no terminal to ask for the phrase.  Give the phrase with --phrase-file PATH.";

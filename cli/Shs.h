@@ -23,8 +23,6 @@
 
 namespace shs::cli {
 
-inline constexpr std::string_view kVersionText = "shs 2.00";
-
 // Exit statuses.
 inline constexpr int kExitDone = 0;
 inline constexpr int kExitRefused = 1;  // no text, too long, no block, not valid, phrase wrong, damaged
@@ -37,9 +35,6 @@ inline constexpr int kTerminalTries = 3;
 // The longest phrase line read from a terminal or a phrase file; far beyond any phrase that
 // fits, so a longer line is refused as too long all the same.
 inline constexpr std::size_t kMaxPhraseLineBytes = 4096;
-
-// The most bytes decrypt and check read; an endless input stops here instead of filling memory.
-inline constexpr std::size_t kMaxInputBytes = std::size_t{64} << 20;
 
 // Where the phrase comes from when no --phrase-file is given: the user's terminal, or a
 // script in tests.

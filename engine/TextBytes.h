@@ -3,11 +3,16 @@
 // text byte by byte).
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace shs {
+
+// The most bytes of text either front end reads: a file the window opens, the input that shs
+// decrypts or checks. An endless input stops here instead of filling memory.
+inline constexpr std::size_t kMaxInputBytes = std::size_t{64} << 20;
 
 // Every lone CR and lone LF becomes CR LF; pairs stay pairs; other bytes pass unchanged.
 std::string NormalizeLineBreaks(std::string_view bytes);

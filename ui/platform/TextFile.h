@@ -10,11 +10,13 @@
 #include <string>
 #include <string_view>
 
+#include "engine/TextBytes.h"
+
 namespace shs::ui {
 
-// The most bytes the editor takes: a file longer than this, or a text that grows past it
-// once its line breaks are CR LF, is refused with "Text exceeds memo capacity".
-inline constexpr qint64 kEditorCapacity = qint64{64} * 1024 * 1024;
+// The most bytes the editor takes (kMaxInputBytes): a file longer than this, or a text that
+// grows past it once its line breaks are CR LF, is refused with "Text exceeds memo capacity".
+inline constexpr qint64 kEditorCapacity = static_cast<qint64>(kMaxInputBytes);
 
 // Reads all of a file's bytes, in chunks, stopping as soon as more than `capacity` bytes
 // came (so an endless device neither hangs nor fills memory). Throws
