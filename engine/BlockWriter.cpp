@@ -1,54 +1,23 @@
-#include <cstring>
 #include <string>
 
 #include "engine/Arithmetic.h"
 #include "engine/Block.h"
 #include "engine/GroupCodec.h"
+#include "engine/internal/BlockLines.h"
 
 namespace shs {
-namespace {
-
-void AppendLine(std::string& out, std::string_view line) {
-  out.append(line);
-  out.append(kCrLf);
-}
-
-void AppendDecimal(std::string& out, long long value) { out.append(std::to_string(value)); }
-
-}  // namespace
 
 std::string WriteBlock(std::string_view text, const TPhraseBytes& phrase, int method) {
   const std::string_view phraseBytes = phrase.View();
   const std::size_t groups = (phraseBytes.size() + 2) / 3 + (text.size() + 2) / 3;
 
-  std::string block;
-  block.reserve(2 * (kHeaderLine.size() + 2) + 64 + groups * 4 + (groups / kGroupsPerLine + 2) * 3);
-  AppendLine(block, kHeaderLine);
-  block.append(kMarker).append("0123/");  // version 1.23
-  if (method >= 0 && method < 10) block.push_back('0');
-  AppendDecimal(block, method);
-  block.push_back('/');
-  AppendDecimal(block, static_cast<long long>(phraseBytes.size()));
-  block.push_back('/');
-  AppendDecimal(block, static_cast<long long>(text.size()));
-  block.append(kCrLf);
-
-  // The data lines are written straight into the block; this is room for every group plus
-  // "C" and CR LF for each line.
-  const std::size_t dataStart = block.size();
-  block.resize(dataStart + groups * 4 + (groups / kGroupsPerLine + 2) * 3);
-  char* out = block.data() + dataStart;
-  char* lineStart = out;
-  *out++ = 'C';
-  const auto endLine = [&] {
-    *out++ = '\r';
-    *out++ = '\n';
-  };
-  const auto putGroup = [&](const Group& group) {
-    const GroupChars chars = EncodeGroup(group, method);
-    std::memcpy(out, chars.data(), chars.size());
-    out += chars.size();
-  };
+  std::string parameterLine(kMarker);
+  parameterLine.append("0123/");  // version 1.23
+  if (method >= 0 && method < 10) parameterLine.push_back('0');
+  parameterLine.append(std::to_string(method)).push_back('/');
+  parameterLine.append(std::to_string(phraseBytes.size())).push_back('/');
+  parameterLine.append(std::to_string(text.size()));
+  detail::TBlockLines lines(parameterLine, groups);
 
   TKeystream keystream;
   keystream.SeedFromPhrase(phraseBytes);
@@ -60,11 +29,10 @@ std::string WriteBlock(std::string_view text, const TPhraseBytes& phrase, int me
     for (std::size_t j = 0; j < 3 && i + j < phraseBytes.size(); ++j) {
       group[j] = static_cast<std::uint8_t>(phraseBytes[i + j]) ^ keystream.NextByte();
     }
-    putGroup(group);
+    lines.AddGroup(EncodeGroup(group, method));
   }
 
-  // Text groups: the text and its terminating zero byte, from a keystream started over. A
-  // line that is full is ended only when another group follows.
+  // Text groups: the text and its terminating zero byte, from a keystream started over.
   keystream.SeedFromPhrase(phraseBytes);
   TCheckValue check;
   check.Begin();
@@ -83,26 +51,10 @@ std::string WriteBlock(std::string_view text, const TPhraseBytes& phrase, int me
         group[j] = plain ^ keystream.NextByte();
       }
     }
-    if (out - lineStart == kDataLineLength) {
-      endLine();
-      lineStart = out;
-      *out++ = 'C';
-    }
-    putGroup(group);
+    lines.AddGroup(EncodeGroup(group, method));
     check.AddGroup(method, group[0], group[1], group[2]);
   }
-  if (out - lineStart > 1) {
-    endLine();
-  } else {
-    out = lineStart;  // a line of just "C" is not written
-  }
-  block.resize(static_cast<std::size_t>(out - block.data()));
-
-  block.append(kMarker);
-  AppendDecimal(block, check.Value());
-  block.append(kCrLf);
-  AppendLine(block, kFooterLine);
-  return block;
+  return std::move(lines).Finish(check.Value());
 }
 
 }  // namespace shs

@@ -12,15 +12,7 @@ namespace {
 // The characters of a phrase; bytes that are not well-formed UTF-8 count as Windows-1252.
 TSecretChars Characters(std::string_view text) {
   TSecretChars chars(text.size());
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    if (auto c = utf8::DecodeAt(text, pos)) {
-      chars.Append(*c);
-    } else {
-      chars.Append(utf8::Cp1252Char(static_cast<unsigned char>(text[pos])));
-      ++pos;
-    }
-  }
+  for (std::size_t pos = 0; pos < text.size();) chars.Append(utf8::DecodeLenientAt(text, pos));
   return chars;
 }
 
@@ -128,7 +120,7 @@ std::string TruncatePhraseToFit(std::string_view utf8Text) {
   std::size_t pos = 0;
   while (pos < utf8Text.size()) {
     std::size_t next = pos;
-    if (!utf8::DecodeAt(utf8Text, next)) next = pos + 1;
+    utf8::DecodeLenientAt(utf8Text, next);
     if (!Fits(CanonicalCharacters(utf8Text.substr(0, next)))) break;
     kept = pos = next;
   }

@@ -7,6 +7,7 @@
 #include "engine/Block.h"
 #include "engine/GroupCodec.h"
 #include "engine/Phrase.h"
+#include "engine/internal/BlockLines.h"
 #include "engine/internal/Crc16.h"
 #include "engine/internal/Primitives.h"
 #include "engine/internal/ReadSteps.h"
@@ -87,27 +88,17 @@ std::string WriteStrongBlock(std::string_view text, TTypedPhrase phrase, const T
   platform::Seal(Bytes(data) + kStrongHeaderBytes, Bytes(text), text.size(), Bytes(associated),
                  associated.size(), nonce, Bytes(key.View()));
 
-  // The groups: three data bytes each, 16 to a line.
+  // The groups: three data bytes each.
   const std::size_t groups = data.size() / 3;
-  std::string block;
-  block.reserve(2 * (kHeaderLine.size() + 2) + parameterLine.size() + groups * 4 + groups / 16 * 3 + 16);
-  block.append(kHeaderLine).append(kCrLf).append(parameterLine).append(kCrLf);
+  detail::TBlockLines lines(parameterLine, groups);
   std::uint16_t crc = 0;
   for (std::size_t g = 0; g < groups; ++g) {
-    if (g % kGroupsPerLine == 0) {
-      if (g > 0) block.append(kCrLf);
-      block.push_back('C');
-    }
     const Group group{static_cast<std::uint8_t>(data[3 * g]), static_cast<std::uint8_t>(data[3 * g + 1]),
                       static_cast<std::uint8_t>(data[3 * g + 2])};
     for (std::uint8_t b : group) crc = detail::Crc16Step(crc, b);
-    const GroupChars chars = EncodeGroup(group, 2);
-    block.append(chars.data(), chars.size());
+    lines.AddGroup(EncodeGroup(group, 2));
   }
-  block.append(kCrLf);
-  block.append(kMarker).append(std::to_string(crc)).append(kCrLf);
-  block.append(kFooterLine).append(kCrLf);
-  return block;
+  return std::move(lines).Finish(crc);
 }
 
 namespace detail {
@@ -127,7 +118,8 @@ bool IsStrongBlock(const BlockParameters& params, std::string_view firstDataLine
   return StrongCostOf(DecodeGroup(firstDataLine.substr(1, 4), 2), limits).has_value();
 }
 
-TStrongData ReadStrongData(std::string_view dataLines, const BlockParameters& params, const TReadLimits& limits) {
+TStrongData ReadStrongData(std::string_view dataLines, const BlockParameters& params,
+                           const TReadLimits& limits) {
   TStrongData result;
   const std::int64_t dataBytes = std::int64_t{params.textLength} + std::int64_t{kStrongOverheadBytes};
   const std::int64_t groups = GroupCount(dataBytes);
@@ -148,7 +140,8 @@ TStrongData ReadStrongData(std::string_view dataLines, const BlockParameters& pa
                   static_cast<std::uint8_t>(result.bytes[2])},
                  limits)) {
     result.cost = *cost;
-    const std::string_view padding = std::string_view(result.bytes).substr(static_cast<std::size_t>(dataBytes));
+    const std::string_view padding =
+        std::string_view(result.bytes).substr(static_cast<std::size_t>(dataBytes));
     const bool spaces = std::all_of(padding.begin(), padding.end(), [](char c) { return c == ' '; });
     result.stop = spaces ? TStrongDataStop::None : TStrongDataStop::Damaged;
   } else {
@@ -165,7 +158,8 @@ std::optional<std::string> OpenStrongData(const BlockParameters& params, const T
   const TSecretBytes key = DeriveKey(phraseUtf8, Bytes(data.bytes) + kSaltOffset, data.cost);
   std::string text(textLength, '\0');
   if (!platform::Open(Bytes(text), Bytes(data.bytes) + kStrongHeaderBytes, textLength + kStrongTagBytes,
-                      Bytes(associated), associated.size(), Bytes(data.bytes) + kNonceOffset, Bytes(key.View()))) {
+                      Bytes(associated), associated.size(), Bytes(data.bytes) + kNonceOffset,
+                      Bytes(key.View()))) {
     return std::nullopt;
   }
   return text;

@@ -78,6 +78,11 @@ char32_t Cp1252Char(unsigned char byte) {
   return byte >= 0x80 && byte <= 0x9F ? kHighControls[byte - 0x80] : byte;
 }
 
+char32_t DecodeLenientAt(std::string_view text, std::size_t& pos) {
+  if (const auto c = DecodeAt(text, pos)) return *c;
+  return Cp1252Char(static_cast<unsigned char>(text[pos++]));
+}
+
 std::optional<unsigned char> Cp1252Byte(char32_t c) {
   if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<unsigned char>(c);
   for (int i = 0; i < 32; ++i) {
@@ -156,16 +161,7 @@ std::string DecryptedEditorText(std::string_view bytes) {
   if (IsValidUtf8(text)) return NormalizeLineBreaks(text);
   std::string decoded;
   decoded.reserve(text.size() + text.size() / 4);
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const std::size_t start = pos;
-    if (const auto c = utf8::DecodeAt(text, pos)) {
-      decoded.append(text.substr(start, pos - start));
-    } else {
-      utf8::Append(decoded, utf8::Cp1252Char(static_cast<unsigned char>(text[pos])));
-      ++pos;
-    }
-  }
+  for (std::size_t pos = 0; pos < text.size();) utf8::Append(decoded, utf8::DecodeLenientAt(text, pos));
   return NormalizeLineBreaks(decoded);
 }
 

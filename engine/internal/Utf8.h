@@ -21,6 +21,10 @@ void Append(std::string& out, char32_t c);
 // The Windows-1252 character of a byte (bytes 81 8D 8F 90 9D map to the controls of that number).
 char32_t Cp1252Char(unsigned char byte);
 
+// Decodes the character at `pos` leniently and advances `pos` past it: a well-formed UTF-8
+// character, or else the Windows-1252 character of the one byte there.
+char32_t DecodeLenientAt(std::string_view text, std::size_t& pos);
+
 // The Windows-1252 byte of a character, or nullopt when it has none.
 std::optional<unsigned char> Cp1252Byte(char32_t c);
 
