@@ -18,6 +18,9 @@ inline constexpr auto kPromptEncrypt = "Enter a phrase to password-protect (if d
 inline constexpr auto kPromptConfirm = "Re-enter phrase to confirm:"sv;
 inline constexpr auto kPromptDecrypt = "This text is password-protected.  Enter phrase:"sv;
 inline constexpr auto kPromptStrong = "Enter a phrase for strong encryption:"sv;
+inline constexpr auto kPhraseRefusedCharacter =
+    "The phrase holds a control character (such as a tab or a zero byte) or a byte-order mark, which "
+    "cannot be typed as a phrase."sv;
 // What the progress box says while a key is derived.
 inline constexpr auto kProgressReading = "Checking the phrase..."sv;
 inline constexpr auto kProgressWriting = "Encrypting..."sv;
