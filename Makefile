@@ -1,11 +1,13 @@
 # The two set-up commands of the README:
 #   make run    install what is missing, build into build/, start the editor
 #   make test   install what is missing, build, run every test
+#   make web    the offline browser page, build/web/shroudscript.html
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test test-main test-package test-sanitize test-fuzz bench package clean
+.PHONY: all deps configure build run test test-main test-package test-sanitize test-fuzz test-web web web-deps bench \
+  package clean
 
 all: build
 
@@ -21,7 +23,7 @@ build: configure
 run: build
 	@if [ -x build/shroudscript ]; then ./build/shroudscript; else ./build/shs --help; fi
 
-test: test-main test-package test-sanitize test-fuzz
+test: test-main test-package test-sanitize test-fuzz test-web
 
 test-main: build
 	ctest --test-dir build --output-on-failure -j $(JOBS)
@@ -43,6 +45,21 @@ test-fuzz: deps
 	  -DSHS_FUZZ=ON -DSHS_BUILD_UI=OFF -DSHS_BUILD_TESTS=OFF -DSHS_BUILD_BENCHMARKS=OFF -DSHS_BUILD_CLI=OFF
 	cmake --build build-fuzz -j $(JOBS)
 	FUZZ_SECONDS=$(FUZZ_SECONDS) bash fuzz/run.sh build-fuzz
+
+# The offline page: the engine in WebAssembly, libsodium's JavaScript build (npm, pinned by
+# web/package-lock.json), one self-contained HTML file.
+web/node_modules/.installed: web/package.json web/package-lock.json
+	cd web && npm ci --no-audit --no-fund
+	touch $@
+
+web-deps: deps web/node_modules/.installed
+
+web: web-deps
+	$(MAKE) -f web/web.mk
+
+# The page's engine against shs under Node, then the page itself in headless Chromium.
+test-web: build web
+	node --test web/tests/
 
 bench: build
 	@for b in build/bench/*; do [ -x "$$b" ] && "$$b"; done
