@@ -50,7 +50,10 @@
     return new Promise((resolve) => {
       const returnFocus = document.activeElement;
       const cleanups = [];
+      let settled = false;
       const settle = (answer) => {
+        if (settled) return;
+        settled = true;
         cleanups.forEach((c) => c());
         dialog.close();
         if (returnFocus && returnFocus.focus) returnFocus.focus();
@@ -157,6 +160,7 @@
     start() {
       this.worker = new Worker(this.url);
       this.ready = new Promise((resolve, reject) => {
+        this.stopStarting = () => resolve();
         this.worker.onmessage = (event) => {
           const data = event.data;
           if (data.type === "ready") return resolve();
@@ -181,7 +185,9 @@
 
     // Runs `type` with `args` in the worker; resolves with its result, or with null when Cancel ended it.
     async call(type, args) {
+      const worker = this.worker;
       await this.ready;
+      if (worker !== this.worker) return null;  // cancelled while the worker was starting
       const id = this.nextId++;
       return new Promise((resolve, reject) => {
         this.pending.set(id, { resolve, reject });
@@ -192,6 +198,7 @@
     // Ends the worker and what it was doing (each call answers null), and starts a new one.
     cancel() {
       this.worker.terminate();
+      this.stopStarting();
       this.pending.forEach((call) => call.resolve(null));
       this.pending.clear();
       this.start();
@@ -204,9 +211,7 @@
   function withProgress(type, args) {
     const dialog = $("progress");
     return runDialog(dialog, $("progress-cancel"), null, (settle, on) => {
-      on($("progress-cancel"), "click", () => {
-        worker.cancel();
-      });
+      on($("progress-cancel"), "click", () => settle(null));
       worker.call(type, args).then(
         (result) => settle({ result }),
         (error) => settle({ error }));
