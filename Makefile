@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test test-main test-package test-sanitize test-fuzz test-web web web-deps bench \
+.PHONY: all deps configure build run test test-main test-package test-sanitize test-fuzz test-web web web-deps bench bench-web \
   package clean
 
 all: build
@@ -28,9 +28,12 @@ test: test-main test-package test-sanitize test-fuzz test-web
 test-main: build
 	ctest --test-dir build --output-on-failure -j $(JOBS)
 
-# The Debian package builds (build/shroudscript_<version>_<arch>.deb).
-test-package package: build
+# The Debian package builds (build/shroudscript_<version>_<arch>.deb), with the browser page.
+test-package package: build web
+	cmake -S . -B build -DSHS_WEB_PAGE=$(CURDIR)/build/web/shroudscript.html
 	cd build && cpack -G DEB
+	dpkg-deb -c build/shroudscript_*.deb | grep -q ' ./usr/share/shroudscript/web/shroudscript.html$$' \
+	  || { echo "the package lacks the browser page"; exit 1; }
 
 # The whole suite again, under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps
@@ -60,6 +63,10 @@ web: web-deps
 # The page's engine against shs under Node, then the page itself in headless Chromium.
 test-web: build web
 	node --test web/tests/
+
+# A strong Decrypt in the page against shs decrypt, and the page's size.
+bench-web: build web
+	node web/bench/strong-decrypt.js
 
 bench: build
 	@for b in build/bench/*; do [ -x "$$b" ] && "$$b"; done
