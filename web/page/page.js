@@ -76,16 +76,18 @@
 
   const kTitles = { error: "Error", warning: "Warning", confirmation: "Confirm", information: "Information" };
 
-  // Shows `text` with the buttons named in `buttons` (of ok, cancel, retry, yes, no); the answer
-  // is the name of the button chosen. The first button has the focus.
+  // Shows `text` with the buttons named in `buttons` (of yes, no, ok, cancel, retry, shown in
+  // that order); the answer is the name of the button chosen. As in the window, OK, Yes or Retry
+  // has the focus (Enter), and Escape answers Cancel, No or OK.
   function showMessage(kind, text, buttons) {
     const dialog = $("message");
     $("message-title").textContent = kTitles[kind];
     $("message-text").textContent = text;
     const all = ["yes", "no", "ok", "cancel", "retry"];
     all.forEach((name) => ($(`message-${name}`).hidden = !buttons.includes(name)));
-    const escape = buttons.includes("cancel") ? "cancel" : buttons.includes("no") ? "no" : "ok";
-    return runDialog(dialog, $(`message-${buttons[0]}`), escape, (settle, on) => {
+    const escape = ["cancel", "no", "ok"].find((b) => buttons.includes(b)) || "cancel";
+    const answer = ["ok", "yes", "retry"].find((b) => buttons.includes(b)) || buttons[0];
+    return runDialog(dialog, $(`message-${answer}`), escape, (settle, on) => {
       for (const name of buttons) on($(`message-${name}`), "click", () => settle(name));
     });
   }

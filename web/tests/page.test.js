@@ -280,12 +280,19 @@ test("works from the keyboard alone, and every control has a name", async () => 
   await page.keyboard.press("Enter");
   await settled(page);
   assert.equal(shs("decrypt", crlf(await editorValue(page)), "key").stdout.toString(), "By keys");
-  // Escape cancels a dialog.
+  // A wrong phrase: Enter answers Retry, as in the window; Escape cancels the phrase dialog.
   await page.focus("#decrypt");
+  await page.keyboard.press("Enter");
+  await waitOpen(page, "phrase-dialog");
+  await page.keyboard.type("lock");
+  await page.keyboard.press("Enter");
+  await message(page);
+  assert.equal(await page.evaluate(() => document.activeElement.id), "message-retry");
   await page.keyboard.press("Enter");
   await waitOpen(page, "phrase-dialog");
   await page.keyboard.press("Escape");
   await settled(page);
+  assert.deepEqual(await page.evaluate(() => window.shown.slice(-3)), ["phrase-dialog", "message", "phrase-dialog"]);
   assert.match(await editorValue(page), /START {2}Shroudscript/);
 
   const names = await page.evaluate(async () => {
