@@ -91,6 +91,13 @@ bool Same(const std::string& first, const std::string& second) {
   return Guarded([&] { return SamePhrase(first, second); });
 }
 
+// The bytes a block of methods 0 to 2 stores for the phrase, and the strong method's password.
+val BlockBytes(const std::string& phrase) { return Guarded([&] { return Bytes(PhraseBlockBytes(phrase).View()); }); }
+
+val StrongPassword(const std::string& phrase) {
+  return Guarded([&] { return Bytes(StrongPhraseBytes(phrase).View()); });
+}
+
 // A block of method 0, 1 or 2 (Encrypt writes 2) with the phrase in its block form.
 std::string Write(const std::string& text, const std::string& phrase, int method) {
   return Guarded([&] { return WriteBlock(text, PhraseBlockBytes(phrase).View(), method); });
@@ -186,6 +193,8 @@ EMSCRIPTEN_BINDINGS(shroudscript) {
   function("truncatePhraseToFit", &Truncate);
   function("phraseHoldsRefusedCharacter", &HoldsRefused);
   function("samePhrase", &Same);
+  function("phraseBlockBytes", &BlockBytes);
+  function("strongPhraseBytes", &StrongPassword);
   function("writeBlock", &Write);
   function("writeStrongBlock", &WriteStrong);
   function("decryptedEditorText", &EditorText);
