@@ -14,7 +14,8 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "block anywhere in a text, also quoted in a mail reply, and turns it back.\n"
     "Encrypt hides a text from casual eyes only; Encrypt Strongly locks it with\n"
     "a phrase through Argon2id and XChaCha20-Poly1305, so that the block cannot\n"
-    "be read without the phrase and any change to it is detected. The shs\n"
+    "be read without the phrase, and its text, the text's length and its\n"
+    "parameters cannot be changed without the block refusing to open. The shs\n"
     "command does the same from scripts and terminals.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "editors")

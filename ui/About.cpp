@@ -12,6 +12,8 @@
 #include <QSvgRenderer>
 #include <algorithm>
 
+#include "ui/widgets/AccessibleRole.h"
+
 // Resources of a static library must be registered by name, outside any namespace.
 static void InitAboutResources() { Q_INIT_RESOURCE(about); }
 
@@ -97,6 +99,7 @@ Tfrm_About::Tfrm_About(QWidget* owner)
   Bevel1->setFrameShape(QFrame::HLine);
   Bevel1->setFrameShadow(QFrame::Sunken);
   Bevel1->setGeometry(248, 93, 217, 2);
+  SetAccessibleRole(Bevel1, QAccessible::Separator);
 
   Label5 = MakeLabel(this, "Label5", QRect(248, 112, 217, 17), GeneralFont(11), kBlack);
   Label5->setText(QStringLiteral("By the Shroudscript developers"));
@@ -129,6 +132,7 @@ Tfrm_About::Tfrm_About(QWidget* owner)
   Panel1->setFrameShadow(QFrame::Sunken);
   Panel1->setLineWidth(1);
   Panel1->setGeometry(8, 8, 227, 177);
+  SetAccessibleRole(Panel1, QAccessible::Grouping);
   Image1 = new QLabel(Panel1);
   Image1->setObjectName(QStringLiteral("Image1"));
   Image1->setGeometry(1, 1, 225, 175);

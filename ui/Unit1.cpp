@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include "ui/platform/Application.h"
+#include "ui/widgets/AccessibleRole.h"
 #include "ui/widgets/ButtonPictures.h"
 #include "ui/widgets/CTextEdit.h"
 #include "ui/widgets/TextStats.h"
@@ -43,6 +44,23 @@ constexpr int kStatusHeight = 18;
 constexpr int kTextTypeWidth = 88;
 constexpr int kButtonTop = 4;
 constexpr int kButtonHeight = 25;
+
+// What a screen reader says before each status panel's caption: "Size: 12 bytes".
+const QString kBytesPanelName = QStringLiteral("Size:");
+const QString kTextTypePanelName = QStringLiteral("Kind:");
+
+// A status panel's caption, and its name for a screen reader, which follows the caption.
+void ShowCaption(QLabel* panel, const QString& name, const QString& caption) {
+  panel->setText(caption);
+  panel->setAccessibleName(name + caption);
+}
+
+// A command's name as a menu item shows it, without the access key and the dots: "Open File".
+QString CommandName(QString caption) {
+  caption.remove(u'&');
+  if (caption.endsWith(QStringLiteral("..."))) caption.chop(3);
+  return caption;
+}
 
 }  // namespace
 
@@ -147,6 +165,8 @@ void Tfrm_CText::CreateToolbar() {
   toolbar->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   toolbar->setLineWidth(1);
   toolbar->setFixedHeight(kToolbarHeight);
+  toolbar->setAccessibleName(QStringLiteral("Toolbar"));
+  SetAccessibleRole(toolbar, QAccessible::ToolBar);
   pan_Toolbar = toolbar;
 
   struct TButtonSpec {
@@ -229,10 +249,13 @@ void Tfrm_CText::CreateEditor() {
   frame->setLineWidth(1);
   auto* layout = new QVBoxLayout(frame);
   layout->setContentsMargins(0, 0, 0, 0);
+  frame->setAccessibleName(QStringLiteral("Editor"));
+  SetAccessibleRole(frame, QAccessible::Grouping);
   pan_CText = frame;
 
   txt_CText = new TCTextEdit(frame);
   txt_CText->setObjectName(QStringLiteral("txt_CText"));
+  txt_CText->setAccessibleName(QStringLiteral("Text"));
   txt_CText->setFrameShape(QFrame::NoFrame);
   txt_CText->setLineWrapMode(QPlainTextEdit::NoWrap);
   txt_CText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -274,9 +297,12 @@ void Tfrm_CText::CreateEditor() {
 void Tfrm_CText::CreateStatusBar() {
   auto* status = new QWidget(this);
   status->setObjectName(QStringLiteral("pan_Status"));
-  status->setFixedHeight(kStatusHeight);
+  status->setAccessibleName(QStringLiteral("Status"));
+  SetAccessibleRole(status, QAccessible::StatusBar);
   QFont statusFont = DesignFont(QStringLiteral("MS Sans Serif"), 8);
   status->setFont(statusFont);
+  // The design's height, or what the line and the panels' one-pixel frames need.
+  status->setFixedHeight(std::max(kStatusHeight, QFontMetrics(statusFont).height() + 4));
   QPalette palette = status->palette();
   palette.setColor(QPalette::WindowText, Qt::black);
   status->setPalette(palette);
@@ -296,10 +322,16 @@ void Tfrm_CText::CreateStatusBar() {
   };
   pan_Bytes = panel("pan_Bytes", QStringLiteral(" 0 bytes"));
   pan_TextType = panel("pan_TextType", kMarkerTextNormal);
+  ShowCaption(pan_Bytes, kBytesPanelName, pan_Bytes->text());
+  ShowCaption(pan_TextType, kTextTypePanelName, pan_TextType->text());
   pan_TextType->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-  // 88 pixels hold " Encrypted Text" in the design's font; the desktop's may need more.
-  const int captionWidth = pan_TextType->fontMetrics().horizontalAdvance(kMarkerTextEncrypted) +
-                           2 * pan_TextType->frameWidth() + 4;
+  // 88 pixels hold " Encrypted Text" in the design's font; the desktop's may need more. A
+  // framed label starts its text half an "x" inside the frame; as much again on the right
+  // keeps the longer caption off the edge.
+  const QFontMetrics metrics = pan_TextType->fontMetrics();
+  const int margin = pan_TextType->frameWidth() + metrics.horizontalAdvance(QLatin1Char('x')) / 2;
+  const int captionWidth = std::max(metrics.horizontalAdvance(kMarkerTextEncrypted),
+                                    metrics.horizontalAdvance(kMarkerTextNormal)) + 2 * margin;
   pan_TextType->setFixedWidth(std::max(kTextTypeWidth, captionWidth));
   row->addWidget(pan_Bytes, 1);
   row->addWidget(pan_TextType, 0);
@@ -308,8 +340,11 @@ void Tfrm_CText::CreateStatusBar() {
 
 void Tfrm_CText::Bind(QAction* item, QPushButton* button, void (Tfrm_CText::*handler)()) {
   connect(item, &QAction::triggered, this, [this, handler] { RunHandler(handler); });
-  if (button != nullptr)
+  if (button != nullptr) {
     connect(button, &QPushButton::clicked, this, [this, handler] { RunHandler(handler); });
+    // A button that shows only a picture is named by its command for a screen reader.
+    button->setAccessibleName(CommandName(item->text()));
+  }
 }
 
 void Tfrm_CText::RunHandler(void (Tfrm_CText::*handler)()) {
@@ -323,6 +358,22 @@ void Tfrm_CText::RunHandler(void (Tfrm_CText::*handler)()) {
 void Tfrm_CText::Refuse(const QString& message) {
   fExchange.MessageBeep(beepStop);
   fExchange.MessageDlg(message, TMsgKind::Error, mbOK);
+}
+
+void Tfrm_CText::Warn(const QString& message) {
+  fExchange.MessageBeep(beepExclamation);
+  fExchange.MessageDlg(message, TMsgKind::Warning, mbOK);
+}
+
+void Tfrm_CText::WarnOfZeroByte(const QString& source, std::size_t bytesAfterZero) {
+  // The editor holds text, which ends at a zero byte: what followed is not shown, but said.
+  if (bytesAfterZero == 0) {
+    Warn(QStringLiteral("The %1 ends with a zero byte, which was left out.").arg(source));
+    return;
+  }
+  const QString leftOut = bytesAfterZero == 1 ? QStringLiteral("1 byte after it was left out.")
+                                              : QStringLiteral("%1 bytes after it were left out.").arg(bytesAfterZero);
+  Warn(QStringLiteral("The %1 holds a zero byte; the editor shows the text up to it.  ").arg(source) + leftOut);
 }
 
 // ---- Start and end ------------------------------------------------------------------------
@@ -408,10 +459,10 @@ void Tfrm_CText::RefreshStatus() {
     if (selected != 1) bytes += u's';
     bytes += QStringLiteral(" selected");
   }
-  if (pan_Bytes->text() != bytes) pan_Bytes->setText(bytes);
+  if (pan_Bytes->text() != bytes) ShowCaption(pan_Bytes, kBytesPanelName, bytes);
 
   const QString& type = IsEncryptedText() ? kMarkerTextEncrypted : kMarkerTextNormal;
-  if (pan_TextType->text() != type) pan_TextType->setText(type);
+  if (pan_TextType->text() != type) ShowCaption(pan_TextType, kTextTypePanelName, type);
 }
 
 // ---- Editor bytes -------------------------------------------------------------------------

@@ -194,6 +194,11 @@ class Tfrm_CText : public QMainWindow {
   void Bind(QAction* item, QPushButton* button, void (Tfrm_CText::*handler)());
   void RunHandler(void (Tfrm_CText::*handler)());
   void Refuse(const QString& message);
+  // Beep 48 and a warning box with OK.
+  void Warn(const QString& message);
+  // Once a text cut at a zero byte is placed: says so, and how many bytes after the zero byte
+  // were left out; `source` names what held it ("file", "decrypted text").
+  void WarnOfZeroByte(const QString& source, std::size_t bytesAfterZero);
   // With text in the editor: beep 32 and the question; false on the answer No.
   bool AskToReplaceText(const QString& question);
   void InstallFileDrop();

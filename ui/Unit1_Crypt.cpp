@@ -57,7 +57,7 @@ class TPhraseDialog {
   TPhraseDialog& operator=(const TPhraseDialog&) = delete;
 
   // Shows the dialog with `prompt`: the phrase typed (UTF-8) on OK, nullopt otherwise.
-  std::optional<std::string> Ask(std::string_view prompt) {
+  std::optional<TSecretBytes> Ask(std::string_view prompt) {
     fDialog->lab_PWord->setText(Text(prompt));
     if (fExchange.ExecModal(*fDialog) != mrOk) return std::nullopt;
     return fDialog->Phrase();
@@ -107,20 +107,20 @@ namespace {
 
 // The phrase for a new block: asked with `prompt`, then, unless it is empty, once more to confirm.
 // An empty phrase is refused when `required`. nullopt when the user stops.
-std::optional<std::string> AskNewPhrase(TUserExchange& exchange, QWidget* owner, const QString& helpFile,
-                                        std::string_view prompt, bool required) {
+std::optional<TSecretBytes> AskNewPhrase(TUserExchange& exchange, QWidget* owner, const QString& helpFile,
+                                         std::string_view prompt, bool required) {
   TPhraseDialog dialog(exchange, owner, helpFile);
   for (;;) {
-    std::optional<std::string> phrase = dialog.Ask(prompt);
+    std::optional<TSecretBytes> phrase = dialog.Ask(prompt);
     if (!phrase) return std::nullopt;
-    if (phrase->empty()) {
+    if (phrase->Empty()) {
       if (!required) return phrase;
       if (!AskRetry(exchange, msg::kStrongNeedsPhrase)) return std::nullopt;
       continue;
     }
     const auto confirmation = dialog.Ask(msg::kPromptConfirm);
     if (!confirmation) return std::nullopt;
-    if (*confirmation == *phrase) return phrase;
+    if (SamePhrase(confirmation->View(), phrase->View())) return phrase;
     if (!AskRetry(exchange, msg::kPhrasesDoNotMatch)) return std::nullopt;
   }
 }
@@ -138,8 +138,8 @@ void Tfrm_CText::EncryptCommand(bool strong) {
   // The block goes from the engine straight into the editor: no file is written. The strong
   // method's key derivation takes about a second: that is its point.
   TBusyCursor busy(fExchange);
-  SetEditorBytes(strong ? WriteStrongBlock(*text, *phrase, fStrongOptions)
-                        : WriteBlock(*text, PhraseBlockBytes(*phrase).View()));
+  SetEditorBytes(strong ? WriteStrongBlock(*text, phrase->View(), fStrongOptions)
+                        : WriteBlock(*text, PhraseBlockBytes(phrase->View()).View()));
 }
 
 void Tfrm_CText::btn_EncryptClick() { EncryptCommand(false); }
@@ -157,7 +157,7 @@ void Tfrm_CText::btn_DecryptClick() {
     return;
   }
   while (reading.NeedsPhrase()) {
-    std::optional<std::string> typed;
+    std::optional<TSecretBytes> typed;
     {
       TPhraseDialog dialog(exchange, this, fProgram.helpFile);
       typed = dialog.Ask(msg::kPromptDecrypt);
@@ -167,7 +167,7 @@ void Tfrm_CText::btn_DecryptClick() {
     {
       std::optional<TBusyCursor> busy;
       if (reading.TriesPhraseSlowly()) busy.emplace(exchange);
-      mismatch = reading.TryPhrase(*typed);
+      mismatch = reading.TryPhrase(typed->View());
     }
     if (mismatch && !AskRetry(exchange, *mismatch)) return;
   }
@@ -176,7 +176,10 @@ void Tfrm_CText::btn_DecryptClick() {
   const DecodedText decoded = reading.Finish();
   SetEditorBytes(DecryptedEditorText(decoded.bytes));
   busy.Restore();
+  // Whether the text can be trusted first, then what of it the editor could not hold.
   if (const auto warning = ReadWarning(decoded)) ShowWarning(exchange, *warning);
+  if (const std::size_t zero = std::string_view(decoded.bytes).find('\0'); zero != std::string_view::npos)
+    WarnOfZeroByte(QStringLiteral("decrypted text"), decoded.bytes.size() - zero - 1);
 }
 
 }  // namespace shs::ui

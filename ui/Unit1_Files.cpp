@@ -23,6 +23,9 @@ const QString kOpenTitle = QStringLiteral("Open File");
 const QString kSaveTitle = QStringLiteral("Save File");
 const QStringList kFileFilters = {QStringLiteral("Shroudscript (*.shs)"), QStringLiteral("Text (*.txt)"),
                                   QStringLiteral("All Files (*.*)")};
+const QString kNotUtf16 = QStringLiteral(
+    "The file begins with a UTF-16 byte-order mark but is not valid UTF-16.  Each part that could not be "
+    "read shows as \uFFFD.");
 const QString kDefaultExtension = QStringLiteral("shs");
 constexpr int kShroudscriptFilter = 0;
 constexpr int kTextFilter = 1;
@@ -88,9 +91,12 @@ void Tfrm_CText::Exit1Click() { close(); }
 
 void Tfrm_CText::LoadFileIntoEditor(const QString& fileName) {
   // Read and converted whole before the editor is touched, so a failure keeps the text.
-  const std::string text = LoadTextFile(fileName);
-  if (text.size() == static_cast<std::size_t>(EditorByteCount()) && text == EditorBytes()) return;
-  SetEditorBytes(text);
+  const TLoadedText loaded = LoadTextFile(fileName);
+  const std::string& text = loaded.text;
+  if (text.size() != static_cast<std::size_t>(EditorByteCount()) || text != EditorBytes()) SetEditorBytes(text);
+  // Said once the text is in place, even when it equals what was there.
+  if (loaded.damagedUtf16) Warn(kNotUtf16);
+  if (loaded.bytesAfterZero) WarnOfZeroByte(QStringLiteral("file"), *loaded.bytesAfterZero);
 }
 
 // ---- Files dropped on the window ----------------------------------------------------------

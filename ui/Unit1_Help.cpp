@@ -20,7 +20,9 @@ constexpr std::string_view kStoredWebAddress =
     "\xd1\x90\x8d\x98\xd0\x8c\x97\x8d\x90\x8a\x9b\x8c\x9c\x8d\x96\x8f\x8b\xd0";
 
 constexpr const char* kVersionLine = "Version 2.00 - Dec 13, 2026";
-constexpr const char* kNoticeLine = "A privacy screen, not a safe: see Help.";
+// What each way to encrypt gives, in one line of the box: Encrypt hides a text from casual
+// eyes; Encrypt Strongly locks it with a phrase.
+constexpr const char* kNoticeLine = "Encrypt hides; Encrypt Strongly locks.";
 constexpr const char* kPlatform = "32-bit";
 
 QString PlainText(std::string_view stored) {

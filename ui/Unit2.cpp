@@ -14,6 +14,7 @@
 #include "engine/Phrase.h"
 #include "ui/Help.h"
 #include "ui/platform/UserExchange.h"
+#include "ui/widgets/AccessibleRole.h"
 
 namespace shs::ui {
 
@@ -67,12 +68,12 @@ QString FitPhraseEdit(const QString& before, const QString& after, int& cursor) 
   const auto [startLength, endLength] = CommonEnds(before, after, cursor);
   const QString start = Capitals(after.left(startLength));
   const QString end = Capitals(after.right(endLength));
-  // A one-line field: what is inserted ends at its first line break, as shs takes only the
-  // first line of a phrase file.
+  // What is inserted ends at its first control character or byte-order mark, which no phrase
+  // holds: a pasted line break ends it, as shs takes only the first line of a phrase file.
   QString piece = after.mid(startLength, after.size() - startLength - endLength);
-  const auto lineBreak =
-      std::find_if(piece.cbegin(), piece.cend(), [](QChar c) { return c == u'\r' || c == u'\n'; });
-  piece.truncate(lineBreak - piece.cbegin());
+  const auto refused = std::find_if(piece.cbegin(), piece.cend(),
+                                    [](QChar c) { return IsRefusedPhraseCharacter(c.unicode()); });
+  piece.truncate(refused - piece.cbegin());
   // A piece that does not fit alone cannot fit between others, so the cut starts there.
   const QString inserted = Capitals(QString::fromStdString(TruncatePhraseToFit(Utf8(piece))));
 
@@ -96,9 +97,7 @@ TPhraseEdit::TPhraseEdit(QWidget* parent) : QLineEdit(parent) {
 }
 
 Tfrm_PWord::Tfrm_PWord(TUserExchange& exchange, QWidget* owner, const QString& helpFile)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      exchange_(exchange),
-      helpFile_(helpFile) {
+    : QDialog(owner, kPhraseDialogFlags), exchange_(exchange), helpFile_(helpFile) {
   setObjectName(QStringLiteral("frm_PWord"));
   setWindowTitle(QStringLiteral("Password Protection"));
   setWindowModality(Qt::WindowModal);
@@ -121,6 +120,8 @@ Tfrm_PWord::Tfrm_PWord(TUserExchange& exchange, QWidget* owner, const QString& h
   txt_PWord = new TPhraseEdit(this);
   txt_PWord->setObjectName(QStringLiteral("txt_PWord"));
   txt_PWord->setGeometry(24, 40, 249, 20);
+  // The field is named by the prompt, whatever the caller sets there.
+  lab_PWord->setBuddy(txt_PWord);
 
   cmd_OK = new QPushButton(QStringLiteral("OK"), this);
   cmd_OK->setObjectName(QStringLiteral("cmd_OK"));
@@ -139,6 +140,7 @@ Tfrm_PWord::Tfrm_PWord(TUserExchange& exchange, QWidget* owner, const QString& h
   Bevel1->setFrameShadow(QFrame::Sunken);
   Bevel1->setGeometry(8, 8, 284, 65);
   Bevel1->lower();
+  SetAccessibleRole(Bevel1, QAccessible::Grouping);  // drawn only; not a window frame
 
   HelpBtn = new QPushButton(QStringLiteral("&Help"), this);
   HelpBtn->setObjectName(QStringLiteral("HelpBtn"));
@@ -154,7 +156,13 @@ Tfrm_PWord::Tfrm_PWord(TUserExchange& exchange, QWidget* owner, const QString& h
   connect(HelpBtn, &QPushButton::clicked, this, &Tfrm_PWord::HelpBtnClick);
 }
 
-std::string Tfrm_PWord::Phrase() const { return Utf8(txt_PWord->text()); }
+TSecretBytes Tfrm_PWord::Phrase() const {
+  // The field's own string cannot be reached; the UTF-8 copy made here is wiped at once.
+  QByteArray utf8 = txt_PWord->text().toUtf8();
+  TSecretBytes phrase(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+  WipeBytes(utf8.data(), static_cast<std::size_t>(utf8.size()));
+  return phrase;
+}
 
 QString Tfrm_PWord::HelpTopicForPrompt(const QString& prompt) {
   if (prompt.contains(QStringLiteral("This text"), Qt::CaseSensitive))

@@ -10,6 +10,7 @@
 #include <QString>
 #include <string>
 
+#include "engine/Secret.h"
 #include "ui/platform/ProgramInfo.h"
 
 class QFrame;
@@ -43,6 +44,13 @@ class TPhraseEdit : public QLineEdit {
   QString accepted_;
 };
 
+// The phrase dialog's window: a title and a fixed border, no minimise or maximise button.
+// The close box stays, answering Cancel (Qt adds the window-menu hint to it): without it, an
+// X11 window manager is told of no restriction at all (Qt then allows every window function)
+// and shows all three buttons.
+inline constexpr Qt::WindowFlags kPhraseDialogFlags =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
 class Tfrm_PWord : public QDialog {
   Q_OBJECT
  public:
@@ -58,7 +66,7 @@ class Tfrm_PWord : public QDialog {
   QPushButton* HelpBtn = nullptr;
 
   // The field's text as UTF-8: the phrase.
-  std::string Phrase() const;
+  TSecretBytes Phrase() const;
 
   // The help topic for a prompt: "This text" -> Help_Password2, else "Re-enter" ->
   // Help_Password3, else Help_Password1 (case-sensitive, in that order).

@@ -2,7 +2,11 @@
 
 #include <string>
 
+#include "BlockTestUtil.h"
+#include "engine/Block.h"
 #include "engine/Phrase.h"
+#include "engine/Strong.h"
+#include "tests/support/BlockFixtures.h"
 
 namespace shs {
 namespace {
@@ -84,6 +88,78 @@ TEST(Phrase, ReadFormsTrySingleByteThenUtf8) {
   EXPECT_EQ(ReadForms("é"), (std::vector<std::string>{"\xC9", "É"}));
   EXPECT_EQ(ReadForms("Ж"), (std::vector<std::string>{"Ж"}));
   EXPECT_EQ(ReadForms(""), (std::vector<std::string>{""}));
+}
+
+// A phrase typed composed or decomposed is the same phrase: composition comes before the
+// capitals and again after them, and the limits count the result. Each row: the canonical form
+// (UTF-8), then the phrase as typed in the forms a keyboard or another program may give it.
+TEST(Phrase, ComposedAndDecomposedFormsAreOnePhrase) {
+  struct Row {
+    const char* name;
+    std::string canonical;
+    std::vector<std::string> typed;
+  };
+  const Row rows[] = {
+      // The diaeresis with accent has no capital of its own: the simple mapping keeps it.
+      {"ταΐζω", "ΤΑΐΖΩ", {"ταΐζω", "τα\u03B9\u0308\u0301ζω", "ΤΑΐΖΩ"}},
+      // Alpha with ypogegrammeni: its simple capital is the one character with prosgegrammeni.
+      {"ᾳ", "\u1FBC", {"\u1FB3", "\u03B1\u0345", "\u1FBC"}},
+      // j with caron has no capital at all; decomposed, its j must not turn into a J.
+      {"ǰ", "\u01F0", {"\u01F0", "j\u030C"}},
+      {"café", "CAFÉ", {"café", "cafe\u0301", "CAFE\u0301"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const TSecretBytes blockBytes = PhraseBlockBytes(row.canonical);
+    for (const std::string& typed : row.typed) {
+      EXPECT_EQ(PhraseCapitals(typed).View(), row.canonical) << typed;
+      EXPECT_EQ(PhraseBlockBytes(typed).View(), blockBytes.View()) << typed;
+      EXPECT_EQ(StrongPhraseBytes(typed).View(), row.canonical) << typed;
+      EXPECT_TRUE(SamePhrase(typed, row.typed.front())) << typed;
+    }
+    // Written with one form, opened with every other, by method 2 and by the strong method.
+    for (const std::string& writtenWith : row.typed) {
+      const std::string method2 = WriteBlock("Hello", PhraseBlockBytes(writtenWith).View());
+      const std::string strong = WriteStrongBlock("Hello", writtenWith, test_support::FixedStrong());
+      for (const std::string& typed : row.typed) {
+        EXPECT_EQ(testing::ReadBlock(method2, typed).decoded.bytes, "Hello") << writtenWith << " / " << typed;
+        EXPECT_EQ(testing::ReadBlock(strong, typed).decoded.bytes, "Hello") << writtenWith << " / " << typed;
+      }
+    }
+  }
+}
+
+TEST(Phrase, LimitsCountTheComposedPhrase) {
+  const std::string decomposedE = "e\u0301";
+  EXPECT_TRUE(PhraseFits(Repeat(decomposedE, 45)));  // 90 characters typed, 45 composed
+  EXPECT_FALSE(PhraseFits(Repeat(decomposedE, 46)));
+  EXPECT_EQ(PhraseBlockBytes(Repeat(decomposedE, 45)).View(), std::string(45, '\xC9'));
+  EXPECT_EQ(TruncatePhraseToFit(Repeat(decomposedE, 50)), Repeat(decomposedE, 45));
+}
+
+// A block written before composition was part of the rules, with a phrase whose capitals alone
+// are not composed, still opens: reading also tries the capitals of the characters as typed.
+TEST(Phrase, BlocksWrittenWithCapitalsNotComposedStillOpen) {
+  const std::string typed = "j\u030C";  // j + caron: its capitals alone are J + caron
+  const std::string oldBytes = "J\u030C";
+  const std::string block = WriteBlock("Hello", oldBytes);
+  EXPECT_EQ(testing::ReadBlock(block, typed).decoded.bytes, "Hello");
+  EXPECT_NE(PhraseBlockBytes(typed).View(), oldBytes);
+}
+
+TEST(Phrase, ControlCharactersAndByteOrderMarksAreRefused) {
+  struct Row {
+    std::string typed;
+    bool refused;
+  };
+  const Row rows[] = {
+      {"secret", false}, {"sec\tret", true}, {std::string("sec\0ret", 7), true}, {"\x1B", true},
+      {"\x7F", true},   {"\u0085", true},    {"\u009F", true},                   {"\u00A0", false},
+      {"\uFEFF" "secret", true}, {"sec\uFEFFret", true},
+      // Not UTF-8: read as Windows-1252, where 85 is "…" and 81 (undefined there) a control.
+      {"\x85", false}, {"\x81", true},
+  };
+  for (const Row& row : rows) EXPECT_EQ(PhraseHoldsRefusedCharacter(row.typed), row.refused) << row.typed;
 }
 
 }  // namespace

@@ -165,6 +165,12 @@ TEST(StrongBlock, DamageIsRefusedNeverPlaced) {
       {"2 GiB", Reforged(block, [](std::string& data) { data[2] = 21; }), methodMessage},
       {"2^255 KiB", Reforged(block, [](std::string& data) { data[2] = static_cast<char>(255); }),
        methodMessage},
+      // The data of 50 + 59 bytes fills 37 groups: the last two bytes are padding, which must be
+      // spaces, so that no character of a block can change unseen once the CRC is made to fit.
+      {"padding byte changed, check line made to fit", Reforged(block, [](std::string& data) { data.back() = 'x'; }),
+       std::string(texts::kStrongDamaged)},
+      {"padding byte a zero, check line made to fit", Reforged(block, [](std::string& data) { data.back() = 0; }),
+       std::string(texts::kStrongDamaged)},
   };
   for (const Row& row : rows) {
     const auto result = ReadBlock(row.text, "SESAME");
@@ -186,11 +192,36 @@ TEST(StrongBlock, AnyChangedCharacterOfTheDataLinesIsRefusedBeforeThePhraseIsAsk
       changed[column - 1] = changed[column - 1] == 'A' ? 'B' : 'A';
       TBlockReading reading(WithLine(block, line, changed));
       ASSERT_TRUE(reading.Refusal()) << line << ":" << column;
-      // Only the first group carries the scheme and the cost, so only there the method message can come.
-      if (line > 2 || column > 5) {
-        EXPECT_EQ(*reading.Refusal(), texts::kStrongDamaged) << line << ":" << column;
-      }
+      // The first group too: damage is told as damage, never as a block of a later version.
+      EXPECT_EQ(*reading.Refusal(), texts::kStrongDamaged) << line << ":" << column;
     }
+  }
+}
+
+// Terminals and mail programs pad or trim lines, or indent them; the layout is not sealed, so the
+// right phrase stays right and the text comes back exact.
+TEST(StrongBlock, BlanksAroundTheLinesNeverMakeTheRightPhraseWrong) {
+  const std::string text = "A text of fifty bytes that fills more than a line.";
+  const std::string block = WriteStrongBlock(text, "SESAME", FixedStrong());
+  std::vector<std::string> padded = LinesOf(block);
+  for (std::string& line : padded) line += " \t ";
+  struct Row {
+    const char* name;
+    std::string text;
+  };
+  const Row rows[] = {
+      {"a blank after the parameter line", WithLine(block, 1, LinesOf(block)[1] + " ")},
+      {"a tab after the parameter line", WithLine(block, 1, LinesOf(block)[1] + "\t")},
+      {"blanks and a tab after every line", CrLfLines(padded)},
+      {"a blank before the text length", WithLine(block, 1, "ShS/0200/03/0/ 50")},
+      {"indented by four blanks", Quoted(block, "    ")},
+      {"quoted in a reply", Reply(Quoted(block, "> "))},
+  };
+  for (const Row& row : rows) {
+    const auto result = ReadBlock(row.text, "sesame");
+    ASSERT_EQ(result.stop, Stop::None) << row.name << ": " << result.message;
+    EXPECT_EQ(result.decoded.bytes, text) << row.name;
+    EXPECT_FALSE(ReadWarning(result.decoded)) << row.name;
   }
 }
 

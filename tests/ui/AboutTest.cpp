@@ -93,7 +93,7 @@ TEST(About2Click, FillsInAFreshBoxAtEveryOpening) {
       {QStringLiteral("Label1"), QStringLiteral("Shroudscript")},
       {QStringLiteral("Label2"), QStringLiteral("Shroudscript")},
       {QStringLiteral("Label3"), QStringLiteral("Version 2.00 - Dec 13, 2026")},
-      {QStringLiteral("Label4"), QStringLiteral("A privacy screen, not a safe: see Help.")},
+      {QStringLiteral("Label4"), QStringLiteral("Encrypt hides; Encrypt Strongly locks.")},
       {QStringLiteral("Label5"), QStringLiteral("By the Shroudscript developers")},
       // the version number is appended once per opening, to a fresh box
       {QStringLiteral("Label6"), QStringLiteral("Running on Qt ") + qtVersion},

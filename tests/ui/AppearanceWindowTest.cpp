@@ -3,12 +3,20 @@
 // a scripted user exchange.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTest>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "tests/support/ModalAnswers.h"
 #include "tests/ui/FilesWindowFixture.h"
+#include "ui/platform/QtUserExchange.h"
 #include "ui/platform/Settings.h"
+#include "ui/widgets/ColorDialog.h"
 
 namespace shs::ui {
 namespace {
@@ -40,15 +48,15 @@ TEST_F(FilesWindowTest, SettingsRoundTrip) {
        "[Shroudscript]\nFontSize=10\nFontItalic=0\nBackColor=-2147483643\n"
        "FontName=Fixedsys\nFontColor=0\nFontBold=0\nWordWrap=0\n"},
       {"; mine\n[Other]\nx=1\n[Shroudscript]\nFontName=DejaVu Sans Mono\nFontColor=$FF\nFontSize=$0C\n",
-       "; mine\n\n\n[Other]\nx=1\n\n\n[Shroudscript]\nFontName=DejaVu Sans Mono\nFontColor=255\nFontSize=12\n"
+       "; mine\n[Other]\nx=1\n[Shroudscript]\nFontName=DejaVu Sans Mono\nFontColor=255\nFontSize=12\n"
        "FontBold=0\nFontItalic=0\nWordWrap=0\nBackColor=-2147483643\n"},
       {"[Shroudscript]\nFontSize=0\nFontColor=-2147483640\n",
        "[Shroudscript]\nFontSize=10\nFontColor=-2147483640\n"
        "FontName=Fixedsys\nFontBold=0\nFontItalic=0\nWordWrap=0\nBackColor=-2147483643\n"},
       // A zero byte hides nothing after it and is written back as it stood.
       {"; by hand \0\n[Shroudscript]\nFontSize=12\n[Other]\nx=1\n"s,
-       "; by hand \0\n\n\n[Shroudscript]\nFontSize=12\nFontName=Fixedsys\nFontColor=0\nFontBold=0\n"
-       "FontItalic=0\nWordWrap=0\nBackColor=-2147483643\n\n\n[Other]\nx=1\n"s},
+       "; by hand \0\n[Shroudscript]\nFontSize=12\nFontName=Fixedsys\nFontColor=0\nFontBold=0\n"
+       "FontItalic=0\nWordWrap=0\nBackColor=-2147483643\n[Other]\nx=1\n"s},
       // A line that is neither a section, a key nor a comment is kept once, where it stood.
       {"[Shroudscript]\nFontSize=14\n[Shroudscript\nWordWrap=1\n",
        "[Shroudscript]\nFontSize=14\n[Shroudscript\nWordWrap=1\n"
@@ -62,6 +70,62 @@ TEST_F(FilesWindowTest, SettingsRoundTrip) {
     window->ReadSettings();
     Close();
     EXPECT_EQ(ReadAll(IniPath()), row.out) << row.in;
+  }
+}
+
+// A change made in the window goes into the user's own line: only the value's bytes change,
+// and the next run changes nothing.
+TEST_F(FilesWindowTest, ChangesAreWrittenIntoTheUsersOwnLines) {
+  struct Row {
+    const char* name;
+    std::string in;
+    const char* item;
+    std::vector<TFontAnswer> fonts;
+    std::vector<TColorAnswer> colors;
+    std::string out;
+  };
+  const Row rows[] = {
+      {"a new face, size and style in lines with their own spacing and CR LF",
+       "; mine\r\n[Shroudscript]\r\n  FontName = Fixedsys   ; the desktop's\r\n\tFontSize\t=\t10\t\r\n"
+       "FontColor=0\r\nFontBold = 0\r\nFontItalic=0\r\nWordWrap=0\r\nBackColor=-2147483643\r\n"
+       "[Other]\r\nFontName=kept\r\n",
+       "Font1",
+       {{.family = "Some Face Name", .pointSize = 14, .bold = true}},
+       {},
+       "; mine\r\n[Shroudscript]\r\n  FontName = Some Face Name   ; the desktop's\r\n\tFontSize\t=\t14\t\r\n"
+       "FontColor=0\r\nFontBold = 1\r\nFontItalic=0\r\nWordWrap=0\r\nBackColor=-2147483643\r\n"
+       "[Other]\r\nFontName=kept\r\n"},
+      {"a face in quotes stays in them, other keys are added after the last",
+       "[Shroudscript]\nFontName='Fixedsys'\n\n[Other]\n",
+       "Font1",
+       {{.family = "Some Face Name"}},
+       {},
+       "[Shroudscript]\nFontName='Some Face Name'\nFontSize=10\nFontColor=0\nFontBold=0\nFontItalic=0\n"
+       "WordWrap=0\nBackColor=-2147483643\n\n[Other]\n"},
+      {"a colour before a comment, no final line break",
+       "[Shroudscript]\r\nFontName=Fixedsys\r\nFontSize=10\r\nFontColor=0\r\nFontBold=0\r\nFontItalic=0\r\n"
+       "WordWrap=0\r\nBackColor = 0x00FF00 # green",
+       "BackgroundColor1",
+       {},
+       {{.pick = QColor(255, 0, 0)}},
+       "[Shroudscript]\r\nFontName=Fixedsys\r\nFontSize=10\r\nFontColor=0\r\nFontBold=0\r\nFontItalic=0\r\n"
+       "WordWrap=0\r\nBackColor = 255 # green"},
+  };
+  for (const Row& row : rows) {
+    Close();
+    QDir().mkpath(QFileInfo(IniPath()).path());
+    WriteAll(IniPath(), row.in);
+    Open();
+    window->ReadSettings();
+    exchange.AnswerFonts(row.fonts);
+    exchange.AnswerColors(row.colors);
+    Item(row.item)->trigger();
+    Close();
+    EXPECT_EQ(ReadAll(IniPath()), row.out) << row.name;
+    Open();
+    window->ReadSettings();
+    Close();
+    EXPECT_EQ(ReadAll(IniPath()), row.out) << row.name << ": the next run changes nothing";
   }
 }
 
@@ -173,6 +237,55 @@ TEST_F(FilesWindowTest, BackgroundOkWithoutChoosingIsWrittenAsRgb) {
   EXPECT_EQ(written.find("BackColor=-2147483643"), std::string::npos);
   EXPECT_NE(written.find("BackColor=" + std::to_string(QColorToColor(ColorFromStored(clWindow)))),
             std::string::npos);
+}
+
+// The real colour dialog worked from the keyboard, through the program's own exchange: an
+// access key only moves the focus, so Alt+B then Enter keeps the colour; Space picks.
+TEST_F(FilesWindowTest, TextColorFromTheKeyboardChangesNothingUntilAColourIsPicked) {
+  struct Row {
+    const char* what;
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+    QColor shown;
+    std::string written;
+  };
+  const Row rows[] = {
+      {"Alt+B, Enter",
+       {{Qt::Key_B, Qt::AltModifier}, {Qt::Key_Return, Qt::NoModifier}},
+       QColor(0, 0, 0),
+       "FontColor=0\n"},
+      {"Alt+B, Right, Space, Enter",
+       {{Qt::Key_B, Qt::AltModifier},
+        {Qt::Key_Right, Qt::NoModifier},
+        {Qt::Key_Space, Qt::NoModifier},
+        {Qt::Key_Return, Qt::NoModifier}},
+       QColor(128, 0, 0),
+       "FontColor=128\n"},
+  };
+  TQtUserExchange program;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Close();
+    QFile::remove(IniPath());
+    window = std::make_unique<Tfrm_CText>(program);
+    window->SetSettingsPath(IniPath());
+    window->show();
+    test_support::WhenModal<TColorDialog>([&](TColorDialog* dialog) {
+      dialog->activateWindow();
+      if (!QTest::qWaitForWindowActive(dialog)) ADD_FAILURE() << "dialog not active";
+      for (const auto& [key, modifiers] : row.keys) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : dialog, key, modifiers);
+      }
+      if (dialog->isVisible()) {
+        ADD_FAILURE() << "still open";
+        dialog->reject();
+      }
+    });
+    Item("TextColor1")->trigger();
+    EXPECT_EQ(Editor()->palette().color(QPalette::Text), row.shown);
+    Close();
+    EXPECT_NE(ReadAll(IniPath()).find(row.written), std::string::npos) << ReadAll(IniPath());
+  }
 }
 
 }  // namespace

@@ -69,6 +69,11 @@ const QString kWrongPhrase = Box("Error [Cancel Retry]", texts::kPhraseMismatch)
 const QString kTerminated = Box("Warning [OK]", texts::kTerminated);
 const QString kCrcMissing = Box("Warning [OK]", texts::kCheckValueMissing);
 const QString kCrcWrong = Box("Warning [OK]", texts::kCheckValueWrong);
+// The warning after a text cut at a zero byte was placed; `leftOut` the second sentence.
+inline QString ZeroByteWarning(const char* source, const char* leftOut) {
+  return Box("Warning [OK]", std::string("The ") + source +
+                                 " holds a zero byte; the editor shows the text up to it.  " + leftOut);
+}
 
 // The strong method's.
 const QString kStrongPrompt = Text(texts::kPromptStrong);

@@ -252,24 +252,53 @@ TEST_F(CryptWindowTest, DecryptedBytesArePlacedWithOnlyTheirDamagedBytesReadAsWi
     const char* what;
     std::string decrypted;
     std::string editor;
+    QStringList trace;
   };
+  const QStringList quiet = {kBusyOn, kBusyOff};
   const std::vector<Row> rows = {
-      {"cut at the first zero byte", std::string("before\0after", 12), "before"},
-      {"lone breaks become CR LF", "a\nb\rc\r\n", "a\r\nb\r\nc\r\n"},
-      {"not UTF-8: Windows-1252", "caf\xe9 \x80", "caf\xc3\xa9 \xe2\x82\xac"},
+      {"cut at the first zero byte", std::string("before\0after", 12), "before",
+       quiet + QStringList{kBeepWarning, ZeroByteWarning("decrypted text", "5 bytes after it were left out.")}},
+      {"one byte after the zero byte", std::string("xy\0z", 4), "xy",
+       quiet + QStringList{kBeepWarning, ZeroByteWarning("decrypted text", "1 byte after it was left out.")}},
+      {"a zero byte at the end", std::string("end\0", 4), "end",
+       quiet + QStringList{kBeepWarning, Box("Warning [OK]", "The decrypted text ends with a zero byte, which was left out.")}},
+      {"lone breaks become CR LF", "a\nb\rc\r\n", "a\r\nb\r\nc\r\n", quiet},
+      {"not UTF-8: Windows-1252", "caf\xe9 \x80", "caf\xc3\xa9 \xe2\x82\xac", quiet},
       // One damaged byte among good "é"s costs only its own character.
       {"one byte not UTF-8 among UTF-8", "\xc3\xa9t\xc3\xa9 \x80 \xc3\xa9t\xc3\xa9",
-       "\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xc3\xa9t\xc3\xa9"},
+       "\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xc3\xa9t\xc3\xa9", quiet},
   };
   for (const Row& row : rows) {
     W().SetEditorBytes(WriteBlock(row.decrypted, ""));
     exchange.Clear();
+    ScriptMessages(row.trace, {});
+    std::vector<std::string> editorAtMessages;
+    exchange.onExchange = [&](const TExchangeRecord& record) {
+      if (record.kind == TExchangeRecord::TKind::Message) editorAtMessages.push_back(W().EditorBytes());
+    };
     Named<QAction>(W(), "Decrypt1")->trigger();
+    exchange.onExchange = nullptr;
     EXPECT_EQ(W().EditorBytes(), row.editor) << row.what;
-    EXPECT_EQ(Trace(), QStringList({kBusyOn, kBusyOff})) << row.what;
+    EXPECT_EQ(Trace(), row.trace) << row.what;
+    for (const std::string& shown : editorAtMessages) EXPECT_EQ(shown, row.editor) << "placed before the warning";
     EXPECT_EQ(Named<QLabel>(W(), "pan_Bytes")->text(), QStringLiteral(" %1 bytes").arg(row.editor.size()))
         << row.what;
   }
+}
+
+TEST_F(CryptWindowTest, ADamagedTextWithAZeroByteGetsBothWarningsTheCheckFirst) {
+  std::string block = WriteBlock(std::string("abc\0defgh", 9), "");
+  // The second character of the first group: bytes 0 to 2 change, the zero byte stays.
+  const std::size_t group = block.find("\r\nC", block.find("ShS/")) + 3;
+  block[group + 1] = block[group + 1] == 'A' ? 'B' : 'A';
+  W().SetEditorBytes(block);
+  exchange.Clear();
+  const QStringList trace = {kBusyOn, kBusyOff, kBeepWarning, kCrcWrong, kBeepWarning,
+                             ZeroByteWarning("decrypted text", "5 bytes after it were left out.")};
+  ScriptMessages(trace, {});
+  Named<QAction>(W(), "Decrypt1")->trigger();
+  EXPECT_EQ(Trace(), trace);
+  EXPECT_EQ(W().EditorBytes().size(), 3u);
 }
 
 TEST_F(CryptWindowTest, DecryptReadsTheTextsOwnLinesWithWordWrapOnInANarrowWindow) {

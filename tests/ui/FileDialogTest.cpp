@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -139,6 +140,30 @@ TEST(FileDialog, OpenRefusesAFileThatDoesNotExist) {
   EXPECT_FALSE(ExecCommonFileDialog(nullptr, Request(TFileDialogRequest::TMode::Open, 2)).accepted);
   EXPECT_TRUE(stillOpen);
   EXPECT_TRUE(complaint.contains("missing.txt")) << complaint.toStdString();
+  EXPECT_TRUE(complaint.contains("File not found")) << complaint.toStdString();
+}
+
+TEST(FileDialog, OpenAndSaveNameAMissingFolderTheSameWay) {
+  QTemporaryDir dir;
+  Touch(dir.filePath("plain"));
+  const QString typedNames[] = {"nowhere/fresh.txt", dir.filePath("no/such/folder/fresh.txt"), "plain/fresh.txt"};
+  for (const QString& typed : typedNames) {
+    SCOPED_TRACE(typed.toStdString());
+    QString complaints[2];
+    for (const auto mode : {TFileDialogRequest::TMode::Open, TFileDialogRequest::TMode::Save}) {
+      QString& complaint = complaints[mode == TFileDialogRequest::TMode::Save ? 1 : 0];
+      bool stillOpen = false;
+      WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+        EnterName(dialog, dir.path(), typed, &complaint);
+        stillOpen = dialog->isVisible();
+        if (stillOpen) dialog->reject();
+      });
+      EXPECT_FALSE(ExecCommonFileDialog(nullptr, Request(mode, 1)).accepted);
+      EXPECT_TRUE(stillOpen);
+      EXPECT_TRUE(complaint.contains("Folder not found")) << complaint.toStdString();
+    }
+    EXPECT_EQ(complaints[0].toStdString(), complaints[1].toStdString());
+  }
 }
 
 TEST(FileDialog, AllFilesShowsNamesWithoutADot) {
@@ -217,9 +242,10 @@ TEST(FileDialog, SaveAddsTheExtensionOfTheSelectedFilter) {
     const char* saved;
   };
   const Row rows[] = {
-      {0, -1, "fresh", "fresh.shs"},   {1, -1, "fresh", "fresh.txt"},     {2, -1, "fresh", "fresh.shs"},
-      {0, 1, "fresh", "fresh.txt"},    {1, 0, "fresh", "fresh.shs"},      {1, 2, "fresh", "fresh.shs"},
-      {1, -1, "fresh.md", "fresh.md"}, {0, -1, "fresh.txt", "fresh.txt"},
+      {0, -1, "fresh", "fresh.shs"},   {1, -1, "fresh", "fresh.txt"},     {0, 1, "fresh", "fresh.txt"},
+      {1, 0, "fresh", "fresh.shs"},    {1, -1, "fresh.md", "fresh.md"}, {0, -1, "fresh.txt", "fresh.txt"},
+      // "All Files" keeps a name as typed.
+      {2, -1, "fresh", "fresh"},       {1, 2, "fresh", "fresh"},          {2, -1, "fresh.md", "fresh.md"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << row.filterAtStart << " " << row.filterChosen << " " << row.typed);
@@ -311,6 +337,40 @@ TEST(FileDialog, OpenTakesATypedNameAsItIsWhenThatFileExists) {
       EXPECT_EQ(result.fileName.toStdString(), dir.filePath(row.opened).toStdString());
       EXPECT_EQ(complaint, "");
     }
+  }
+}
+
+TEST(FileDialog, LeavesNoFileOrFolderNameOnDisk) {
+  // The test programs point the user's configuration folder at a folder of their own.
+  const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+  ASSERT_FALSE(config.isEmpty());
+  QTemporaryDir dir;
+  Touch(dir.filePath("opened-name.txt"));
+  const auto chooseIn = [&](const char* typed) {
+    WhenModal<QFileDialog>([&dir, typed](QFileDialog* dialog) {
+      dialog->setDirectory(dir.path());
+      dialog->findChild<QLineEdit*>("fileNameEdit")->setText(typed);
+      Accept(dialog);
+    });
+  };
+  chooseIn("opened-name.txt");
+  ASSERT_TRUE(ExecCommonFileDialog(nullptr, Request(TFileDialogRequest::TMode::Open, 2)).accepted);
+  chooseIn("saved-name.txt");
+  ASSERT_TRUE(ExecCommonFileDialog(nullptr, Request(TFileDialogRequest::TMode::Save, 1)).accepted);
+  // Through the Qt user exchange as well, which keeps the last folder in memory only.
+  TQtUserExchange exchange;
+  chooseIn("opened-name.txt");
+  ASSERT_TRUE(exchange.ExecFileDialog(nullptr, Request(TFileDialogRequest::TMode::Open, 2)).accepted);
+
+  const QString folderName = QFileInfo(dir.path()).fileName();
+  for (QDirIterator files(config, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); files.hasNext();) {
+    const QString file = files.next();
+    EXPECT_NE(QFileInfo(file).fileName(), "QtProject.conf") << file.toStdString();
+    QFile read(file);
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly)) << file.toStdString();
+    const QByteArray content = read.readAll();
+    for (const QString& name : {QString("opened-name"), QString("saved-name"), folderName})
+      EXPECT_FALSE(content.contains(name.toUtf8())) << file.toStdString() << " holds " << name.toStdString();
   }
 }
 

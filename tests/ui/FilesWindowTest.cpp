@@ -121,13 +121,14 @@ TEST_F(FilesWindowTest, LoadedFilesAsTheEditorHoldsThem) {
     std::string file;
     std::string editor;
     std::string status;
+    bool warned = false;  // a warning follows (WhatALoadedFileCouldNotGive... says which)
   };
   const Row rows[] = {
       {"LF", "one\ntwo\n", "one\r\ntwo\r\n", " 10 bytes"},
       {"lone CR", "one\rtwo", "one\r\ntwo", " 8 bytes"},
       {"CR CR LF", "a\r\r\nb", "a\r\n\r\nb", " 6 bytes"},
       {"LF CR", "a\n\rb", "a\r\n\r\nb", " 6 bytes"},
-      {"zero byte", "before\0after"s, "before", " 6 bytes"},
+      {"zero byte", "before\0after"s, "before", " 6 bytes", true},
       {"invalid UTF-8", "caf\xE9\r\n", "caf\xC3\xA9\r\n", " 7 bytes"},
       {"UTF-8", "\xC2\xA0nbsp\xE2\x80\xA8sep", "\xC2\xA0nbsp\xE2\x80\xA8sep", " 12 bytes"},
       {"byte-order mark", "\uFEFFmarked\n", "\xEF\xBB\xBFmarked\r\n", " 11 bytes"},
@@ -138,11 +139,60 @@ TEST_F(FilesWindowTest, LoadedFilesAsTheEditorHoldsThem) {
     WriteAll(Path("in.txt"), row.file);
     exchange.fileAnswers = {Chosen(Path("in.txt"))};
     exchange.AnswerMessages({mrYes});
+    if (row.warned) exchange.AnswerMessages({mrOk});
     Item("OpenFile1")->trigger();
     EXPECT_EQ(window->EditorBytes(), row.editor) << row.what;
     EXPECT_EQ(Bytes().toStdString(), row.status) << row.what;
     EXPECT_EQ(Caret(), "0-0") << row.what;
     EXPECT_FALSE(window->CanUndo()) << row.what;
+  }
+}
+
+TEST_F(FilesWindowTest, WhatALoadedFileCouldNotGiveIsSaidOnceTheTextIsPlaced) {
+  const QString zero = "Warning [OK] The file holds a zero byte; the editor shows the text up to it.  ";
+  const QString notUtf16 =
+      "Warning [OK] The file begins with a UTF-16 byte-order mark but is not valid UTF-16.  Each part "
+      "that could not be read shows as \uFFFD.";
+  struct Row {
+    const char* what;
+    std::string file;
+    std::string editor;
+    QStringList trace;
+  };
+  const Row rows[] = {
+      {"zero byte", "before\0after"s, "before", {"beep 48", zero + "5 bytes after it were left out."}},
+      {"one byte after it", "x\0y"s, "x", {"beep 48", zero + "1 byte after it was left out."}},
+      {"zero byte at the end", "end\0"s, "end",
+       {"beep 48", "Warning [OK] The file ends with a zero byte, which was left out."}},
+      {"UTF-16", "\xFF\xFEH\0i\0\n\0"s, "Hi\r\n", {}},
+      {"UTF-16 zero character", "\xFF\xFE" "a\0\0\0b\0"s, "a", {"beep 48", zero + "2 bytes after it were left out."}},
+      {"UTF-16 damaged, then cut", "\xFE\xFF\xDC\x00\0a\0\0\0b"s, "\xEF\xBF\xBD" "a",
+       {"beep 48", notUtf16, "beep 48", zero + "2 bytes after it were left out."}},
+  };
+  for (const bool atStartUp : {false, true}) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(row.what) + (atStartUp ? ", at start-up" : ", Open File"));
+      Open();
+      exchange.Clear();
+      WriteAll(Path("in.txt"), row.file);
+      for (qsizetype box = 0; box < row.trace.size() / 2; ++box) exchange.AnswerMessages({mrOk});
+      std::vector<std::string> editorAtMessages;
+      exchange.onExchange = [&](const test::TExchangeRecord& record) {
+        if (record.kind == test::TExchangeRecord::TKind::Message) editorAtMessages.push_back(window->EditorBytes());
+      };
+      if (atStartUp) {
+        window->FormCreate({Path("in.txt")});
+      } else {
+        exchange.fileAnswers = {Chosen(Path("in.txt"))};
+        Item("OpenFile1")->trigger();
+      }
+      exchange.onExchange = nullptr;
+      QStringList trace = exchange.Trace();
+      trace.removeAll("file Open File");
+      EXPECT_EQ(trace, row.trace);
+      EXPECT_EQ(window->EditorBytes(), row.editor);
+      for (const std::string& shown : editorAtMessages) EXPECT_EQ(shown, row.editor) << "placed before the warning";
+    }
   }
 }
 

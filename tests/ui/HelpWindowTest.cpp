@@ -11,6 +11,7 @@
 #include <QListView>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSet>
 #include <QTabWidget>
 #include <QTest>
@@ -50,6 +51,22 @@ TEST_F(HelpEngineTest, ContentsOpensASeparateWindowAtTheContentsPage) {
   ASSERT_TRUE(Request(HELP_HELPONHELP));
   EXPECT_EQ(engine.Window(), &window);
   EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(HelpEngineTest, TheWindowOpensInsideTheScreensAvailableArea) {
+  ASSERT_TRUE(Request(HELP_CONTENTS));
+  THelpWindow& window = Window();
+  ASSERT_NE(window.screen(), nullptr);
+  const QRect area = window.screen()->availableGeometry();
+  const auto print = [](const QRect& r) {
+    return std::to_string(r.width()) + "x" + std::to_string(r.height()) + "+" + std::to_string(r.x()) + "+" +
+           std::to_string(r.y());
+  };
+  EXPECT_TRUE(area.contains(window.frameGeometry())) << print(window.frameGeometry()) << " on " << print(area);
+  // The contents and the page still have room once the window is as small as the screen.
+  ASSERT_TRUE(WaitForModels(window));
+  EXPECT_GT(window.Browser()->viewport()->width(), 0);
+  EXPECT_TRUE(area.contains(window.frameGeometry())) << print(window.frameGeometry()) << " on " << print(area);
 }
 
 TEST_F(HelpEngineTest, TheContentsShowEveryTopicTitleInFull) {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <functional>
 #include <string>
 #include <vector>
@@ -62,7 +63,7 @@ TEST_F(PhraseDialogTest, TypedLettersBecomePhraseCapitalsOneCharacterAtATime) {
     dialog.txt_PWord->clear();
     Type(dialog.txt_PWord, row.typed);
     EXPECT_EQ(dialog.txt_PWord->text(), row.field) << row.typed.toStdString();
-    EXPECT_EQ(dialog.Phrase(), row.field.toStdString());
+    EXPECT_EQ(dialog.Phrase().View(), row.field.toStdString());
   }
 }
 
@@ -97,6 +98,13 @@ TEST_F(PhraseDialogTest, FieldKeepsWithinThePhraseLimitsForTypedAndPastedText) {
       {"paste of a line with its CR LF", "", "secret\r\nsecond line", "SECRET"},
       {"paste of lines after typing", "ab", "cd\nef\n", "ABCD"},
       {"paste that starts with a line break", "ab", "\rcd", "AB"},
+      // No phrase holds a control character or a byte-order mark, here as in shs.
+      {"paste with a tab", "ab", "cd\tef", "ABCD"},
+      {"paste with a C1 control", "", QString("se") + QChar(0x85) + "cret", "SE"},
+      {"paste with a delete", "", QString("se") + QChar(0x7F) + "cret", "SE"},
+      {"paste with a byte-order mark", "x", QString(QChar(0xFEFF)) + "secret", "X"},
+      // The limit counts the phrase after composition: 45 "é" typed as e and a combining accent.
+      {"45 decomposed letters", "", Repeat(QString("e") + QChar(0x301), 46), Repeat(QString("E") + QChar(0x301), 45)},
   };
   dialog.show();
   for (const Row& row : rows) {
@@ -150,7 +158,7 @@ TEST_F(PhraseDialogTest, EnterAnswersOkAndEscapeCancel) {
     });
     EXPECT_EQ(result, row.result) << row.typed.toStdString() << " key " << row.key;
     if (result == mrOk) {
-      EXPECT_EQ(dialog.Phrase(), row.phrase);
+      EXPECT_EQ(dialog.Phrase().View(), row.phrase);
     }
   }
 }
@@ -175,7 +183,7 @@ TEST_F(PhraseDialogTest, FieldIsEmptyAndFocusedAtEveryShowingOfTheSameInstance) 
               dialog.cmd_OK->click();
             }),
             mrOk);
-  EXPECT_EQ(dialog.Phrase(), "FIRST");
+  EXPECT_EQ(dialog.Phrase().View(), "FIRST");
 
   dialog.lab_PWord->setText("Re-enter phrase to confirm:");
   QString shownText = "not checked";
@@ -230,15 +238,40 @@ TEST_F(PhraseDialogTest, HelpAsksForTheTopicOfThePrompt) {
   }
 }
 
+// A fixed border and no minimise or maximise button. The close box is the one button of the
+// title bar: a window that names none of the three is given all three by an X11 window
+// manager, since the toolkit then leaves every window function allowed. It answers Cancel.
+TEST_F(PhraseDialogTest, HasAFixedBorderAndNoMinimiseOrMaximiseButton) {
+  const Qt::WindowFlags flags = dialog.windowFlags();
+  EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+  EXPECT_TRUE(flags & Qt::CustomizeWindowHint) << "only the buttons named below";
+  EXPECT_TRUE(flags & Qt::WindowTitleHint);
+  EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+  // (Qt adds the window-menu hint to any window with a close box.)
+  EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                        Qt::WindowContextHelpButtonHint | Qt::WindowFullscreenButtonHint));
+  EXPECT_FALSE(dialog.isSizeGripEnabled());
+
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  // What the window system is told: the least and the largest size are the one size.
+  ASSERT_NE(dialog.windowHandle(), nullptr);
+  EXPECT_EQ(dialog.windowHandle()->minimumSize(), QSize(300, 118));
+  EXPECT_EQ(dialog.windowHandle()->maximumSize(), QSize(300, 118));
+  for (const QSize& asked : {QSize(600, 400), QSize(100, 50), QSize(300, 200)}) {
+    dialog.resize(asked);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog.size(), QSize(300, 118)) << asked.width() << "x" << asked.height();
+  }
+
+  // The close box answers Cancel.
+  EXPECT_EQ(ExecWith([&] { dialog.close(); }), mrCancel);
+}
+
 TEST_F(PhraseDialogTest, LooksAsDrawn) {
   EXPECT_EQ(dialog.windowTitle(), "Password Protection");
-  const Qt::WindowFlags flags = dialog.windowFlags();
-  EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
-  EXPECT_FALSE(flags & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint |
-                        Qt::WindowContextHelpButtonHint));
   EXPECT_EQ(dialog.windowModality(), Qt::WindowModal);
   EXPECT_EQ(dialog.size(), QSize(300, 118));
-  EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
   EXPECT_TRUE(dialog.font().bold());
   EXPECT_FALSE(dialog.lab_PWord->font().bold());
   EXPECT_EQ(dialog.txt_PWord->echoMode(), QLineEdit::Password);

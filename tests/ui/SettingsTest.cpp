@@ -6,8 +6,10 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "tests/support/TestFiles.h"
+#include "ui/platform/IniLines.h"
 #include "ui/platform/Settings.h"
 
 namespace shs::ui {
@@ -256,11 +258,8 @@ TEST_F(SettingsFileTest, WriteKeepsWhatElseTheFileHolds) {
   file.Write(settings);
   EXPECT_EQ(ReadAll(IniPath()),
             "; kept comment\n"
-            "\n"
-            "\n"
             "[Before]\n"
             "Key=1\n"
-            "\n"
             "\n"
             "[Shroudscript]\n"
             "WordWrap=1\n"
@@ -295,7 +294,7 @@ TEST_F(SettingsFileTest, CommentsSurviveEveryRun) {
         EXPECT_NE(text.find(comment), std::string::npos) << comment << " lost from\n" << text;
       }
     }
-    EXPECT_NE(text.find("[Shroudscript]\n"), std::string::npos);
+    EXPECT_NE(text.find("[Shroudscript]"), std::string::npos);
   }
 }
 
@@ -322,15 +321,14 @@ TEST_F(SettingsFileTest, EveryLineIsReadAndKeptWhateverItHolds) {
          s.fontSize = 12;
          s.wordWrap = true;
        }),
-       "[Shroudscript]\n\n; by hand \0 here\nFontSize=12\nWordWrap=1\n"s + ourOtherKeys +
-           "\n\n[Other]\nKey=1\n"},
+       "[Shroudscript]\n; by hand \0 here\nFontSize=12\nWordWrap=1\n"s + ourOtherKeys + "[Other]\nKey=1\n"},
       {"a zero byte in the file comment", "; \0\n[Shroudscript]\nFontBold=1\n"s,
        with([](auto& s) { s.fontBold = true; }),
-       "; \0\n\n\n[Shroudscript]\nFontBold=1\nFontName=Fixedsys\nFontSize=10\nFontColor=0\nFontItalic=0\n"
+       "; \0\n[Shroudscript]\nFontBold=1\nFontName=Fixedsys\nFontSize=10\nFontColor=0\nFontItalic=0\n"
        "WordWrap=0\nBackColor=-2147483643\n"s},
       {"a zero byte in another section's value", "[Other]\nKey=a\0b\nNext=2\n[Shroudscript]\nWordWrap=1\n"s,
        with([](auto& s) { s.wordWrap = true; }),
-       "[Other]\nKey=a\0b\nNext=2\n\n\n[Shroudscript]\nWordWrap=1\nFontName=Fixedsys\nFontSize=10\n"
+       "[Other]\nKey=a\0b\nNext=2\n[Shroudscript]\nWordWrap=1\nFontName=Fixedsys\nFontSize=10\n"
        "FontColor=0\nFontBold=0\nFontItalic=0\nBackColor=-2147483643\n"s},
       {"a zero byte ends our value", "[Shroudscript]\nFontName=Mono\0 Bold\nFontSize=12\0\n"s,
        with([](auto& s) {
@@ -350,29 +348,31 @@ TEST_F(SettingsFileTest, EveryLineIsReadAndKeptWhateverItHolds) {
        }),
        "[Shroudscript]\nFontSize=12\n[Shroudscript\nWordWrap=1\n" + ourOtherKeys},
       {"an unclosed section opens none", "[Shroudscript\nFontSize=12\n", TEditorAppearance{},
-       "[Shroudscript\nFontSize=12\n\n\n"s + kUnchangedRun},
+       "[Shroudscript\nFontSize=12\n\n"s + kUnchangedRun},
       {"a key without a name, a section without a name, blanks kept",
        "=no key\n[]\n [ ] \n  indented junk \t\n[Shroudscript]\nFontBold=1\n",
        with([](auto& s) { s.fontBold = true; }),
        "=no key\n[]\n [ ] \n  indented junk "
-       "\t\n\n\n[Shroudscript]\nFontBold=1\nFontName=Fixedsys\nFontSize=10\n"
+       "\t\n[Shroudscript]\nFontBold=1\nFontName=Fixedsys\nFontSize=10\n"
        "FontColor=0\nFontItalic=0\nWordWrap=0\nBackColor=-2147483643\n"},
       {"junk at the end, no final line break", "[Shroudscript]\nFontSize=12\nlast junk",
        with([](auto& s) { s.fontSize = 12; }),
-       "[Shroudscript]\nFontSize=12\nlast junk\nFontName=Fixedsys\nFontColor=0\nFontBold=0\nFontItalic=0\n"
-       "WordWrap=0\nBackColor=-2147483643\n"},
+       "[Shroudscript]\nFontSize=12\nFontName=Fixedsys\nFontColor=0\nFontBold=0\nFontItalic=0\nWordWrap=0\n"
+       "BackColor=-2147483643\nlast junk"},
       {"line breaks CR LF and a lone CR",
        "[Shroudscript]\r\nFontSize=12\r\njunk\0\rWordWrap=1\r\n[Other]\r\nA=1\r\n"s, with([](auto& s) {
          s.fontSize = 12;
          s.wordWrap = true;
        }),
-       "[Shroudscript]\nFontSize=12\njunk\0\nWordWrap=1\n"s + ourOtherKeys + "\n\n[Other]\nA=1\n"},
+       "[Shroudscript]\r\nFontSize=12\r\njunk\0\rWordWrap=1\r\nFontName=Fixedsys\r\nFontColor=0\r\nFontBold="
+       "0\r\n"
+       "FontItalic=0\r\nBackColor=-2147483643\r\n[Other]\r\nA=1\r\n"s},
       {"junk before a repeated section stays where it was",
        "[Shroudscript]\nFontSize=12\n[Other]\nA=1\njunk\n[Shroudscript]\nWordWrap=1\n", with([](auto& s) {
          s.fontSize = 12;
          s.wordWrap = true;
        }),
-       "[Shroudscript]\nFontSize=12\nWordWrap=1\n" + ourOtherKeys + "\n\n[Other]\nA=1\njunk\n"},
+       "[Shroudscript]\nFontSize=12\n" + ourOtherKeys + "[Other]\nA=1\njunk\n[Shroudscript]\nWordWrap=1\n"},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(ReadFrom(row.in), row.read) << row.name;
@@ -388,6 +388,174 @@ TEST_F(SettingsFileTest, EveryLineIsReadAndKeptWhateverItHolds) {
   }
 }
 
+// Files that people and other programs wrote. Every byte that is not one of our values comes
+// out as it went in, our values are read as the file says, and the next run changes nothing.
+// `out` is the file after the run; empty when it is the file exactly as it was.
+TEST_F(SettingsFileTest, HandWrittenFilesKeepEveryByteThatIsNotOurs) {
+  struct Row {
+    const char* name;
+    std::string in;
+    TEditorAppearance read;
+    std::string out;
+  };
+  const auto with = [](auto change) {
+    TEditorAppearance s;
+    change(s);
+    return s;
+  };
+  const auto crLf = [](std::string text) {
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
+      text.insert(at, 1, '\r');
+    return text;
+  };
+  const TEditorAppearance size12 = with([](auto& s) { s.fontSize = 12; });
+  // Our keys after FontName and FontSize, as an unchanged run writes them.
+  const std::string lastFive = "FontColor=0\nFontBold=0\nFontItalic=0\nWordWrap=0\nBackColor=-2147483643\n";
+  const std::string unchanged = kUnchangedRun;
+  const Row rows[] = {
+      {"a key given twice in another section", "[Tools]\nlist=1\nlist=2\n" + unchanged, {}, ""},
+      {"text after a section's \"]\"",
+       "[Tools] ; shared with the other editor\npath=/usr/bin\n[Shroudscript] ; ours\n" +
+           unchanged.substr(unchanged.find('\n') + 1),
+       {},
+       ""},
+      {"blanks around names, values and lines",
+       "  [ Tools ]  \n  path = /usr/bin  \n\t; indented\n\n\n [ shroudscript ] \n  FontName = Fixedsys  \n"
+       "fontsize\t=\t12\t\n" +
+           lastFive,
+       size12, ""},
+      {"CR LF throughout", crLf("; mine\n\n[Other]\nx=1\n\n" + unchanged), {}, ""},
+      {"mixed line breaks",
+       "[Other]\r\nx=1\n\r[Shroudscript]\nFontName=Fixedsys\r\nFontSize=12\r" + crLf(lastFive) + "\n\r\n",
+       size12, ""},
+      {"a byte-order mark", "\xEF\xBB\xBF[Shroudscript]\nFontName=Fixedsys\nFontSize=12\n" + lastFive, size12,
+       ""},
+      {"comments everywhere, after values too",
+       "; top\n# also\n[Shroudscript] # ours\n; the face\nFontName=Fixedsys ; the desktop's\n"
+       "FontSize=12 # points\nFontColor=0\t;black\nFontBold=0\nFontItalic=0\nWordWrap=0\n"
+       "BackColor=-2147483643 ; the window's\n  ; end",
+       size12, ""},
+      {"zero bytes outside our values", "; \0\n[Other]\nx=a\0b\n\0junk\n"s + unchanged + "\0"s, {}, ""},
+      {"no final line break", unchanged.substr(0, unchanged.size() - 1), {}, ""},
+      {"unknown sections and lines of no kind",
+       "garbage\n=y\n[]\n[Unknown]\nx\n[Shroudscript\n" + unchanged + "[Later]\nFontSize=99\n",
+       {},
+       ""},
+      {"a key of ours given twice: the first is read and written, the others left",
+       "[Shroudscript]\nFontName=Fixedsys\nFontSize=0x0C\n" + lastFive + "FontSize=0x0E\n fontsize = 99\n",
+       size12,
+       "[Shroudscript]\nFontName=Fixedsys\nFontSize=12\n" + lastFive + "FontSize=0x0E\n fontsize = 99\n"},
+      {"our section twice: keys read from both, the missing ones added to the first",
+       "[Shroudscript]\nFontName=Fixedsys\nFontSize=12\n\n[Other]\nx=1\n[SHROUDSCRIPT]\nFontSize="
+       "14\nWordWrap=1\n",
+       with([](auto& s) {
+         s.fontSize = 12;
+         s.wordWrap = true;
+       }),
+       "[Shroudscript]\nFontName=Fixedsys\nFontSize=12\nFontColor=0\nFontBold=0\nFontItalic=0\n"
+       "BackColor=-2147483643\n\n[Other]\nx=1\n[SHROUDSCRIPT]\nFontSize=14\nWordWrap=1\n"},
+      {"values in quotes stay in their quotes",
+       "[Shroudscript]\nFontName=\"Courier New\" ; by hand\nFontSize='12'\n" + lastFive, with([](auto& s) {
+         s.fontName = "Courier New";
+         s.fontSize = 12;
+       }),
+       ""},
+      {"an empty value before a comment",
+       "[Shroudscript]\nFontName=Fixedsys\nFontSize= ; unset\n" + lastFive,
+       {},
+       "[Shroudscript]\nFontName=Fixedsys\nFontSize=10 ; unset\n" + lastFive},
+      {"missing keys follow the section's last key, with the file's line breaks",
+       "[Shroudscript]\r\nFontSize=12\r\n; about ours\r\n\r\n[Other]\r\nx=1\r\n", size12,
+       "[Shroudscript]\r\nFontSize=12\r\nFontName=Fixedsys\r\n" + crLf(lastFive) +
+           "; about ours\r\n\r\n[Other]\r\nx=1\r\n"},
+      {"a missing section goes at the end after an empty line, and no final line break stays none",
+       "[Other]\r\nx=1",
+       {},
+       "[Other]\r\nx=1\r\n\r\n" + crLf(unchanged.substr(0, unchanged.size() - 1))},
+      {"nothing but a byte-order mark", "\xEF\xBB\xBF", {}, "\xEF\xBB\xBF" + unchanged},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(ReadFrom(row.in), row.read) << row.name;
+    TSettingsFile run(IniPath());
+    run.Write(row.read);
+    const std::string out = ReadAll(IniPath());
+    EXPECT_EQ(out, row.out.empty() ? row.in : row.out) << row.name;
+    TSettingsFile next(IniPath());
+    next.Load();
+    EXPECT_EQ(next.ReadAppearance(TEditorAppearance{}), row.read) << row.name;
+    next.Write(next.ReadAppearance(TEditorAppearance{}));
+    EXPECT_EQ(ReadAll(IniPath()), out) << row.name << ": the next run changes nothing";
+  }
+}
+
+// Every file made of three of these pieces, in any order: after one run the file holds what
+// was written, and a second run changes nothing.
+TEST(SettingsValues, EveryFileSettlesAfterOneRun) {
+  const std::string pieces[] = {
+      "[Shroudscript]\n",
+      " [shroudscript] ; x\r\n",
+      "[Other]\r",
+      "FontSize=12\n",
+      "FontSize = 0x0C ; c\r\n",
+      "FontName=\"a ; b\"",
+      "FontName= ;x\n",
+      "junk\0\n"s,
+      "\xEF\xBB\xBF",
+      "=v\n",
+      "[Shroudscript\n",
+      "BackColor='-6'\n",
+      "",
+      "; c\n",
+  };
+  TEditorAppearance appearance;
+  appearance.fontName = " Spaced ;Name ";
+  appearance.fontSize = 14;
+  appearance.fontColor = 255;
+  appearance.fontBold = true;
+  appearance.wordWrap = true;
+  appearance.backColor = static_cast<TColor>(0x8000000F);
+  const std::string_view keys[] = {"FontName",   "FontSize", "FontColor", "FontBold",
+                                   "FontItalic", "WordWrap", "BackColor"};
+  const std::vector<std::optional<std::string>> written = {" Spaced ;Name ", "14", "255", "1", "0", "1",
+                                                           "-2147483633"};
+  for (const std::string& a : pieces) {
+    for (const std::string& b : pieces) {
+      for (const std::string& c : pieces) {
+        const std::string in = a + b + c;
+        const std::string out = RenderSettings(in, appearance);
+        ASSERT_EQ(ReadIniValues(out, kSettingsSection, keys), written) << in << "\n->\n" << out;
+        ASSERT_EQ(RenderSettings(out, appearance), out) << in;
+      }
+    }
+  }
+}
+
+// A face name is written as it is when it reads back whole, else in quotes: in the quotes its
+// line already had, or double, or single ones.
+TEST_F(SettingsFileTest, FaceNamesThatWouldReadBackOtherwiseAreQuoted) {
+  struct Row {
+    const char* before;  // the FontName line in the file
+    const char* face;
+    const char* after;
+  };
+  const Row rows[] = {
+      {"FontName=Fixedsys", "Mono", "FontName=Mono"},
+      {"FontName = 'Fixedsys' ; mine", "Mono", "FontName = 'Mono' ; mine"},
+      {"FontName=Fixedsys", " Leading and trailing ", "FontName=\" Leading and trailing \""},
+      {"FontName=Fixedsys ; mine", "Face ;Bold", "FontName=\"Face ;Bold\" ; mine"},
+      {"FontName=Fixedsys", "\"Quoted\"", "FontName=\"\"Quoted\"\""},
+      {"FontName=Fixedsys", "x\" ;y", "FontName='x\" ;y'"},
+      {"FontName=Fixedsys", "It's", "FontName=It's"},
+  };
+  for (const Row& row : rows) {
+    TEditorAppearance appearance;
+    appearance.fontName = QString::fromUtf8(row.face);
+    const std::string out = RenderSettings("[Shroudscript]\n"s + row.before + "\nFontSize=10\n", appearance);
+    EXPECT_EQ(out.substr(0, out.find("\nFontSize")), "[Shroudscript]\n"s + row.after) << row.face;
+    EXPECT_EQ(ReadFrom(out).fontName, appearance.fontName) << row.face;
+  }
+}
+
 TEST_F(SettingsFileTest, WriteRereadsTheFileOnDisk) {
   TSettingsFile file(IniPath());
   file.Load();
@@ -395,7 +563,7 @@ TEST_F(SettingsFileTest, WriteRereadsTheFileOnDisk) {
   QDir().mkpath(dir.filePath("Shroudscript"));
   WriteAll(IniPath(), "[Other]\nA=b\n");
   file.Write(TEditorAppearance{});
-  EXPECT_EQ(ReadAll(IniPath()), std::string("[Other]\nA=b\n\n\n") + kUnchangedRun);
+  EXPECT_EQ(ReadAll(IniPath()), std::string("[Other]\nA=b\n\n") + kUnchangedRun);
 }
 
 TEST_F(SettingsFileTest, RoundTrip) {

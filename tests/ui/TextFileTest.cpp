@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -42,26 +43,45 @@ class TextFileTest : public ::testing::Test {
 };
 
 TEST_F(TextFileTest, LoadedBytesBecomeTheEditorsText) {
+  constexpr std::optional<std::size_t> uncut;
   struct Row {
     std::string file;
     std::string text;
+    std::optional<std::size_t> bytesAfterZero;
+    bool damagedUtf16;
   };
   const Row rows[] = {
-      {"", ""},
-      {"one\r\ntwo", "one\r\ntwo"},
-      {"one\ntwo\n", "one\r\ntwo\r\n"},
-      {"one\rtwo", "one\r\ntwo"},
-      {"a\r\r\nb", "a\r\n\r\nb"},
-      {"a\n\rb", "a\r\n\r\nb"},
-      {"ab\0cd\nef"s, "ab"},
-      {"\0abc"s, ""},
-      {"caf\xC3\xA9\n", "caf\xC3\xA9\r\n"},
-      {"caf\xE9 \x80", "caf\xC3\xA9 \xE2\x82\xAC"},  // not UTF-8: read as Windows-1252
-      {"\xEF\xBB\xBFtext", "\xEF\xBB\xBFtext"},      // a byte-order mark is text like any other
+      {"", "", uncut, false},
+      {"one\r\ntwo", "one\r\ntwo", uncut, false},
+      {"one\ntwo\n", "one\r\ntwo\r\n", uncut, false},
+      {"one\rtwo", "one\r\ntwo", uncut, false},
+      {"a\r\r\nb", "a\r\n\r\nb", uncut, false},
+      {"a\n\rb", "a\r\n\r\nb", uncut, false},
+      {"ab\0cd\nef"s, "ab", 5, false},
+      {"\0abc"s, "", 3, false},
+      {"end\0"s, "end", 0, false},
+      {"caf\xC3\xA9\n", "caf\xC3\xA9\r\n", uncut, false},
+      {"caf\xE9 \x80", "caf\xC3\xA9 \xE2\x82\xAC", uncut, false},  // not UTF-8: read as Windows-1252
+      {"\xEF\xBB\xBFtext", "\xEF\xBB\xBFtext", uncut, false},      // a UTF-8 byte-order mark is text like any other
+      // A UTF-16 byte-order mark: the rest is UTF-16 of that order, the mark itself dropped.
+      {"\xFF\xFEH\0e\0l\0l\0o\0"s, "Hello", uncut, false},
+      {"\xFE\xFF\0H\0e\0l\0l\0o"s, "Hello", uncut, false},
+      {"\xFF\xFE"s, "", uncut, false},
+      {"\xFF\xFE" "a\0\n\0\xE9\0\r\0=\0\xAC\x20"s, "a\r\n\xC3\xA9\r\n=\xE2\x82\xAC", uncut, false},
+      {"\xFE\xFF\xD8\x3D\xDE\x00\0!"s, "\xF0\x9F\x98\x80!", uncut, false},  // a surrogate pair
+      {"\xFF\xFE" "a\0\0\0b\0"s, "a", 2, false},                              // cut at a zero character
+      // Not valid UTF-16: each lone surrogate, and a last odd byte, shows as U+FFFD.
+      {"\xFF\xFE\x00\xD8" "A\0"s, "\xEF\xBF\xBD" "A", uncut, true},
+      {"\xFE\xFF\xDC\x00\0B"s, "\xEF\xBF\xBD" "B", uncut, true},
+      {"\xFF\xFEH\0i"s, "H\xEF\xBF\xBD", uncut, true},
   };
   for (const Row& row : rows) {
+    SCOPED_TRACE(testing::PrintToString(row.file));
     WriteAll(Path("in.txt"), row.file);
-    EXPECT_EQ(LoadTextFile(Path("in.txt")), row.text) << testing::PrintToString(row.file);
+    const TLoadedText loaded = LoadTextFile(Path("in.txt"));
+    EXPECT_EQ(loaded.text, row.text);
+    EXPECT_EQ(loaded.bytesAfterZero, row.bytesAfterZero);
+    EXPECT_EQ(loaded.damagedUtf16, row.damagedUtf16);
   }
 }
 
@@ -76,7 +96,7 @@ TEST_F(TextFileTest, FilesThatCannotBeOpened) {
 TEST_F(TextFileTest, CapacityIsCheckedWhileReading) {
   const qint64 capacity = 16;
   WriteAll(Path("fits"), std::string(16, 'a'));
-  EXPECT_EQ(LoadTextFile(Path("fits"), capacity), std::string(16, 'a'));
+  EXPECT_EQ(LoadTextFile(Path("fits"), capacity).text, std::string(16, 'a'));
   WriteAll(Path("over"), std::string(17, 'a'));
   EXPECT_EQ(ErrorOf([&] { LoadTextFile(Path("over"), capacity); }), "Text exceeds memo capacity");
   // Ten line feeds fit as a file but not once each is CR LF.
@@ -93,7 +113,7 @@ TEST_F(TextFileTest, EndlessDeviceStopsAtTheCapacity) {
 TEST_F(TextFileTest, NamedPipeWithoutWriterReadsAsEmpty) {
   const QByteArray fifo = QFile::encodeName(Path("pipe"));
   ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
-  EXPECT_EQ(LoadTextFile(Path("pipe")), "");
+  EXPECT_EQ(LoadTextFile(Path("pipe")).text, "");
 }
 
 TEST_F(TextFileTest, SavedBytesAreExactlyTheText) {

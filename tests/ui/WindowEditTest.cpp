@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QDrag>
 #include <QMimeData>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -122,6 +123,41 @@ TEST_F(WindowTest, PastedTextEndsAtItsFirstZeroCharacterAsALoadedFileDoes) {
     EXPECT_EQ(Bytes().toStdString(), " " + std::to_string(row.text.size()) + " bytes") << row.name;
   }
   ExpectNothingAsked();
+}
+
+TEST_F(WindowTest, AByteOrderMarkAtTheStartOfPastedTextIsKept) {
+  // Another program's text reaches the clipboard as UTF-8 bytes; text set in the program as
+  // characters. Either way the mark is pasted, and a mark alone is text to paste.
+  QClipboard& clipboard = *QGuiApplication::clipboard();
+  const QByteArray mark = QByteArrayLiteral("\xEF\xBB\xBF");
+  struct Row {
+    const char* name;
+    std::function<void()> fill;
+    std::string text;
+  };
+  const auto asBytes = [&](const char* format, const QByteArray& bytes) {
+    return [&clipboard, format, bytes] {
+      auto* data = new QMimeData;
+      data->setData(QString::fromLatin1(format), bytes);
+      clipboard.setMimeData(data);
+    };
+  };
+  const Row rows[] = {
+      {"bytes as text/plain", asBytes("text/plain", mark + "hello"), "[\xEF\xBB\xBFhello]"},
+      {"bytes with a line feed", asBytes("text/plain", mark + "a\nb"), "[\xEF\xBB\xBF" "a\r\nb]"},
+      {"a mark alone", asBytes("text/plain", mark), "[\xEF\xBB\xBF]"},
+      {"characters", [&] { clipboard.setText(QChar(0xFEFF) + QStringLiteral("hi")); }, "[\xEF\xBB\xBFhi]"},
+      {"a mark inside stays one", asBytes("text/plain", "x" + mark + "y"), "[x\xEF\xBB\xBFy]"},
+  };
+  for (const Row& row : rows) {
+    W().SetEditorBytes("[]");
+    Select(1, 1);
+    row.fill();
+    exchange.Clear();
+    Item("Paste1")->trigger();
+    EXPECT_EQ(W().EditorBytes(), row.text) << row.name;
+    EXPECT_EQ(exchange.Trace(), QStringList()) << row.name << ": nothing refused";
+  }
 }
 
 TEST_F(WindowTest, CopyCutAndDragCarryTheSelectedCharactersAsPlainTextOnly) {

@@ -85,6 +85,32 @@ TEST_F(WindowTest, ToolbarShowsFourGroupsOfButtonsThatLeaveTheFocusInTheEditor) 
   EXPECT_EQ(Text(), "hello");
 }
 
+TEST_F(WindowTest, StatusPanelsHoldTheirCaptionsWithRoomToSpare) {
+  W().show();
+  QCoreApplication::processEvents();
+  struct Row {
+    const char* panel;
+    QString caption;
+  };
+  const Row rows[] = {
+      {"pan_TextType", " Encrypted Text"},
+      {"pan_TextType", " Normal Text"},
+      {"pan_Bytes", " 22528 bytes, 22528 bytes selected"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.caption.toStdString());
+    const QLabel& panel = *Named<QLabel>(W(), row.panel);
+    // In the panel's own font: the caption starts half an "x" inside the frame, and at least as
+    // much room stays free on its right; the line's whole height fits.
+    const QFontMetrics metrics = panel.fontMetrics();
+    const int margin = metrics.horizontalAdvance(QLatin1Char('x')) / 2;
+    const QRect room = panel.contentsRect();
+    EXPECT_GE(room.width(), margin + metrics.horizontalAdvance(row.caption) + margin)
+        << "panel " << panel.width() << ", frame " << panel.frameWidth();
+    EXPECT_GE(room.height(), metrics.height());
+  }
+}
+
 TEST_F(WindowTest, MenusCarryEveryCaptionAndShortcutAndAreNeverDisabled) {
   struct Row {
     const char* menu;

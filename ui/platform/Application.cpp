@@ -1,9 +1,11 @@
 #include "ui/platform/Application.h"
 
+#include <QSettings>
 #include <new>
 #include <stdexcept>
 
 #include "ui/platform/UserExchange.h"
+#include "ui/widgets/FocusRing.h"
 #include "ui/widgets/MessageDlg.h"
 
 namespace shs::ui {
@@ -13,6 +15,14 @@ TApplication::TApplication(int& argc, char** argv, const TProgramInfo& program)
   // The name places the settings file; the display name stays unset, so that window
   // titles are shown as they are.
   setApplicationName(fTitle);
+  // The toolkit's dialogs keep their state (a file dialog its history and last folder, the
+  // colour dialog its custom colours) in the toolkit's own settings file in the user's
+  // configuration folder, and cannot be told not to. The program keeps no file or folder name:
+  // that file is placed under /dev/null, where nothing can be created, so it is never written
+  // (nor read).
+  for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+    QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null/shroudscript-keeps-no-names"));
+  ShowFocusAroundItemViews(*this);
 }
 
 TApplication::~TApplication() = default;

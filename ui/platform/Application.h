@@ -16,7 +16,9 @@ class TApplication : public QApplication {
   Q_OBJECT
 
  public:
-  // `program.title` names the application for the desktop and titles its own error box.
+  // `program.title` names the application for the desktop and titles its own error box. The
+  // toolkit's own settings file (where its dialogs would keep recent folders and file names)
+  // is never written.
   TApplication(int& argc, char** argv, const TProgramInfo& program = {});
   ~TApplication() override;
 

@@ -6,6 +6,7 @@
 #include <QMimeData>
 
 #include "ui/platform/Sounds.h"
+#include "ui/widgets/CTextEdit.h"
 #include "ui/widgets/ColorDialog.h"
 #include "ui/widgets/FileDialog.h"
 #include "ui/widgets/FontDialog.h"
@@ -48,7 +49,7 @@ bool TQtUserExchange::WinHelp(QWidget* owner, const QString& helpFile, unsigned 
 
 bool ClipboardOffersText() {
   const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-  return data != nullptr && data->hasText() && !data->text().isEmpty();
+  return !PastedText(data).isEmpty();
 }
 
 bool TQtUserExchange::ClipboardHasText() { return ClipboardOffersText(); }

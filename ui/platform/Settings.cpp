@@ -1,10 +1,5 @@
 #include "ui/platform/Settings.h"
 
-// The only file that includes SimpleIni, so its implementation is compiled here.
-#define SI_NO_CONVERSION
-#define SI_IMPLEMENTATION
-#include <SimpleIni.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,9 +7,10 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
-#include "engine/Block.h"
 #include "engine/TextBytes.h"
+#include "ui/platform/IniLines.h"
 
 namespace shs::ui {
 
@@ -62,118 +58,6 @@ std::optional<std::int32_t> ParseDecimal(std::string_view text) {
   return static_cast<std::int32_t>(value);
 }
 
-// The value as the profile reader gives it: one pair of enclosing quotes removed.
-std::string_view Unquoted(std::string_view value) {
-  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-    return value.substr(1, value.size() - 2);
-  return value;
-}
-
-// ---- The text that SimpleIni reads ---------------------------------------------------------
-// SimpleIni ends the file at a zero byte, drops a line that is neither a section, a key nor a
-// comment, and an unclosed "[Name" even swallows the next key's name into a section of its
-// own. So it reads the file with each such line turned into a key of ours whose value is the
-// line in hexadecimal, and with zero bytes escaped; FileText turns its rendering back, so
-// those lines and bytes come out as they stood, each line where it was.
-
-// kEscape and the byte after it stand for a zero byte, for the escape byte itself, or, at the
-// start of a line, begin the key of a kept line: "\x01L7=5B5368..." holds the 7th such line.
-constexpr char kEscape = '\x01';
-constexpr char kEscapedZero = 'z';
-constexpr char kEscapedEscape = 'e';
-constexpr char kKeptLine = 'L';
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-// Whether SimpleIni reads the line as it stands: blank, a comment, a section "[name]" with a
-// name, or a key "name=value" with a name.
-bool ReadableLine(std::string_view line) {
-  const std::size_t first = line.find_first_not_of(" \t");
-  if (first == std::string_view::npos || line[first] == ';' || line[first] == '#') return true;
-  if (line[first] == '[') {
-    const std::size_t close = line.find(']', first);
-    if (close == std::string_view::npos) return false;
-    return line.substr(first + 1, close - first - 1).find_first_not_of(" \t") != std::string_view::npos;
-  }
-  return line[first] != '=' && line.find('=', first) != std::string_view::npos;
-}
-
-void AppendEscaped(std::string& out, std::string_view bytes) {
-  for (char c : bytes) {
-    if (c == '\0' || c == kEscape) {
-      out += kEscape;
-      out += c == '\0' ? kEscapedZero : kEscapedEscape;
-    } else {
-      out += c;
-    }
-  }
-}
-
-std::string Unescaped(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == kEscape && i + 1 < bytes.size()) {
-      out += bytes[++i] == kEscapedZero ? '\0' : kEscape;
-    } else {
-      out += bytes[i];
-    }
-  }
-  return out;
-}
-
-// The file as SimpleIni reads it; each line ends with LF. A byte-order mark at the start is
-// read past.
-std::string ParserText(std::string_view file) {
-  if (file.starts_with(kByteOrderMark)) file.remove_prefix(kByteOrderMark.size());
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(file.size() + file.size() / 8);
-  int keptLines = 0;
-  for (std::string_view line : SplitLines(file)) {
-    if (ReadableLine(line)) {
-      AppendEscaped(out, line);
-    } else {
-      out += kEscape;
-      out += kKeptLine;
-      out += std::to_string(++keptLines);
-      out += '=';
-      for (unsigned char c : line) {
-        out += kHex[c >> 4];
-        out += kHex[c & 0xF];
-      }
-    }
-    out += '\n';
-  }
-  return out;
-}
-
-// The file's text from SimpleIni's rendering of ParserText.
-std::string FileText(std::string_view rendered) {
-  std::string out;
-  out.reserve(rendered.size());
-  for (std::string_view line : SplitLines(rendered)) {
-    if (line.size() > 1 && line[0] == kEscape && line[1] == kKeptLine) {
-      const std::string_view hex = line.substr(line.find('=') + 1);
-      for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-        out += static_cast<char>(HexDigit(hex[i]) << 4 | HexDigit(hex[i + 1]));
-      }
-    } else {
-      out += Unescaped(line);
-    }
-    out += '\n';
-  }
-  return out;
-}
-
-// Loads text made by ParserText.
-void LoadIni(CSimpleIniA& ini, std::string_view parserText) {
-  ini.SetUnicode(false);
-  ini.SetMultiKey(false);
-  ini.SetMultiLine(false);
-  ini.SetSpaces(false);
-  ini.LoadData(parserText.data(), parserText.size());
-}
-
 // The file's bytes, or nullopt when it exists but cannot be read whole. A missing file
 // reads as empty.
 std::optional<std::string> ReadSettingsBytes(const QString& path) {
@@ -190,22 +74,6 @@ template <typename... Visitors>
 struct TOverloaded : Visitors... {
   using Visitors::operator()...;
 };
-
-// Each key's value in the section, in the order of kSettingsKeys: a value ends at its first
-// zero byte, and one pair of enclosing quotes is removed.
-std::array<std::optional<std::string>, kSettingsKeys.size()> SectionValues(std::string_view file) {
-  CSimpleIniA ini;
-  LoadIni(ini, ParserText(file));
-  std::array<std::optional<std::string>, kSettingsKeys.size()> values;
-  for (std::size_t i = 0; i < kSettingsKeys.size(); ++i) {
-    const char* value = ini.GetValue(kSettingsSection, kSettingsKeys[i].name, nullptr);
-    if (value == nullptr) continue;
-    std::string text = Unescaped(value);
-    text.resize(std::min(text.size(), text.find('\0')));
-    values[i] = std::string(Unquoted(text));
-  }
-  return values;
-}
 
 // Sets `field` from its key's value, as ReadAppearance says.
 void ReadField(TEditorAppearance& appearance, const TAppearanceField& field,
@@ -252,7 +120,13 @@ std::optional<std::int32_t> ParseStoredInteger(std::string_view text) {
 
 TSettingsFile::TSettingsFile(QString path) : m_path(std::move(path)) {}
 
-void TSettingsFile::Load() { m_values = SectionValues(ReadSettingsBytes(m_path).value_or(std::string())); }
+void TSettingsFile::Load() {
+  std::array<std::string_view, kSettingsKeys.size()> keys;
+  std::ranges::transform(kSettingsKeys, keys.begin(), &TSettingsKey::name);
+  const auto values =
+      ReadIniValues(ReadSettingsBytes(m_path).value_or(std::string()), kSettingsSection, keys);
+  std::ranges::copy(values, m_values.begin());
+}
 
 TEditorAppearance TSettingsFile::ReadAppearance(const TEditorAppearance& current) const {
   TEditorAppearance read = current;
@@ -270,47 +144,11 @@ TEditorAppearance AppearanceAfterStartUp(const TEditorAppearance& current, const
   return shown;
 }
 
-namespace {
-
-// Splits the file after its last section or key line. The parser keeps the comments
-// that stand before a section or key, but drops those after the last one.
-std::pair<std::string_view, std::string> SplitTrailingComments(std::string_view text) {
-  std::size_t end = 0;  // just past the last line that holds a section or key
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t next = text.find('\n', pos);
-    next = next == std::string_view::npos ? text.size() : next + 1;
-    const std::string_view line = text.substr(pos, next - pos);
-    const std::size_t first = line.find_first_not_of(" \t\r\n");
-    if (first != std::string_view::npos && line[first] != ';' && line[first] != '#') end = next;
-    pos = next;
-  }
-  std::string tail;
-  for (char c : text.substr(end)) {
-    if (c != '\r') tail += c;
-  }
-  if (!tail.empty() && tail.back() != '\n') tail += '\n';
-  return {text.substr(0, end), tail};
-}
-
-}  // namespace
-
 std::string RenderSettings(std::string_view existing, const TEditorAppearance& appearance) {
-  const std::string parserText = ParserText(existing);
-  const auto [head, tail] = SplitTrailingComments(parserText);
-  CSimpleIniA ini;
-  LoadIni(ini, head);
-  for (const TSettingsKey& key : kSettingsKeys) {
-    std::string value;
-    AppendEscaped(value, StoredValue(appearance, key.field));
-    ini.SetValue(kSettingsSection, key.name, value.c_str());
-  }
-  std::string out;
-  ini.Save(out);
-  // Comments after the last key stay at the end; a file of nothing but comments keeps
-  // them above the section.
-  if (!tail.empty()) out = head.empty() ? tail + "\n" + out : out + tail;
-  return FileText(out);
+  std::vector<TIniValue> values;
+  for (const TSettingsKey& key : kSettingsKeys)
+    values.push_back({key.name, StoredValue(appearance, key.field)});
+  return WriteIniValues(existing, kSettingsSection, values);
 }
 
 void TSettingsFile::Write(const TEditorAppearance& appearance) {

@@ -48,9 +48,13 @@ inline constexpr std::array<TSettingsKey, 7> kSettingsKeys = {{
 // decimal. Nullopt when the text does not convert whole or does not fit in 32 bits.
 std::optional<std::int32_t> ParseStoredInteger(std::string_view text);
 
-// The settings file. Reads come from the file as loaded; Write reads the file again as it
-// is on disk, sets every key and replaces the file in one step, so other sections, keys,
-// comments and lines of any other kind survive, and a failed write leaves the old file whole.
+// The settings file, the user's as much as ours: it is read and written line by line
+// (IniLines.h says how), so that a run changes the values of our keys and nothing else. Of a
+// key given twice in our section, or in a second "[Shroudscript]" section, the first is read
+// and written and the others are left as they stand. Reads come from the file as loaded;
+// Write reads the file again as it is on disk, sets every key and replaces the file in one
+// step, so a failed write leaves the old file whole. A run that changes nothing writes the
+// same bytes again once every key is there, in the form Write gives it ("0x0C" becomes "12").
 class TSettingsFile {
  public:
   explicit TSettingsFile(QString path = DefaultSettingsPath());
@@ -67,7 +71,10 @@ class TSettingsFile {
   // cut to 1,023 characters.
   TEditorAppearance ReadAppearance(const TEditorAppearance& current) const;
 
-  // Writes every key, in order, from `appearance`. The folder is created when missing.
+  // Writes every key from `appearance`: in place where the section holds it, keeping the
+  // line's spacing, comment and line break; the missing ones in order after the section's
+  // last key, the section added at the end of the file when it has none. The folder is
+  // created when missing.
   // Throws std::runtime_error("Unable to write to SHS.INI") when the file cannot be
   // written; the old file then stays as it was.
   void Write(const TEditorAppearance& appearance);

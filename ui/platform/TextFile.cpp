@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QString>
 #include <stdexcept>
 
 #include "engine/TextBytes.h"
@@ -39,6 +40,44 @@ class TAtomicSaveTarget final : public TSaveTarget {
  private:
   QSaveFile m_file;
 };
+
+// UTF-16 units (after the byte-order mark) as UTF-8, cut at the first zero character. A lone
+// surrogate or a last odd byte becomes U+FFFD and marks the text damaged.
+TLoadedText FromUtf16(std::string_view units, bool littleEndian) {
+  TLoadedText loaded;
+  const auto unitAt = [&](std::size_t at) -> char16_t {
+    const auto first = static_cast<unsigned char>(units[at]);
+    const auto second = static_cast<unsigned char>(units[at + 1]);
+    return static_cast<char16_t>(littleEndian ? first | second << 8 : first << 8 | second);
+  };
+  QString text;
+  text.reserve(static_cast<qsizetype>(units.size() / 2));
+  std::size_t at = 0;
+  for (; at + 1 < units.size(); at += 2) {
+    const char16_t unit = unitAt(at);
+    if (unit == 0) {
+      loaded.bytesAfterZero = units.size() - at - 2;
+      break;
+    }
+    if (QChar::isHighSurrogate(unit) && at + 3 < units.size() && QChar::isLowSurrogate(unitAt(at + 2))) {
+      text.append(QChar(unit));
+      text.append(QChar(unitAt(at + 2)));
+      at += 2;
+    } else if (QChar::isSurrogate(unit)) {
+      text.append(QChar(QChar::ReplacementCharacter));
+      loaded.damagedUtf16 = true;
+    } else {
+      text.append(QChar(unit));
+    }
+  }
+  if (!loaded.bytesAfterZero && at < units.size()) {
+    text.append(QChar(QChar::ReplacementCharacter));
+    loaded.damagedUtf16 = true;
+  }
+  const QByteArray utf8 = text.toUtf8();
+  loaded.text = NormalizeLineBreaks(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+  return loaded;
+}
 
 }  // namespace
 
@@ -79,10 +118,19 @@ std::string ReadFileBytes(const QString& fileName, qint64 capacity) {
   return bytes;
 }
 
-std::string LoadTextFile(const QString& fileName, qint64 capacity) {
-  std::string text = EditorTextFromBytes(ReadFileBytes(fileName, capacity));
-  if (static_cast<qint64>(text.size()) > capacity) FailCapacity();
-  return text;
+TLoadedText LoadTextFile(const QString& fileName, qint64 capacity) {
+  const std::string bytes = ReadFileBytes(fileName, capacity);
+  const std::string_view view(bytes);
+  TLoadedText loaded;
+  if (view.starts_with("\xFF\xFE") || view.starts_with("\xFE\xFF")) {
+    loaded = FromUtf16(view.substr(2), view[0] == '\xFF');
+  } else {
+    loaded.text = EditorTextFromBytes(view);
+    if (const std::size_t zero = view.find('\0'); zero != std::string_view::npos)
+      loaded.bytesAfterZero = view.size() - zero - 1;
+  }
+  if (static_cast<qint64>(loaded.text.size()) > capacity) FailCapacity();
+  return loaded;
 }
 
 std::unique_ptr<TSaveTarget> MakeAtomicSaveTarget(const QString& fileName) {

@@ -6,6 +6,7 @@
 #include <QtGlobal>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,10 +22,24 @@ inline constexpr qint64 kEditorCapacity = qint64{64} * 1024 * 1024;
 // "Text exceeds memo capacity" past the capacity.
 std::string ReadFileBytes(const QString& fileName, qint64 capacity = kEditorCapacity);
 
-// What the editor holds after loading the file: its bytes cut at the first zero byte,
-// UTF-8 or else Windows-1252, every line break CR LF. Throws as ReadFileBytes does, and
-// "Text exceeds memo capacity" when the text is longer than `capacity`.
-std::string LoadTextFile(const QString& fileName, qint64 capacity = kEditorCapacity);
+// A loaded file: what the editor holds, and what it could not hold, for the window to say.
+struct TLoadedText {
+  std::string text;
+  // Set when the text was cut at a zero byte (a zero character in UTF-16): the number of the
+  // file's bytes after it, which were left out.
+  std::optional<std::size_t> bytesAfterZero;
+  // The file began with a UTF-16 byte-order mark but is not valid UTF-16: each lone
+  // surrogate, and a last odd byte, shows as U+FFFD.
+  bool damagedUtf16 = false;
+};
+
+// What the editor holds after loading the file, every line break made CR LF. A file that
+// begins with a UTF-16 byte-order mark (FF FE little-endian, FE FF big-endian) is read as
+// UTF-16 without that mark and cut at the first zero character; any other file is cut at the
+// first zero byte and read as UTF-8, or else Windows-1252 (a UTF-8 byte-order mark stays, as
+// text). Throws as ReadFileBytes does, and "Text exceeds memo capacity" when the text is
+// longer than `capacity`.
+TLoadedText LoadTextFile(const QString& fileName, qint64 capacity = kEditorCapacity);
 
 // Where a save writes: opened, written, then committed. Nothing replaces the target file
 // before Commit succeeds.

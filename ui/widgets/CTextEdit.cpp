@@ -64,20 +64,33 @@ void TCTextEdit::mouseMoveEvent(QMouseEvent* event) {
   emit mouseMoved();
 }
 
+QString PastedText(const QMimeData* source) {
+  if (source == nullptr || !source->hasText()) return {};
+  QString text = source->text();
+  // Text from another program comes as UTF-8 bytes, and the toolkit's decoding drops a mark
+  // at their start; text set within the program keeps it already.
+  static const QByteArray mark = QByteArrayLiteral("\xEF\xBB\xBF");
+  static const QChar markCharacter(0xFEFF);
+  for (const QString& format : {QStringLiteral("text/plain;charset=utf-8"), QStringLiteral("text/plain")}) {
+    if (!source->hasFormat(format)) continue;
+    if (source->data(format).startsWith(mark) && !text.startsWith(markCharacter)) text.prepend(markCharacter);
+    break;
+  }
+  return text;
+}
+
 void TCTextEdit::insertFromMimeData(const QMimeData* source) {
   // The toolkit keeps a zero character in pasted text; the editor's text never holds one,
   // so that the byte count, Encrypt and Save agree with what a load would give.
-  if (source != nullptr && source->hasText()) {
-    const QString text = source->text();
-    const qsizetype zero = text.indexOf(QChar(u'\0'));
-    if (zero >= 0) {
-      QMimeData cut;
-      cut.setText(text.left(zero));
-      QPlainTextEdit::insertFromMimeData(&cut);
-      return;
-    }
+  if (source == nullptr || !source->hasText()) {
+    QPlainTextEdit::insertFromMimeData(source);
+    return;
   }
-  QPlainTextEdit::insertFromMimeData(source);
+  QString text = PastedText(source);
+  if (const qsizetype zero = text.indexOf(QChar(u'\0')); zero >= 0) text.truncate(zero);
+  QMimeData plain;
+  plain.setText(text);
+  QPlainTextEdit::insertFromMimeData(&plain);
 }
 
 QMimeData* TCTextEdit::createMimeDataFromSelection() const {

@@ -10,7 +10,14 @@
 #include <QPlainTextEdit>
 #include <functional>
 
+class QMimeData;
+
 namespace shs::ui {
+
+// The text that pasting or dropping `source` gives, a byte-order mark at its start included:
+// the toolkit drops that mark when it decodes text that comes as bytes (from another program),
+// and a pasted character is never left out. Empty when `source` offers no text.
+QString PastedText(const QMimeData* source);
 
 class TCTextEdit : public QPlainTextEdit {
   Q_OBJECT
@@ -39,7 +46,7 @@ class TCTextEdit : public QPlainTextEdit {
   void keyReleaseEvent(QKeyEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
-  // Pasted or dropped text ends at its first zero character, as a loaded file does.
+  // Pasted or dropped text (PastedText) ends at its first zero character, as a loaded file does.
   void insertFromMimeData(const QMimeData* source) override;
   // What Copy, Cut, a drag and the selection clipboard carry: exactly the selected characters
   // (a no-break space, a line separator and a byte-order mark included) with each line break

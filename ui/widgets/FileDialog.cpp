@@ -2,8 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFrame>
 #include <QMessageBox>
 #include <QRegularExpression>
+
+#include "ui/widgets/AccessibleRole.h"
 
 namespace shs::ui {
 
@@ -57,13 +60,17 @@ TFileDialog::TFileDialog(QWidget* parent, const TFileDialogRequest& request, con
     selectNameFilter(filters[request.filterIndex]);
   // Open adds its extension on OK, and only to a name that does not exist as typed; while
   // the user types, the list follows the name as typed.
-  setDefaultSuffix(open ? QString() : FilterExtension(selectedNameFilter(), request.defaultSuffix));
+  // Save adds the selected filter's extension; under a filter without one ("All Files") a
+  // name is kept as typed.
+  setDefaultSuffix(open ? QString() : FilterExtension(selectedNameFilter(), QString()));
   if (!open) {
-    connect(this, &QFileDialog::filterSelected, this, [this](const QString& filter) {
-      setDefaultSuffix(FilterExtension(filter, m_request.defaultSuffix));
-    });
+    connect(this, &QFileDialog::filterSelected, this,
+            [this](const QString& filter) { setDefaultSuffix(FilterExtension(filter, QString())); });
   }
   connect(this, &QFileDialog::fileSelected, this, [this](const QString& file) { m_chosen = file; });
+  // The frame around the file list is a group for a screen reader, not a window.
+  if (auto* listFrame = findChild<QFrame*>(QStringLiteral("frame")))
+    SetAccessibleRole(listFrame, QAccessible::Grouping);
   if (!folder.isEmpty()) setDirectory(folder);
   selectFile(QString());
 }
@@ -74,20 +81,20 @@ int TFileDialog::SelectedFilterIndex() const {
 }
 
 void TFileDialog::accept() {
+  // Both dialogs name a missing folder the same way, before anything else is judged.
+  const QStringList typed = selectedFiles();
+  if (!typed.isEmpty() && !QFileInfo(QFileInfo(typed.front()).absolutePath()).isDir()) {
+    RefuseMissingFolder(typed.front());
+    return;
+  }
   if (m_request.mode == TFileDialogRequest::TMode::Open) {
     // A name without an extension gets the default one only when it does not exist as typed.
-    const QStringList typed = selectedFiles();
     if (!typed.isEmpty() && !QFileInfo::exists(typed.front())) setDefaultSuffix(m_request.defaultSuffix);
     QFileDialog::accept();
     setDefaultSuffix(QString());
     return;
   }
-  setDefaultSuffix(FilterExtension(selectedNameFilter(), m_request.defaultSuffix));
-  const QStringList names = selectedFiles();
-  if (!names.isEmpty() && !QFileInfo(QFileInfo(names.front()).absolutePath()).isDir()) {
-    RefuseMissingFolder(names.front());
-    return;
-  }
+  setDefaultSuffix(FilterExtension(selectedNameFilter(), QString()));
   QFileDialog::accept();
 }
 

@@ -23,12 +23,13 @@ QStringList FileDialogNameFilters(const QStringList& filters);
 
 // The open or save file dialog: Qt's own dialog on every desktop, with the request's title,
 // filters (the one at `filterIndex` selected) and an empty file name.
-//  - Open accepts only an existing file. A name typed without an extension is taken as it is
-//    when that file exists, and gets the request's default extension only when it does not.
-//  - Save adds the extension of the selected filter to a name typed without one (the
-//    request's default extension under a filter without one, such as "All Files"), refuses
-//    a name in a folder that does not exist and stays open, and asks before an existing file
-//    is overwritten.
+//  - Both refuse a name in a folder that does not exist ("Folder not found") and stay open.
+//  - Open accepts only an existing file ("File not found" for a missing file in an existing
+//    folder). A name typed without an extension is taken as it is when that file exists, and
+//    gets the request's default extension only when it does not.
+//  - Save adds the extension of the selected filter to a name typed without one, keeps a name
+//    as typed under a filter without one ("All Files"), and asks before an existing file is
+//    overwritten.
 //  - A filter whose pattern is "*.*" matches every file, with a dot in its name or not.
 class TFileDialog : public QFileDialog {
   Q_OBJECT

@@ -8,11 +8,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
 
+#include "ui/widgets/AccessibleRole.h"
 #include "ui/widgets/ListKeys.h"
 
 namespace shs::ui {
@@ -26,6 +28,15 @@ const QStringList& StyleNames() {
 }
 
 int StyleIndex(bool bold, bool italic) { return (bold ? 2 : 0) + (italic ? 1 : 0); }
+
+// The font that the sample shows for a face, a size (0: the face's default) and a style index.
+QFont SampleFont(const QString& face, int size, int style) {
+  QFont font(face);
+  if (size > 0) font.setPointSize(size);
+  font.setBold(style >= 2);
+  font.setItalic(style % 2 == 1);
+  return font;
+}
 
 const QList<int>& ListedSizes() {
   static const QList<int> sizes = {6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 32};
@@ -71,6 +82,8 @@ TFontDialog::TFontDialog(QWidget* parent) : QDialog(parent) {
     list = new TCompactList(fewestCharacters, mostCharacters, this);
     list->setObjectName(name + QStringLiteral("List"));
     label->setBuddy(edit);
+    // The field is named by its caption through the buddy; the list is named for itself.
+    list->setAccessibleName(QString(caption).remove(u'&').remove(u':'));
     // The arrow keys in the field move through the list, so each column works from the keyboard.
     TListKeys::Forward(edit, list);
     grid->addWidget(label, 0, column);
@@ -101,14 +114,24 @@ TFontDialog::TFontDialog(QWidget* parent) : QDialog(parent) {
   m_sample = new QLabel(QStringLiteral("AaBbYyZz"), sampleBox);
   m_sample->setObjectName(QStringLiteral("sample"));
   m_sample->setAlignment(Qt::AlignCenter);
-  // Room for the largest size, and no more: a large sample never grows the dialog.
-  QFont largest = font();
-  largest.setPointSize(kMaxFontSize);
-  m_sample->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-  m_sample->setFixedHeight(QFontMetrics(largest).height());
+  // The box holds the dialog's own face at the largest size, and no more: a large sample never
+  // grows the dialog. Faces differ (at 32 points one face's line is a third taller than
+  // another's), and measuring every installed face would slow the dialog's opening, so a
+  // taller sample scrolls in its box instead of being clipped.
+  m_sample->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  m_sampleView = new QScrollArea(sampleBox);
+  m_sampleView->setObjectName(QStringLiteral("sampleView"));
+  m_sampleView->setAccessibleName(QStringLiteral("Sample"));
+  SetAccessibleRole(m_sampleView, QAccessible::Grouping);
+  m_sampleView->setFrameShape(QFrame::NoFrame);
+  m_sampleView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_sampleView->setWidgetResizable(true);
+  m_sampleView->setWidget(m_sample);
+  m_sampleView->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  m_sampleView->setFixedHeight(QFontMetrics(SampleFont(font().family(), kMaxFontSize, 0)).height());
   auto* sampleLayout = new QVBoxLayout(sampleBox);
   sampleLayout->setContentsMargins(4, 0, 4, 0);
-  sampleLayout->addWidget(m_sample);
+  sampleLayout->addWidget(m_sampleView);
 
   m_note = new QLabel(this);
   m_note->setObjectName(QStringLiteral("note"));
@@ -220,12 +243,10 @@ void TFontDialog::ClearSettledNote() {
 }
 
 void TFontDialog::UpdateSample() {
-  QFont sample(m_faceEdit->text().trimmed());
-  if (const int size = TypedSize()) sample.setPointSize(size);
-  const int style = std::max(0, m_styleList->currentRow());
-  sample.setBold(style >= 2);
-  sample.setItalic(style % 2 == 1);
+  const QFont sample = SampleFont(m_faceEdit->text().trimmed(), TypedSize(), std::max(0, m_styleList->currentRow()));
   m_sample->setFont(sample);
+  // As high as the sample's line: the box scrolls when that is more than it holds.
+  m_sample->setMinimumHeight(QFontMetrics(sample).height());
 }
 
 void TFontDialog::accept() {

@@ -10,6 +10,7 @@
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QScrollArea;
 
 namespace shs::ui {
 
@@ -26,7 +27,7 @@ bool ExecCommonFontDialog(QWidget* parent, QFont& font);
 // or a face that is not in the list is refused on OK, and the dialog stays open with a
 // note saying why, until the entry is right again. Each list is reached with its access key
 // (Alt+F, Alt+Y, Alt+S) and worked with the arrow keys. It opens no larger than the
-// toolkit's own font dialog.
+// toolkit's own font dialog; a sample taller than its box scrolls there, never clipped.
 class TFontDialog : public QDialog {
   Q_OBJECT
 
@@ -58,6 +59,7 @@ class TFontDialog : public QDialog {
   QLineEdit* m_sizeEdit;
   QListWidget* m_sizeList;
   QLabel* m_sample;
+  QScrollArea* m_sampleView;
   QLabel* m_note;
   QLineEdit* m_noteField = nullptr;
   QFont m_font;

@@ -7,7 +7,10 @@
 #include <QHelpLink>
 #include <QLineEdit>
 #include <QListView>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
@@ -98,6 +101,7 @@ void THelpWindow::BuildWidgets() {
   m_contentsView = new QTreeView;
   m_contentsView->setObjectName(QStringLiteral("helpContents"));
   m_contentsView->setHeaderHidden(true);
+  m_contentsView->setAccessibleName(QStringLiteral("Contents"));
   m_contentsView->setUniformRowHeights(true);
   m_contentsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_tabs->addTab(m_contentsView, QStringLiteral("Contents"));
@@ -110,10 +114,12 @@ void THelpWindow::BuildWidgets() {
   m_indexFilter->setObjectName(QStringLiteral("helpIndexFilter"));
   m_indexFilter->setPlaceholderText(QStringLiteral("Type the word you are looking for"));
   m_indexFilter->setClearButtonEnabled(true);
+  m_indexFilter->setAccessibleName(QStringLiteral("Index word"));
   m_indexView = new QListView(indexPage);
   m_indexView->setObjectName(QStringLiteral("helpIndex"));
   m_indexView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_indexView->setUniformItemSizes(true);
+  m_indexView->setAccessibleName(QStringLiteral("Index"));
   indexLayout->addWidget(m_indexFilter);
   indexLayout->addWidget(m_indexView);
   TListKeys::Forward(m_indexFilter, m_indexView);
@@ -121,6 +127,7 @@ void THelpWindow::BuildWidgets() {
 
   m_browser = new THelpBrowser(splitter);
   m_browser->setObjectName(QStringLiteral("helpBrowser"));
+  m_browser->setAccessibleName(QStringLiteral("Help page"));
 
   splitter->addWidget(m_tabs);
   splitter->addWidget(m_browser);
@@ -191,6 +198,7 @@ void THelpWindow::OpenEngine() {
 
 void THelpWindow::Present() {
   if (isMinimized()) showNormal();
+  KeepOnScreen();
   show();
   raise();
   activateWindow();
@@ -296,6 +304,26 @@ bool THelpWindow::JumpToIdentifier(const QString& contextString) {
   }
   ShowPage(links.first().url);
   return true;
+}
+
+void THelpWindow::KeepOnScreen() {
+  QScreen* shownOn = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+  if (shownOn == nullptr) return;
+  const QRect area = shownOn->availableGeometry();
+  // The desktop's frame is known once the window was shown; before, the style's title bar and
+  // borders stand in for it.
+  QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                 frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
+  if (frame.isNull()) {
+    const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
+    frame = QMargins(border, border + style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), border, border);
+  }
+  resize(size().boundedTo(area.size().shrunkBy(frame)));
+  QRect outer(pos(), size().grownBy(frame));
+  if (!isVisible() && !testAttribute(Qt::WA_Moved)) outer.moveCenter(area.center());
+  outer.moveLeft(std::clamp(outer.left(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())));
+  outer.moveTop(std::clamp(outer.top(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
+  move(outer.topLeft());
 }
 
 void THelpWindow::FitContentsToTitles() {

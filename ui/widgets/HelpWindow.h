@@ -58,7 +58,8 @@ class THelpWindow : public QWidget {
   // Says that the help macro `macro` cannot be carried out.
   void ShowUnknownMacro(const QString& macro);
 
-  // Brings the window up in front.
+  // Brings the window up in front, no larger than the available area of its screen and
+  // inside it (centred there the first time).
   void Present();
 
   QHelpEngine* Engine() const { return m_engine; }
@@ -82,6 +83,9 @@ class THelpWindow : public QWidget {
   void SelectInContents(QUrl url);  // a copy: it may be given m_pendingSelection
   // Makes the contents pane wide enough for every title, whichever entries are expanded.
   void FitContentsToTitles();
+  // Shrinks the window to the available area of its screen, frame included, and moves it
+  // inside that area.
+  void KeepOnScreen();
   void ApplyIndexFilter();
   void OpenIndexEntry(const QModelIndex& index);
   void OpenContentsEntry(const QModelIndex& index);
