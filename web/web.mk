@@ -9,9 +9,11 @@ export NODE_PATH := /usr/share/nodejs
 # Debian ships emscripten's system libraries prebuilt (its cache is frozen): nothing is
 # compiled or downloaded for them.
 
-ENGINE_SOURCES := Arithmetic BlockWriter BlockReader Reader Strong Detection Phrase TextBytes Messages Secret
-WEB_SOURCES := Primitives Bindings
-OBJECTS := $(ENGINE_SOURCES:%=$(WEB_OUT)/obj/engine/%.o) $(WEB_SOURCES:%=$(WEB_OUT)/obj/web/%.o)
+# Every engine source but the native platform operations (engine/native/), which web/engine/
+# replaces.
+ENGINE_SOURCES := $(sort $(wildcard engine/*.cpp))
+WEB_SOURCES := $(sort $(wildcard web/engine/*.cpp))
+OBJECTS := $(ENGINE_SOURCES:%.cpp=$(WEB_OUT)/obj/%.o) $(WEB_SOURCES:web/engine/%.cpp=$(WEB_OUT)/obj/web/%.o)
 
 CXXFLAGS := -std=c++20 -Os -fexceptions -I. -I$(WEB_OUT) -Wall -Wextra -MMD -MP
 LDFLAGS := -Os -fexceptions --bind -sMODULARIZE=1 -sEXPORT_NAME=ShroudscriptEngine \
