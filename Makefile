@@ -1,11 +1,13 @@
 # The two set-up commands of the README:
 #   make run    install what is missing, build into build/, start the editor
 #   make test   install what is missing, build, run every test
+#   make web    the offline browser page, build/web/shroudscript.html
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test test-main test-package test-sanitize test-fuzz bench package clean
+.PHONY: all deps configure build run test test-main test-package test-sanitize test-fuzz test-web web web-deps bench bench-web \
+  package clean
 
 all: build
 
@@ -21,14 +23,17 @@ build: configure
 run: build
 	@if [ -x build/shroudscript ]; then ./build/shroudscript; else ./build/shs --help; fi
 
-test: test-main test-package test-sanitize test-fuzz
+test: test-main test-package test-sanitize test-fuzz test-web
 
 test-main: build
 	ctest --test-dir build --output-on-failure -j $(JOBS)
 
-# The Debian package builds (build/shroudscript_<version>_<arch>.deb).
-test-package package: build
+# The Debian package builds (build/shroudscript_<version>_<arch>.deb), with the browser page.
+test-package package: build web
+	cmake -S . -B build -DSHS_WEB_PAGE=$(CURDIR)/build/web/shroudscript.html
 	cd build && cpack -G DEB
+	dpkg-deb -c build/shroudscript_*.deb | grep -q ' ./usr/share/shroudscript/web/shroudscript.html$$' \
+	  || { echo "the package lacks the browser page"; exit 1; }
 
 # The whole suite again, under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps
@@ -43,6 +48,25 @@ test-fuzz: deps
 	  -DSHS_FUZZ=ON -DSHS_BUILD_UI=OFF -DSHS_BUILD_TESTS=OFF -DSHS_BUILD_BENCHMARKS=OFF -DSHS_BUILD_CLI=OFF
 	cmake --build build-fuzz -j $(JOBS)
 	FUZZ_SECONDS=$(FUZZ_SECONDS) bash fuzz/run.sh build-fuzz
+
+# The offline page: the engine in WebAssembly, libsodium's JavaScript build (npm, pinned by
+# web/package-lock.json), one self-contained HTML file.
+web/node_modules/.installed: web/package.json web/package-lock.json
+	cd web && npm ci --no-audit --no-fund
+	touch $@
+
+web-deps: deps web/node_modules/.installed
+
+web: web-deps
+	$(MAKE) -f web/web.mk
+
+# The page's engine against shs under Node, then the page itself in headless Chromium.
+test-web: build web
+	node --test web/tests/
+
+# A strong Decrypt in the page against shs decrypt, and the page's size.
+bench-web: build web
+	node web/bench/strong-decrypt.js
 
 bench: build
 	@for b in build/bench/*; do [ -x "$$b" ] && "$$b"; done

@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QThread>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -26,6 +27,10 @@ class TQuietExchange : public ui::TUserExchange {
   bool WinHelp(QWidget*, const QString&, unsigned, const QString&) override { return false; }
   bool ClipboardHasText() override { return false; }
   void SetBusyCursor(bool) override {}
+  bool AwaitWork(QWidget*, const QString&, QThread& work) override {
+    work.wait();
+    return true;
+  }
 };
 
 // Runs the benchmarks under the offscreen platform (unless another is set); `closeWindows`

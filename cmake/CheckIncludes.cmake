@@ -2,7 +2,8 @@
 #       -P CheckIncludes.cmake
 # Fails, naming each file and line, when a C++ source or header includes a path that matches
 # FORBIDDEN. SCAN_UNDER lists the folders (relative to ROOT) to look in; without it, every
-# folder of ROOT but build trees and hidden ones. Files under ALLOWED_UNDER may include it.
+# folder of ROOT but build trees and hidden ones. Files under ALLOWED_UNDER (a folder, or a
+# regular expression of folders such as "(a|b/c)") may include it.
 cmake_minimum_required(VERSION 3.25)
 
 foreach(required ROOT FORBIDDEN)

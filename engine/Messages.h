@@ -50,6 +50,10 @@ inline constexpr std::string_view kStrongDamaged =
 inline constexpr std::string_view kStrongMismatch =
     "The phrase given does not match, or the encrypted text was changed after it was encrypted.";
 
+// What the window shows while a key is derived from a phrase.
+inline constexpr std::string_view kProgressReading = "Checking the phrase...";
+inline constexpr std::string_view kProgressWriting = "Encrypting...";
+
 // "This version of Shroudscript cannot handle ... version <1.23> or higher."
 std::string MethodTooHigh(std::int32_t versionField);
 

@@ -1,6 +1,9 @@
 // Encrypt, Encrypt Strongly and Decrypt: the editor's text into an encrypted block and back.
 #include <QLabel>
 #include <QString>
+#include <QThread>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,6 +82,25 @@ void ShowWarning(TUserExchange& exchange, std::string_view text) {
   exchange.MessageDlg(Text(text), TMsgKind::Warning, mbOK);
 }
 
+// Runs `work` on a thread of its own while the exchange shows `text` with Cancel. True when the
+// work finished (what it threw is thrown here, on the window's thread); false when the user
+// cancelled: the work then runs to its end unseen and must own everything it touches.
+bool RunAside(TUserExchange& exchange, QWidget* owner, std::string_view text, std::function<void()> work) {
+  auto failure = std::make_shared<std::exception_ptr>();
+  QThread* thread = QThread::create([work = std::move(work), failure] {
+    try {
+      work();
+    } catch (...) {
+      *failure = std::current_exception();
+    }
+  });
+  QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+  thread->start();
+  if (!exchange.AwaitWork(owner, Text(text), *thread)) return false;
+  if (*failure) std::rethrow_exception(*failure);
+  return true;
+}
+
 // Beep and the Cancel / Retry box; true when the user chose Retry.
 bool AskRetry(TUserExchange& exchange, std::string_view text) {
   exchange.MessageBeep(beepStop);
@@ -133,13 +155,28 @@ std::optional<TSecretBytes> AskNewPhrase(TUserExchange& exchange, QWidget* owner
 void Tfrm_CText::EncryptCommand(bool strong) {
   const std::optional<std::string> text = TextToEncrypt();
   if (!text) return;
-  const auto phrase = AskNewPhrase(fExchange, this, fProgram.helpFile,
+  auto phrase = AskNewPhrase(fExchange, this, fProgram.helpFile,
                                    strong ? msg::kPromptStrong : msg::kPromptEncrypt, strong);
   if (!phrase) return;
-  // The block goes from the engine straight into the editor: no file is written. The strong
-  // method's key derivation takes about a second: that is its point.
+  // The block goes from the engine straight into the editor: no file is written.
   TBusyCursor busy(fExchange);
-  SetEditorBytes(EncryptText(*text, TTypedPhrase(phrase->View()), {strong, fStrongOptions}));
+  if (!strong) {
+    SetEditorBytes(EncryptText(*text, TTypedPhrase(phrase->View())));
+    return;
+  }
+  // The strong method's key derivation takes about a second: that is its point. It runs aside,
+  // so the window keeps painting and nothing typed meanwhile reaches the editor.
+  struct TJob {
+    std::string text;
+    TSecretBytes phrase;
+    TStrongOptions options;
+    std::string block;
+  };
+  auto job = std::make_shared<TJob>(TJob{*text, std::move(*phrase), fStrongOptions, {}});
+  const bool finished = RunAside(fExchange, this, msg::kProgressWriting, [job] {
+    job->block = EncryptText(job->text, TTypedPhrase(job->phrase.View()), {true, job->options});
+  });
+  if (finished) SetEditorBytes(job->block);
 }
 
 void Tfrm_CText::btn_EncryptClick() { EncryptCommand(false); }
@@ -149,9 +186,17 @@ void Tfrm_CText::EncryptStrongly1Click() { EncryptCommand(true); }
 void Tfrm_CText::btn_DecryptClick() {
   TUserExchange& exchange = fExchange;
   // The text's own lines, whatever the wrap shows; the editor is only read until the
-  // decrypted text replaces it, so every earlier way out leaves it as it was.
-  const std::string text = EditorBytes();
-  TBlockReading reading(text);
+  // decrypted text replaces it, so every earlier way out leaves it as it was. The reading
+  // keeps views into the text, and a key derived aside may outlive this command: both are
+  // owned together.
+  struct TJob {
+    explicit TJob(std::string bytes) : text(std::move(bytes)), reading(text) {}
+    const std::string text;
+    TBlockReading reading;
+    std::optional<std::string_view> mismatch;
+  };
+  const auto job = std::make_shared<TJob>(EditorBytes());
+  TBlockReading& reading = job->reading;
   if (reading.Refusal()) {
     ShowError(exchange, *reading.Refusal());
     return;
@@ -163,13 +208,17 @@ void Tfrm_CText::btn_DecryptClick() {
       typed = dialog.Ask(msg::kPromptDecrypt);
     }
     if (!typed) return;
-    std::optional<std::string_view> mismatch;
-    {
-      std::optional<TBusyCursor> busy;
-      if (reading.TriesPhraseSlowly()) busy.emplace(exchange);
-      mismatch = reading.TryPhrase(typed->View());
+    if (reading.TriesPhraseSlowly()) {
+      TBusyCursor busy(exchange);
+      auto phrase = std::make_shared<TSecretBytes>(std::move(*typed));
+      // Cancel leaves the editor as it was, with no message.
+      if (!RunAside(exchange, this, msg::kProgressReading,
+                    [job, phrase] { job->mismatch = job->reading.TryPhrase(phrase->View()); }))
+        return;
+    } else {
+      job->mismatch = reading.TryPhrase(typed->View());
     }
-    if (mismatch && !AskRetry(exchange, *mismatch)) return;
+    if (job->mismatch && !AskRetry(exchange, *job->mismatch)) return;
   }
 
   TBusyCursor busy(exchange);

@@ -95,6 +95,15 @@ TEST_F(ShsCommandTest, DecryptAsksOnTheTerminalOnlyForAProtectedBlock) {
        mismatch + mismatch + mismatch,
        kExitRefused},
       {"input ended", protectedBlock, {}, {std::nullopt}, {decrypt}, "", "", kExitRefused},
+      // Ctrl+V Tab at the terminal gives a phrase no phrase file and no window field could hold.
+      {"control character, then the phrase",
+       protectedBlock,
+       {},
+       {"sec\tret", "secret"},
+       {decrypt, decrypt},
+       "Hello",
+       Says(texts::kPhraseRefusedCharacter),
+       kExitDone},
       {"unprotected block: no prompt", HelloBlock(2), {}, {}, {}, "Hello", "", kExitDone},
       {"not a block: no prompt", "Hello", {}, {}, {}, "", Says(texts::kNoBlock), kExitRefused},
       {"phrase file wins, one try",
@@ -182,6 +191,15 @@ TEST_F(ShsCommandTest, DecryptOpensABlockQuotedInAReply) {
        Says(texts::kCheckValueWrong),
        kExitWarning},
       {"prefixes differ", {"decrypt"}, mixed, "", Says(texts::kNoBlock), kExitRefused},
+      // A new block cut short (one "ShS/" line left) above an older one quoted in the reply:
+      // the cut block is refused, and the older block never stands in for it.
+      {"cut block above a quoted one",
+       {"decrypt"},
+       WithLine(WriteBlock("new", TPhraseBytes()), 3, "") + Quoted(hello, "> "),
+       "",
+       Says(texts::kNoBlock),
+       kExitRefused},
+      {"indented by a mail client", {"decrypt"}, Reply(Quoted(hello, "    ")), "Hello", "", kExitDone},
       {"quoted with a bar", {"decrypt"}, Quoted(hello, "| "), "", Says(texts::kNoBlock), kExitRefused},
       {"check answers for blocks as they stand", {"check"}, Quoted(hello, "> "), "", "", kExitRefused},
   };

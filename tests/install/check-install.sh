@@ -27,6 +27,11 @@ for file in \
     share/man/man1/shs.1.gz share/man/man1/shroudscript.1.gz; do
   [ -f "$prefix/$file" ] || fail "$file was not installed"
 done
+# The browser page, when the build names one (the package targets do): the same file.
+page=$(sed -n 's/^SHS_WEB_PAGE:FILEPATH=//p' "$build/CMakeCache.txt")
+if [ -n "$page" ]; then
+  cmp -s "$page" "$prefix/share/shroudscript/web/shroudscript.html" || fail "the browser page was not installed"
+fi
 [ -x "$prefix/bin/shroudscript" ] && [ -x "$prefix/bin/shs" ] || fail "the programs are not executable"
 for size in 16 32 48; do
   file "$prefix/share/icons/hicolor/${size}x${size}/apps/shroudscript.png" | grep -q "PNG image data, $size x $size" \

@@ -16,14 +16,17 @@ inline constexpr auto kPhrasesDoNotMatch = "The phrases entered do not match."sv
 inline constexpr auto kPhraseTooLong =
     "The phrase cannot exceed 45 characters (45 bytes of UTF-8 when it holds a character that "
     "Windows-1252 lacks)."sv;
-inline constexpr auto kPhraseRefusedCharacter =
-    "The phrase holds a control character (such as a tab or a zero byte) or a byte-order mark, which "
-    "cannot be typed as a phrase."sv;
 
 inline constexpr auto kPromptEncrypt = "Enter a phrase to password-protect (if desired):"sv;
 inline constexpr auto kPromptConfirm = "Re-enter phrase to confirm:"sv;
 inline constexpr auto kPromptDecrypt = "This text is password-protected.  Enter phrase:"sv;
 inline constexpr auto kPromptStrong = "Enter a phrase for strong encryption:"sv;
+inline constexpr auto kPhraseRefusedCharacter =
+    "The phrase holds a control character (such as a tab or a zero byte) or a byte-order mark, which "
+    "cannot be typed as a phrase."sv;
+// What the progress box says while a key is derived.
+inline constexpr auto kProgressReading = "Checking the phrase..."sv;
+inline constexpr auto kProgressWriting = "Encrypting..."sv;
 
 inline constexpr auto kNoTextToDecrypt = "There is no text to decrypt."sv;
 inline constexpr auto kNoBlock =

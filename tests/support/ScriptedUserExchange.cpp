@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QThread>
 #include <QWidget>
 #include <deque>
 
@@ -74,6 +75,10 @@ void TScriptedUserExchange::AnswerModals(std::initializer_list<int> results) {
   fModalAnswers.insert(fModalAnswers.end(), results.begin(), results.end());
 }
 
+void TScriptedUserExchange::AnswerWaits(std::initializer_list<bool> answers) {
+  fWaitAnswers.insert(fWaitAnswers.end(), answers.begin(), answers.end());
+}
+
 void TScriptedUserExchange::AnswerFonts(const std::vector<TFontAnswer>& answers) {
   fFontAnswers.insert(fFontAnswers.end(), answers.begin(), answers.end());
 }
@@ -139,6 +144,9 @@ QStringList TScriptedUserExchange::Trace() const {
         break;
       case K::Busy:
         lines << (r.code != 0 ? QStringLiteral("busy on") : QStringLiteral("busy off"));
+        break;
+      case K::Wait:
+        lines << QStringLiteral("wait ") + r.text;
         break;
     }
   }
@@ -267,6 +275,18 @@ void TScriptedUserExchange::SetBusyCursor(bool busy) {
   TExchangeRecord& record = Add(TExchangeRecord::TKind::Busy);
   record.code = busy ? 1 : 0;
   Notify(record);
+}
+
+bool TScriptedUserExchange::AwaitWork(QWidget*, const QString& text, QThread& work) {
+  const std::size_t at = fRecords.size();
+  TExchangeRecord& record = Add(TExchangeRecord::TKind::Wait);
+  record.text = text;
+  Notify(record);
+  bool finish = true;
+  TakeFirst(fWaitAnswers, finish);
+  if (finish) work.wait();
+  fRecords[at].answer = finish ? mrOk : mrCancel;
+  return finish;
 }
 
 }  // namespace shs::ui::test

@@ -36,7 +36,8 @@ struct TExchangeRecord {
     ColorDialog,
     Help,
     Clipboard,
-    Busy
+    Busy,
+    Wait
   };
   TKind kind = TKind::Beep;
   int code = 0;  // sound code; help command; busy state (1 on, 0 off)
@@ -110,6 +111,9 @@ class TScriptedUserExchange : public TUserExchange {
   // helpEngine when it is set, else is answered true and shows nothing.
   void AnswerHelp(const std::vector<bool>& answers);
   THelpEngine* helpEngine = nullptr;
+  // Answers for the next waits for work under the progress box, in order: true lets the work
+  // finish, false presses Cancel at once. Once they are used, every wait lets the work finish.
+  void AnswerWaits(std::initializer_list<bool> answers);
   // Whether the clipboard offers text (unset: the real clipboard is asked).
   std::optional<bool> clipboardHasText;
   // Called as each exchange comes, once it is recorded and before it is answered: for
@@ -127,7 +131,8 @@ class TScriptedUserExchange : public TUserExchange {
   std::vector<TPhraseShowing> phraseShowings;
   // One line per exchange, for comparing whole sequences:
   //   "beep 16", "Error [OK] text", "Confirm [Yes No] text", "general text", "modal name",
-  //   "file Open File", "font", "color", "help 3 data", "busy on", "busy off"
+  //   "file Open File", "font", "color", "help 3 data", "busy on", "busy off",
+  //   "wait Checking the phrase..." (a wait for work under the progress box)
   // (the clipboard query is left out; see Records).
   QStringList Trace() const;
   bool BusyNow() const { return fBusy; }
@@ -147,6 +152,7 @@ class TScriptedUserExchange : public TUserExchange {
   bool WinHelp(QWidget* owner, const QString& helpFile, unsigned command, const QString& data) override;
   bool ClipboardHasText() override;
   void SetBusyCursor(bool busy) override;
+  bool AwaitWork(QWidget* owner, const QString& text, QThread& work) override;
 
  private:
   TExchangeRecord& Add(TExchangeRecord::TKind kind);
@@ -158,6 +164,7 @@ class TScriptedUserExchange : public TUserExchange {
   std::deque<TPhraseAnswer> fPhraseAnswers;
   std::deque<int> fModalAnswers;
   std::deque<bool> fHelpAnswers;
+  std::deque<bool> fWaitAnswers;
   std::deque<TFontAnswer> fFontAnswers;
   std::deque<TColorAnswer> fColorAnswers;
   int fPhraseDialogsSeen = 0;

@@ -25,6 +25,7 @@
 #include "ui/About.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
+#include "ui/widgets/ProgressBox.h"
 #include "ui/widgets/ColorDialog.h"
 #include "ui/widgets/FileDialog.h"
 #include "ui/widgets/FontDialog.h"
@@ -185,6 +186,7 @@ TEST(Accessibility, EveryControlOfEveryWindowHasANameAndARole) {
       {"help window",
        [](auto&) { return std::make_unique<THelpWindow>(QStringLiteral("shs.qhc"), QString()); }},
       {"About box", [](auto&) { return std::make_unique<Tfrm_About>(); }},
+      {"progress box", [](auto&) { return std::make_unique<TProgressBox>(QStringLiteral("Encrypting...")); }},
   };
   for (const TWindowCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -115,11 +115,16 @@ struct TEncryptRow : TCryptRow {
   std::optional<std::string> phrase;
 };
 
+// The strong method's key derivation runs aside under the progress box, whose trace line is this.
+const QString kWaitEncrypting = QStringLiteral("wait ") + Text(texts::kProgressWriting);
+const QString kWaitChecking = QStringLiteral("wait ") + Text(texts::kProgressReading);
+
 // The rows that Encrypt and Encrypt Strongly share, `firstPrompt` the question that asks for
-// the phrase: no text, a text already encrypted and kept, and every way through the two prompts
-// but the empty phrase.
-inline std::vector<TEncryptRow> SharedEncryptRows(const QString& firstPrompt) {
+// the phrase and `working` what comes while the busy cursor is on: no text, a text already
+// encrypted and kept, and every way through the two prompts but the empty phrase.
+inline std::vector<TEncryptRow> SharedEncryptRows(const QString& firstPrompt, const QStringList& working = {}) {
   const QStringList bothPrompts = {firstPrompt, kConfirmPrompt};
+  const QStringList busy = QStringList{kBusyOn} + working + QStringList{kBusyOff};
   return {
       {"empty", "", {}, {}, {kBeepStop, kNoTextToEncrypt}, {}, std::nullopt},
       {"already encrypted, No",
@@ -141,7 +146,7 @@ inline std::vector<TEncryptRow> SharedEncryptRows(const QString& firstPrompt) {
        "text",
        {},
        {{"abc"}, {"ABC"}},
-       {kModal, kModal, kBusyOn, kBusyOff},
+       QStringList{kModal, kModal} + busy,
        bothPrompts,
        "ABC"},
       {"mismatch, Cancel",
@@ -155,7 +160,7 @@ inline std::vector<TEncryptRow> SharedEncryptRows(const QString& firstPrompt) {
        "text",
        {mrRetry},
        {{"abc"}, {"abd"}, {"xyz"}, {"xyz"}},
-       {kModal, kModal, kBeepStop, kNoMatch, kModal, kModal, kBusyOn, kBusyOff},
+       QStringList{kModal, kModal, kBeepStop, kNoMatch, kModal, kModal} + busy,
        {firstPrompt, kConfirmPrompt, firstPrompt, kConfirmPrompt},
        "XYZ"},
   };

@@ -41,7 +41,7 @@ TEST_F(CryptWindowQuotedTest, DecryptOpensABlockQuotedInAReply) {
        Reply(Quoted(strong, "> ")),
        {},
        {{"sesame"}},
-       {kModal, kBusyOn, kBusyOff, kBusyOn, kBusyOff},
+       {kModal, kBusyOn, kWaitChecking, kBusyOff, kBusyOn, kBusyOff},
        Placed(text)},
       {"damaged",
        Reply(Quoted(Damaged(plain), "> ")),

@@ -50,20 +50,20 @@ TEST_F(StrongWindowTest, MenuItemFollowsEncryptWithItsShortcutAndNoButton) {
   exchange.Clear();
   exchange.AnswerPhrases({{"sesame"}, {"sesame"}});
   QTest::keyClick(Named<TCTextEdit>(W(), "txt_CText"), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(W().EditorBytes(), WriteStrongBlock("Hello", TTypedPhrase("SESAME"), FixedStrong()));
+  EXPECT_EQ(W().EditorBytes(), WriteStrongBlock("Hello", TTypedPhrase(TTypedPhrase("SESAME")), FixedStrong()));
   EXPECT_EQ(Prompts(), QStringList({kStrongPrompt, kConfirmPrompt}));
 }
 
 TEST_F(StrongWindowTest, EncryptStronglyStepsMessagesAndOutcomes) {
   const std::string tooLong(kMostTextBytes + 1, 'x');
-  std::vector<TEncryptRow> rows = SharedEncryptRows(kStrongPrompt);
+  std::vector<TEncryptRow> rows = SharedEncryptRows(kStrongPrompt, {kWaitEncrypting});
   rows.insert(rows.end(), {
                               {"22,529 bytes", tooLong, {}, {}, {kBeepStop, kTooLong}, {}, std::nullopt},
                               {"already encrypted, Yes",
                                HelloBlock(),
                                {mrYes},
                                {{"abc"}, {"abc"}},
-                               {kBeepQuestion, kAlready, kModal, kModal, kBusyOn, kBusyOff},
+                               {kBeepQuestion, kAlready, kModal, kModal, kBusyOn, kWaitEncrypting, kBusyOff},
                                {kStrongPrompt, kConfirmPrompt},
                                "ABC"},
                               {"empty phrase, Cancel",
@@ -77,12 +77,13 @@ TEST_F(StrongWindowTest, EncryptStronglyStepsMessagesAndOutcomes) {
                                "text",
                                {mrRetry},
                                {{""}, {"xyz"}, {"xyz"}},
-                               {kModal, kBeepStop, kNeedsPhrase, kModal, kModal, kBusyOn, kBusyOff},
+                               {kModal, kBeepStop, kNeedsPhrase, kModal, kModal, kBusyOn, kWaitEncrypting,
+                                kBusyOff},
                                {kStrongPrompt, kStrongPrompt, kConfirmPrompt},
                                "XYZ"},
                           });
   ExpectEncryptRows("EncryptStrongly1", rows, [](const std::string& text, const std::string& phrase) {
-    return WriteStrongBlock(text, TTypedPhrase(phrase), FixedStrong());
+    return WriteStrongBlock(text, TTypedPhrase(TTypedPhrase(phrase)), FixedStrong());
   });
 }
 
@@ -115,32 +116,33 @@ TEST_F(StrongWindowTest, TextsAndPhrasesComeBackThroughEncryptStronglyAndDecrypt
     exchange.AnswerPhrases({{row.typed}});
     Named<QAction>(W(), "Decrypt1")->trigger();
     EXPECT_EQ(W().EditorBytes(), row.text);
-    EXPECT_EQ(Trace(), QStringList({kModal, kBusyOn, kBusyOff, kBusyOn, kBusyOff}));
+    EXPECT_EQ(Trace(), QStringList({kModal, kBusyOn, kWaitChecking, kBusyOff, kBusyOn, kBusyOff}));
   }
 }
 
 TEST_F(StrongWindowTest, DecryptOfAStrongBlockStepsMessagesAndOutcomes) {
   const std::string text = "A text of fifty bytes that fills more than a line.";
-  const std::string block = WriteStrongBlock(text, TTypedPhrase("SESAME"), FixedStrong());
+  const std::string block = WriteStrongBlock(text, TTypedPhrase(TTypedPhrase("SESAME")), FixedStrong());
   const std::string mail = "From: a friend\r\nSubject: the plan\r\n\r\n" + block + "-- \r\nsignature\r\n";
   std::string damaged = block;
   damaged[damaged.find("\r\nC") + 20] ^= 1;
   const std::string cut = WithoutLine(block, 3);  // the second data line
   const std::vector<TDecryptRow> rows = {
-      {"right phrase", block, {}, {{"sesame"}}, {kModal, kBusyOn, kBusyOff, kBusyOn, kBusyOff}, Placed(text)},
-      {"inside a mail", mail, {}, {{"sesame"}}, {kModal, kBusyOn, kBusyOff, kBusyOn, kBusyOff}, Placed(text)},
+      {"right phrase", block, {}, {{"sesame"}}, {kModal, kBusyOn, kWaitChecking, kBusyOff, kBusyOn, kBusyOff}, Placed(text)},
+      {"inside a mail", mail, {}, {{"sesame"}}, {kModal, kBusyOn, kWaitChecking, kBusyOff, kBusyOn, kBusyOff}, Placed(text)},
       {"Cancel at the prompt", block, {}, {{"", mrCancel}}, {kModal}, kNothingPlaced},
       {"wrong phrase, Cancel",
        block,
        {mrCancel},
        {{"sesami"}},
-       {kModal, kBusyOn, kBusyOff, kBeepStop, kStrongMismatch},
+       {kModal, kBusyOn, kWaitChecking, kBusyOff, kBeepStop, kStrongMismatch},
        kNothingPlaced},
       {"empty phrase, Retry, then the right one",
        block,
        {mrRetry},
        {{""}, {"sesame"}},
-       {kModal, kBusyOn, kBusyOff, kBeepStop, kStrongMismatch, kModal, kBusyOn, kBusyOff, kBusyOn, kBusyOff},
+       {kModal, kBusyOn, kWaitChecking, kBusyOff, kBeepStop, kStrongMismatch, kModal, kBusyOn, kWaitChecking, kBusyOff,
+        kBusyOn, kBusyOff},
        Placed(text)},
       {"damaged", damaged, {}, {}, {kBeepStop, kStrongDamaged}, kNothingPlaced},
       {"a data line lost", cut, {}, {}, {kBeepStop, kStrongTerminated}, kNothingPlaced},
@@ -149,4 +151,35 @@ TEST_F(StrongWindowTest, DecryptOfAStrongBlockStepsMessagesAndOutcomes) {
 }
 
 }  // namespace
+// Cancel in the progress box while the key is derived: the editor stays exactly as it was (text,
+// selection, undo), and no message follows; the derivation runs to its end unseen.
+TEST_F(StrongWindowTest, CancelWhileTheKeyIsDerivedChangesNothing) {
+  const std::string block = WriteStrongBlock("Secret words", TTypedPhrase("SESAME"), FixedStrong());
+  struct Row {
+    const char* what;
+    const char* item;
+    std::string text;
+    std::vector<TPhraseAnswer> phrases;
+    QStringList trace;
+  };
+  const Row rows[] = {
+      {"Decrypt", "Decrypt1", block, {{"sesame"}}, {kModal, kBusyOn, kWaitChecking, kBusyOff}},
+      {"Encrypt Strongly", "EncryptStrongly1", "Plain words", {{"abc"}, {"abc"}},
+       {kModal, kModal, kBusyOn, kWaitEncrypting, kBusyOff}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    W().SetEditorBytes(row.text);
+    Named<TCTextEdit>(W(), "txt_CText")->selectAll();
+    const TEditorState before = State();
+    exchange.Clear();
+    exchange.AnswerPhrases(row.phrases);
+    exchange.AnswerWaits({false});
+    Named<QAction>(W(), row.item)->trigger();
+    EXPECT_EQ(Trace(), row.trace);
+    EXPECT_EQ(State(), before);
+    EXPECT_FALSE(exchange.BusyNow());
+  }
+}
+
 }  // namespace shs::ui

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QMimeData>
+#include <QThread>
 
 #include "ui/platform/Sounds.h"
 #include "ui/widgets/CTextEdit.h"
@@ -11,6 +12,7 @@
 #include "ui/widgets/FileDialog.h"
 #include "ui/widgets/FontDialog.h"
 #include "ui/widgets/MessageDlg.h"
+#include "ui/widgets/ProgressBox.h"
 
 namespace shs::ui {
 
@@ -62,6 +64,14 @@ void TQtUserExchange::SetBusyCursor(bool busy) {
   } else {
     QApplication::restoreOverrideCursor();
   }
+}
+
+bool TQtUserExchange::AwaitWork(QWidget* owner, const QString& text, QThread& work) {
+  TProgressBox box(text, owner);
+  // Connected before the last look, so that an end between the two is never missed.
+  QObject::connect(&work, &QThread::finished, &box, &QDialog::accept);
+  if (work.isFinished()) return true;
+  return box.exec() == QDialog::Accepted;
 }
 
 }  // namespace shs::ui

@@ -26,6 +26,7 @@ class TQtUserExchange : public TUserExchange {
   bool WinHelp(QWidget* owner, const QString& helpFile, unsigned command, const QString& data) override;
   bool ClipboardHasText() override;
   void SetBusyCursor(bool busy) override;
+  bool AwaitWork(QWidget* owner, const QString& text, QThread& work) override;
 
  private:
   TProgramInfo fProgram;

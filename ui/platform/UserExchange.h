@@ -10,6 +10,7 @@
 #include <QStringList>
 
 class QDialog;
+class QThread;
 class QWidget;
 
 namespace shs::ui {
@@ -91,6 +92,11 @@ class TUserExchange {
 
   // The application-wide busy cursor, on while Encrypt and Decrypt work.
   virtual void SetBusyCursor(bool busy) = 0;
+  // Waits for `work`, started on a thread of its own, under a modal box that shows `text`, an
+  // endless bar and Cancel, from the first moment: the window keeps painting and takes no key
+  // or click meanwhile. True when the work has finished; false when the user cancelled (the
+  // work runs on to its end unseen, so it must own everything it touches).
+  virtual bool AwaitWork(QWidget* owner, const QString& text, QThread& work) = 0;
 };
 
 }  // namespace shs::ui

@@ -1,0 +1,126 @@
+// The progress box of the program's own exchange, over work on a thread of its own: it comes up
+// at once, takes every key (only Escape and Cancel end it), and closes by itself when the work
+// ends.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include "ui/platform/QtUserExchange.h"
+#include "ui/widgets/ProgressBox.h"
+
+namespace shs::ui {
+namespace {
+
+// Work that runs until the test opens its gate.
+class TGatedWork {
+ public:
+  TGatedWork()
+      : fThread(QThread::create([this] {
+          std::unique_lock lock(fMutex);
+          fChanged.wait(lock, [this] { return fOpen; });
+        })) {
+    fThread->start();
+  }
+  ~TGatedWork() {
+    Open();
+    fThread->wait();
+  }
+  void Open() {
+    {
+      std::lock_guard lock(fMutex);
+      fOpen = true;
+    }
+    fChanged.notify_all();
+  }
+  QThread& Thread() { return *fThread; }
+
+ private:
+  std::mutex fMutex;
+  std::condition_variable fChanged;
+  bool fOpen = false;
+  std::unique_ptr<QThread> fThread;
+};
+
+// Runs `act` on the progress box as soon as it is up.
+void WhenTheBoxIsUp(std::function<void(TProgressBox&)> act) {
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [act, poll] {
+    if (auto* box = qobject_cast<TProgressBox*>(QApplication::activeModalWidget())) {
+      act(*box);
+      return;
+    }
+    QTimer::singleShot(5, *poll);
+  };
+  QTimer::singleShot(0, *poll);
+}
+
+TEST(ProgressBox, ShowsItsTextAndNamesItsControls) {
+  TProgressBox box(QStringLiteral("Checking the phrase..."));
+  EXPECT_EQ(box.Label()->text(), "Checking the phrase...");
+  EXPECT_EQ(box.Bar()->minimum(), 0);
+  EXPECT_EQ(box.Bar()->maximum(), 0);  // an endless bar: the end is not known
+  EXPECT_EQ(box.Bar()->accessibleName(), "Checking the phrase...");
+  EXPECT_EQ(box.CancelButton()->text(), "Cancel");
+  EXPECT_FALSE(box.CancelButton()->isDefault());
+  EXPECT_FALSE(box.CancelButton()->autoDefault());
+}
+
+TEST(ProgressBox, KeysTypedMeanwhileDoNothingAndTheBoxClosesWhenTheWorkEnds) {
+  TQtUserExchange exchange;
+  TGatedWork work;
+  bool stillUpAfterKeys = false;
+  WhenTheBoxIsUp([&](TProgressBox& box) {
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Z, Qt::Key_Space, Qt::Key_Tab})
+      QTest::keyClick(&box, key);
+    QTest::keyClick(&box, Qt::Key_Z);
+    stillUpAfterKeys = box.isVisible() && QApplication::activeModalWidget() == &box;
+    work.Open();
+  });
+  EXPECT_TRUE(exchange.AwaitWork(nullptr, QStringLiteral("Encrypting..."), work.Thread()));
+  EXPECT_TRUE(stillUpAfterKeys);
+  EXPECT_TRUE(work.Thread().isFinished());
+}
+
+TEST(ProgressBox, EscapeAndCancelStopTheWaitWhileTheWorkGoesOn) {
+  const std::function<void(TProgressBox&)> ways[] = {
+      [](TProgressBox& box) { QTest::keyClick(&box, Qt::Key_Escape); },
+      [](TProgressBox& box) { box.CancelButton()->click(); },
+      [](TProgressBox& box) { box.close(); },  // the close box
+  };
+  for (const auto& way : ways) {
+    TQtUserExchange exchange;
+    TGatedWork work;
+    WhenTheBoxIsUp(way);
+    EXPECT_FALSE(exchange.AwaitWork(nullptr, QStringLiteral("Checking the phrase..."), work.Thread()));
+    EXPECT_FALSE(work.Thread().isFinished());
+  }
+}
+
+TEST(ProgressBox, WorkAlreadyDoneShowsNoBox) {
+  TQtUserExchange exchange;
+  std::unique_ptr<QThread> done(QThread::create([] {}));
+  done->start();
+  done->wait();
+  std::atomic<bool> shown = false;
+  WhenTheBoxIsUp([&](TProgressBox& box) {
+    shown = true;
+    box.reject();
+  });
+  EXPECT_TRUE(exchange.AwaitWork(nullptr, QStringLiteral("Encrypting..."), *done));
+  QTest::qWait(20);
+  EXPECT_FALSE(shown);
+}
+
+}  // namespace
+}  // namespace shs::ui

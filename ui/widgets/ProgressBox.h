@@ -1,0 +1,35 @@
+// The box shown while long work runs on another thread (a key derived from a phrase): its text,
+// an endless bar and Cancel. Modal, so every key and click goes to it while the window behind it
+// keeps painting. Escape and the close box cancel; Enter and every other key do nothing, so that
+// keys typed while the work runs neither reach the editor nor end the wait.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace shs::ui {
+
+class TProgressBox : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TProgressBox(const QString& text, QWidget* parent = nullptr);
+
+  QLabel* Label() const { return fLabel; }
+  QProgressBar* Bar() const { return fBar; }
+  QPushButton* CancelButton() const { return fCancel; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  QLabel* fLabel;
+  QProgressBar* fBar;
+  QPushButton* fCancel;
+};
+
+}  // namespace shs::ui

@@ -1,0 +1,215 @@
+// The engine as the page and the Node tests see it (embind). Texts go in as JavaScript strings
+// (taken as UTF-8) or as Uint8Array bytes; what may not be UTF-8 comes back as Uint8Array.
+// An engine failure becomes a JavaScript Error carrying the engine's message.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/Block.h"
+#include "engine/Detection.h"
+#include "engine/Messages.h"
+#include "engine/Phrase.h"
+#include "engine/Reader.h"
+#include "engine/Strong.h"
+#include "engine/TextBytes.h"
+#include "engine/Writer.h"
+
+using emscripten::val;
+
+namespace shs::web {
+namespace {
+
+val Text(std::string_view text) { return val(std::string(text)); }
+
+val Bytes(std::string_view bytes) {
+  return val(emscripten::typed_memory_view(bytes.size(), reinterpret_cast<const unsigned char*>(bytes.data())))
+      .call<val>("slice");
+}
+
+template <class T>
+val OrNull(const std::optional<T>& value) {
+  return value ? Text(*value) : val::null();
+}
+
+// Runs `body`, turning a C++ exception into a JavaScript Error with its message.
+template <class Body>
+auto Guarded(Body&& body) -> decltype(body()) {
+  std::string failure;
+  try {
+    return body();
+  } catch (const std::exception& e) {
+    failure = e.what();
+  }
+  val::global("Error").new_(val(failure)).throw_();
+  __builtin_unreachable();
+}
+
+val Messages() {
+  val m = val::object();
+  m.set("noTextToEncrypt", Text(msg::kNoTextToEncrypt));
+  m.set("textTooLong", Text(msg::kTextTooLong));
+  m.set("alreadyEncrypted", Text(msg::kAlreadyEncrypted));
+  m.set("phrasesDoNotMatch", Text(msg::kPhrasesDoNotMatch));
+  m.set("phraseRefusedCharacter", Text(msg::kPhraseRefusedCharacter));
+  m.set("promptEncrypt", Text(msg::kPromptEncrypt));
+  m.set("promptConfirm", Text(msg::kPromptConfirm));
+  m.set("promptDecrypt", Text(msg::kPromptDecrypt));
+  m.set("promptStrong", Text(msg::kPromptStrong));
+  m.set("noTextToDecrypt", Text(msg::kNoTextToDecrypt));
+  m.set("noBlock", Text(msg::kNoBlock));
+  m.set("parameterLineNotValid", Text(msg::kParameterLineNotValid));
+  m.set("phraseMismatch", Text(msg::kPhraseMismatch));
+  m.set("terminatedUnexpectedly", Text(msg::kTerminatedUnexpectedly));
+  m.set("checkValueMissing", Text(msg::kCheckValueMissing));
+  m.set("checkValueWrong", Text(msg::kCheckValueWrong));
+  m.set("strongNeedsPhrase", Text(msg::kStrongNeedsPhrase));
+  m.set("strongTerminated", Text(msg::kStrongTerminated));
+  m.set("strongDamaged", Text(msg::kStrongDamaged));
+  m.set("strongMismatch", Text(msg::kStrongMismatch));
+  m.set("maxTextBytes", val(static_cast<double>(kMaxTextBytes)));
+  m.set("maxPhraseChars", val(static_cast<double>(kMaxPhraseChars)));
+  return m;
+}
+
+std::string MethodTooHigh(int versionField) { return msg::MethodTooHigh(versionField); }
+
+val CheckText(const std::string& text) { return OrNull(CheckTextForEncrypt(text)); }
+
+bool HoldsBlock(const std::string& text) { return TextHoldsBlock(text); }
+
+bool Fits(const std::string& phrase) { return Guarded([&] { return PhraseFits(phrase); }); }
+
+std::string Truncate(const std::string& phrase) { return Guarded([&] { return TruncatePhraseToFit(phrase); }); }
+
+bool HoldsRefused(const std::string& phrase) { return PhraseHoldsRefusedCharacter(phrase); }
+
+bool Same(const std::string& first, const std::string& second) {
+  return Guarded([&] { return SamePhrase(first, second); });
+}
+
+// The bytes a block of methods 0 to 2 stores for the phrase, and the strong method's password.
+val BlockBytes(const std::string& phrase) { return Guarded([&] { return Bytes(PhraseBlockBytes(phrase).View()); }); }
+
+val StrongPassword(const std::string& phrase) {
+  return Guarded([&] { return Bytes(StrongPhraseBytes(phrase).View()); });
+}
+
+// A block of method 0, 1 or 2 (Encrypt writes 2) with the phrase in its block form.
+std::string Write(const std::string& text, const std::string& phrase, int method) {
+  return Guarded([&] { return WriteBlock(text, PhraseBlockBytes(phrase), method); });
+}
+
+// A strong block. `options` may name passes and memoryLog2KiB (the cost) and salt and nonce
+// (Uint8Array, for tests); undefined keeps the program's cost and fresh randomness.
+std::string WriteStrong(const std::string& text, const std::string& phrase, val options) {
+  return Guarded([&] {
+    TStrongOptions strong;
+    if (!options.isUndefined() && !options.isNull()) {
+      if (!options["passes"].isUndefined()) strong.cost.passes = static_cast<std::uint8_t>(options["passes"].as<int>());
+      if (!options["memoryLog2KiB"].isUndefined())
+        strong.cost.memoryLog2KiB = static_cast<std::uint8_t>(options["memoryLog2KiB"].as<int>());
+      if (!options["salt"].isUndefined()) {
+        TStrongFixedRandom fixed;
+        const auto salt = emscripten::convertJSArrayToNumberVector<int>(options["salt"]);
+        const auto nonce = emscripten::convertJSArrayToNumberVector<int>(options["nonce"]);
+        if (salt.size() != fixed.salt.size() || nonce.size() != fixed.nonce.size())
+          throw std::invalid_argument("salt must be 16 bytes and nonce 24");
+        for (std::size_t i = 0; i < salt.size(); ++i) fixed.salt[i] = static_cast<std::uint8_t>(salt[i]);
+        for (std::size_t i = 0; i < nonce.size(); ++i) fixed.nonce[i] = static_cast<std::uint8_t>(nonce[i]);
+        strong.fixedRandom = fixed;
+      }
+    }
+    return WriteStrongBlock(text, TTypedPhrase(phrase), strong);
+  });
+}
+
+std::string EditorText(const std::string& bytes) { return DecryptedEditorText(bytes); }
+
+std::string LineBreaks(const std::string& bytes) { return NormalizeLineBreaks(bytes); }
+
+std::string FromFileBytes(const std::string& bytes) { return EditorTextFromBytes(bytes); }
+
+// The reading workflow of Reader.h over its own copy of the text.
+class TReading {
+ public:
+  explicit TReading(std::string text) : fText(std::move(text)), fReading(fText) {}
+
+  val Refusal() const { return OrNull(fReading.Refusal()); }
+  bool NeedsPhrase() const { return fReading.NeedsPhrase(); }
+  bool TriesPhraseSlowly() const { return fReading.TriesPhraseSlowly(); }
+  bool IsStrong() const { return fReading.IsStrong(); }
+
+  val Parameters() const {
+    const BlockParameters& p = fReading.Parameters();
+    val out = val::object();
+    out.set("version", p.version);
+    out.set("method", p.method);
+    out.set("phraseLength", p.phraseLength);
+    out.set("textLength", p.textLength);
+    out.set("storedCheckValue", p.storedCheckValue);
+    return out;
+  }
+
+  // null when the phrase opens the block, else the mismatch message.
+  val TryPhrase(const std::string& typed) {
+    return Guarded([&] { return OrNull(fReading.TryPhrase(typed)); });
+  }
+
+  // { bytes, editorText, warning, complete, check }: the text as decrypted and as the editor
+  // places it, the warning to show after it (or null), how the reading ended.
+  val Finish() {
+    return Guarded([&] {
+      const DecodedText decoded = fReading.Finish();
+      val out = val::object();
+      out.set("bytes", Bytes(decoded.bytes));
+      out.set("editorText", Text(DecryptedEditorText(decoded.bytes)));
+      out.set("warning", OrNull(ReadWarning(decoded)));
+      out.set("complete", decoded.outcome == DecodeOutcome::Complete);
+      out.set("check", std::string(decoded.check == CheckJudgement::Verified  ? "verified"
+                                   : decoded.check == CheckJudgement::Missing ? "missing"
+                                                                              : "wrong"));
+      return out;
+    });
+  }
+
+ private:
+  std::string fText;
+  TBlockReading fReading;
+};
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(shroudscript) {
+  using namespace emscripten;
+  function("messages", &Messages);
+  function("methodTooHigh", &MethodTooHigh);
+  function("checkTextForEncrypt", &CheckText);
+  function("textHoldsBlock", &HoldsBlock);
+  function("phraseFits", &Fits);
+  function("truncatePhraseToFit", &Truncate);
+  function("phraseHoldsRefusedCharacter", &HoldsRefused);
+  function("samePhrase", &Same);
+  function("phraseBlockBytes", &BlockBytes);
+  function("strongPhraseBytes", &StrongPassword);
+  function("writeBlock", &Write);
+  function("writeStrongBlock", &WriteStrong);
+  function("decryptedEditorText", &EditorText);
+  function("normalizeLineBreaks", &LineBreaks);
+  function("editorTextFromBytes", &FromFileBytes);
+  class_<TReading>("Reading")
+      .constructor<std::string>()
+      .function("refusal", &TReading::Refusal)
+      .function("needsPhrase", &TReading::NeedsPhrase)
+      .function("triesPhraseSlowly", &TReading::TriesPhraseSlowly)
+      .function("isStrong", &TReading::IsStrong)
+      .function("parameters", &TReading::Parameters)
+      .function("tryPhrase", &TReading::TryPhrase)
+      .function("finish", &TReading::Finish);
+}
+
+}  // namespace shs::web

@@ -1,0 +1,171 @@
+// The engine's platform operations in a browser (and in Node for the tests): the strong
+// primitives and randomness from libsodium's JavaScript build, which the page loads as the
+// global `sodium` before the engine is used; NFC from String.prototype.normalize; the simple
+// uppercase mapping from a table made from ICU at build time (web/tools/UppercaseTable.cpp).
+//
+// Guarded memory: WebAssembly has no guard pages, no locking and no core dumps, so a secret is
+// ordinary heap memory, wiped before it is given back. The copies that cross into JavaScript
+// (the phrase, the key, NFC's strings) are wiped where they are typed arrays; a JavaScript
+// string cannot be wiped and is left to the garbage collector.
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+#include <new>
+
+#include "engine/Arithmetic.h"
+#include "engine/internal/Primitives.h"
+
+namespace {
+
+struct TCapital {
+  char32_t from;
+  char32_t to;
+};
+
+constexpr TCapital kCapitals[] = {
+#include "UppercaseTable.inc"
+};
+
+static_assert(std::is_sorted(std::begin(kCapitals), std::end(kCapitals),
+                             [](const TCapital& a, const TCapital& b) { return a.from < b.from; }));
+
+}  // namespace
+
+// Each returns 1 on success and 0 when libsodium refuses; a missing libsodium is a JavaScript
+// error that ends the call.
+EM_JS(int, shs_random_bytes, (unsigned char* out, std::size_t size), {
+  const bytes = sodium.randombytes_buf(size);
+  HEAPU8.set(bytes, out);
+  bytes.fill(0);
+  return 1;
+});
+
+EM_JS(int, shs_derive_key,
+      (unsigned char* key, const unsigned char* password, std::size_t passwordSize, const unsigned char* salt,
+       unsigned passes, std::size_t memoryBytes),
+      {
+        const phrase = HEAPU8.slice(password, password + passwordSize);
+        const saltBytes = HEAPU8.slice(salt, salt + 16);
+        let derived = null;
+        try {
+          derived = sodium.crypto_pwhash(32, phrase, saltBytes, passes, memoryBytes,
+                                         sodium.crypto_pwhash_ALG_ARGON2ID13);
+        } catch (e) {
+          if (typeof sodium !== "object") throw e;
+          return 0;
+        } finally {
+          phrase.fill(0);
+        }
+        HEAPU8.set(derived, key);
+        derived.fill(0);
+        return 1;
+      });
+
+EM_JS(void, shs_seal,
+      (unsigned char* sealed, const unsigned char* text, std::size_t textSize, const unsigned char* associated,
+       std::size_t associatedSize, const unsigned char* nonce, const unsigned char* key),
+      {
+        const message = HEAPU8.slice(text, text + textSize);
+        const keyBytes = HEAPU8.slice(key, key + 32);
+        try {
+          const result = sodium.crypto_aead_xchacha20poly1305_ietf_encrypt(
+              message, HEAPU8.slice(associated, associated + associatedSize), null,
+              HEAPU8.slice(nonce, nonce + 24), keyBytes);
+          HEAPU8.set(result, sealed);
+        } finally {
+          message.fill(0);
+          keyBytes.fill(0);
+        }
+      });
+
+EM_JS(int, shs_open,
+      (unsigned char* text, const unsigned char* sealed, std::size_t sealedSize, const unsigned char* associated,
+       std::size_t associatedSize, const unsigned char* nonce, const unsigned char* key),
+      {
+        const keyBytes = HEAPU8.slice(key, key + 32);
+        let result = null;
+        try {
+          result = sodium.crypto_aead_xchacha20poly1305_ietf_decrypt(
+              null, HEAPU8.slice(sealed, sealed + sealedSize), HEAPU8.slice(associated, associated + associatedSize),
+              HEAPU8.slice(nonce, nonce + 24), keyBytes);
+        } catch (e) {
+          if (typeof sodium !== "object") throw e;
+          return 0;
+        } finally {
+          keyBytes.fill(0);
+        }
+        HEAPU8.set(result, text);
+        result.fill(0);
+        return 1;
+      });
+
+// The NFC of `size` code points at `points` into `composed`; its length, or -1 when `room` is too small.
+EM_JS(int, shs_compose_nfc, (const char32_t* points, std::size_t size, char32_t* composed, std::size_t room), {
+  const given = HEAPU32.slice(points >> 2, (points >> 2) + size);
+  const normal = String.fromCodePoint.apply(null, given).normalize("NFC");
+  given.fill(0);
+  let written = 0;
+  for (const c of normal) {
+    if (written === room) return -1;
+    HEAPU32[(composed >> 2) + written] = c.codePointAt(0);
+    written++;
+  }
+  return written;
+});
+
+namespace shs::platform {
+
+void* SecretAllocate(std::size_t size) {
+  void* secret = std::malloc(size > 0 ? size : 1);
+  if (!secret) throw std::bad_alloc();
+  return secret;
+}
+
+void SecretFree(void* secret, std::size_t size) noexcept {
+  if (!secret) return;
+  Wipe(secret, size);
+  std::free(secret);
+}
+
+void Wipe(void* bytes, std::size_t size) noexcept {
+  volatile unsigned char* p = static_cast<volatile unsigned char*>(bytes);
+  for (std::size_t i = 0; i < size; ++i) p[i] = 0;
+}
+
+void RandomBytes(unsigned char* out, std::size_t size) {
+  if (size > 0) shs_random_bytes(out, size);
+}
+
+bool DeriveKey(unsigned char* key, const unsigned char* password, std::size_t passwordSize,
+               const unsigned char* salt, std::uint32_t passes, std::size_t memoryBytes) {
+  return shs_derive_key(key, password, passwordSize, salt, passes, memoryBytes) == 1;
+}
+
+void Seal(unsigned char* sealed, const unsigned char* text, std::size_t textSize,
+          const unsigned char* associated, std::size_t associatedSize, const unsigned char* nonce,
+          const unsigned char* key) {
+  shs_seal(sealed, text, textSize, associated, associatedSize, nonce, key);
+}
+
+bool Open(unsigned char* text, const unsigned char* sealed, std::size_t sealedSize,
+          const unsigned char* associated, std::size_t associatedSize, const unsigned char* nonce,
+          const unsigned char* key) {
+  if (sealedSize < kTagBytes) return false;
+  return shs_open(text, sealed, sealedSize, associated, associatedSize, nonce, key) == 1;
+}
+
+char32_t SimpleUppercase(char32_t c) {
+  const auto* found = std::lower_bound(std::begin(kCapitals), std::end(kCapitals), c,
+                                       [](const TCapital& entry, char32_t key) { return entry.from < key; });
+  return found != std::end(kCapitals) && found->from == c ? found->to : c;
+}
+
+std::size_t ComposeNfc(const char32_t* in, std::size_t size, char32_t* out, std::size_t room) {
+  const int written = shs_compose_nfc(in, size, out, room);
+  if (written < 0) throw EngineError("The phrase cannot be normalised");
+  return static_cast<std::size_t>(written);
+}
+
+}  // namespace shs::platform

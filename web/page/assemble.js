@@ -1,0 +1,50 @@
+// Makes the one self-contained page: page.html with its style, libsodium's two scripts, the
+// engine's script and WebAssembly (as base64), the worker's script and the page's script put
+// inside it. Refuses anything that would reach outside the file or end a script early.
+//
+//   node web/page/assemble.js ENGINE.js ENGINE.wasm OUT.html
+"use strict";
+const fs = require("fs");
+const path = require("path");
+
+const [enginePath, wasmPath, outPath] = process.argv.slice(2);
+if (!outPath) {
+  console.error("usage: assemble.js ENGINE.js ENGINE.wasm OUT.html");
+  process.exit(2);
+}
+const here = __dirname;
+const modules = path.join(here, "..", "node_modules");
+const read = (file) => fs.readFileSync(file, "utf8");
+
+// A script's text must not close its element or open an HTML comment inside it.
+function scriptText(name, text) {
+  if (/<\/script|<!--/i.test(text)) throw new Error(`${name} holds "</script" or "<!--"`);
+  return text;
+}
+
+const pieces = {
+  CSS: read(path.join(here, "page.css")),
+  SODIUM: scriptText(
+    "libsodium",
+    read(path.join(modules, "libsodium-sumo/dist/modules-sumo/libsodium-sumo.js")) +
+      "\n;\n" +
+      read(path.join(modules, "libsodium-wrappers-sumo/dist/modules-sumo/libsodium-wrappers.js"))),
+  WASM: fs.readFileSync(wasmPath).toString("base64").replace(/.{1,120}/g, "$&\n").trimEnd(),
+  ENGINE: scriptText("engine", read(enginePath)),
+  WORKER: scriptText("worker", read(path.join(here, "worker.js"))),
+  PAGE: scriptText("page", read(path.join(here, "page.js"))),
+};
+
+let html = read(path.join(here, "page.html"));
+for (const [name, text] of Object.entries(pieces)) {
+  const marker = `/*@${name}@*/`;
+  if (html.split(marker).length !== 2) throw new Error(`page.html must hold ${marker} once`);
+  html = html.replace(marker, () => text);
+}
+
+// Nothing in the file may name an address to load or send anything to.
+const address = html.match(/\b(?:https?|wss?|ftp):\/\/[^\s"'`)]*/i);
+if (address) throw new Error(`the page names an outside address: ${address[0]}`);
+
+fs.writeFileSync(outPath, html);
+console.log(`${outPath}: ${Buffer.byteLength(html)} bytes`);

@@ -1,0 +1,361 @@
+// The page: one editor, Encrypt, Encrypt Strongly, Decrypt and Copy, with the program's prompts
+// and messages. The engine (WebAssembly) runs here for everything quick; the strong method's
+// key derivation runs in a worker made from the page's own scripts, behind a progress box
+// whose Cancel ends the worker and starts a new one.
+"use strict";
+(() => {
+  const $ = (id) => document.getElementById(id);
+  const editor = $("text");
+  const commands = [$("encrypt"), $("encrypt-strongly"), $("decrypt")];
+  let engine = null;
+  let msg = null;
+  let busy = false;
+
+  // --- The engine's bytes and text -------------------------------------------------------
+
+  function wasmBytes() {
+    const binary = atob($("engine-wasm").textContent.replace(/\s+/g, ""));
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+    return bytes;
+  }
+
+  // The editor's text as the engine takes it: every line break CR LF (a text area gives LF).
+  const editorText = () => editor.value.replace(/\r\n|\r|\n/g, "\r\n");
+
+  // Places a text (any line breaks) in the editor, replacing all of it.
+  function setEditorText(text) {
+    editor.value = text.replace(/\r\n|\r/g, "\n");
+    editor.setSelectionRange(0, 0);
+    editor.scrollTop = 0;
+    refreshStatus();
+  }
+
+  const utf8Length = (s) => new TextEncoder().encode(s.replace(/\r\n|\r|\n/g, "\r\n")).length;
+  const byteWord = (n) => (n === 1 ? `${n} byte` : `${n} bytes`);
+
+  function refreshStatus() {
+    const whole = editorText();
+    let size = byteWord(utf8Length(editor.value));
+    const selected = utf8Length(editor.value.slice(editor.selectionStart, editor.selectionEnd));
+    if (selected > 0) size += `, ${byteWord(selected)} selected`;
+    $("size").textContent = size;
+    $("kind").textContent = engine && engine.textHoldsBlock(whole) ? "Encrypted Text" : "Normal Text";
+  }
+
+  // --- Dialogs ------------------------------------------------------------------------------
+
+  // Shows a dialog modally until `settle` is called with its answer; Escape gives `onEscape`.
+  function runDialog(dialog, focus, onEscape, wire) {
+    return new Promise((resolve) => {
+      const returnFocus = document.activeElement;
+      const cleanups = [];
+      let settled = false;
+      const settle = (answer) => {
+        if (settled) return;
+        settled = true;
+        cleanups.forEach((c) => c());
+        dialog.close();
+        if (returnFocus && returnFocus.focus) returnFocus.focus();
+        resolve(answer);
+      };
+      const onCancel = (event) => {
+        event.preventDefault();
+        settle(onEscape);
+      };
+      dialog.addEventListener("cancel", onCancel);
+      cleanups.push(() => dialog.removeEventListener("cancel", onCancel));
+      wire(settle, (element, type, handler) => {
+        element.addEventListener(type, handler);
+        cleanups.push(() => element.removeEventListener(type, handler));
+      });
+      dialog.showModal();
+      focus.focus();
+    });
+  }
+
+  const kTitles = { error: "Error", warning: "Warning", confirmation: "Confirm", information: "Information" };
+
+  // Shows `text` with the buttons named in `buttons` (of yes, no, ok, cancel, retry, shown in
+  // that order); the answer is the name of the button chosen. As in the window, OK, Yes or Retry
+  // has the focus (Enter), and Escape answers Cancel, No or OK.
+  function showMessage(kind, text, buttons) {
+    const dialog = $("message");
+    $("message-title").textContent = kTitles[kind];
+    $("message-text").textContent = text;
+    const all = ["yes", "no", "ok", "cancel", "retry"];
+    all.forEach((name) => ($(`message-${name}`).hidden = !buttons.includes(name)));
+    const escape = ["cancel", "no", "ok"].find((b) => buttons.includes(b)) || "cancel";
+    const answer = ["ok", "yes", "retry"].find((b) => buttons.includes(b)) || buttons[0];
+    return runDialog(dialog, $(`message-${answer}`), escape, (settle, on) => {
+      for (const name of buttons) on($(`message-${name}`), "click", () => settle(name));
+    });
+  }
+
+  const showError = (text) => showMessage("error", text, ["ok"]);
+  const showWarning = (text) => showMessage("warning", text, ["ok"]);
+  // The Cancel / Retry box; true when the user chose Retry.
+  const askRetry = async (text) => (await showMessage("error", text, ["cancel", "retry"])) === "retry";
+
+  // The phrase field keeps to the phrase rules as it is typed or pasted into: what does not fit
+  // is cut, as the program's own phrase field cuts it.
+  function fitPhraseField() {
+    const field = $("phrase");
+    if (!engine.phraseFits(field.value)) field.value = engine.truncatePhraseToFit(field.value);
+  }
+
+  // Asks for a phrase with `prompt`: the phrase typed on OK (refused characters refused with a
+  // message and asked again), null on Cancel.
+  async function askPhrase(prompt) {
+    for (;;) {
+      const field = $("phrase");
+      field.value = "";
+      $("phrase-prompt").textContent = prompt;
+      const ok = await runDialog($("phrase-dialog"), field, false, (settle, on) => {
+        on($("phrase-ok"), "click", () => settle(true));
+        on($("phrase-cancel"), "click", () => settle(false));
+        on(field, "input", fitPhraseField);
+        on(field, "keydown", (event) => {
+          if (event.key === "Enter" && !event.isComposing) {
+            event.preventDefault();
+            settle(true);
+          }
+        });
+      });
+      const phrase = field.value;
+      field.value = "";
+      if (!ok) return null;
+      if (!engine.phraseHoldsRefusedCharacter(phrase)) return phrase;
+      await showError(msg.phraseRefusedCharacter);
+    }
+  }
+
+  // The phrase for a new block: asked with `prompt`, then, unless empty, again to confirm. An
+  // empty phrase is refused when `required`. null when the user stops.
+  async function askNewPhrase(prompt, required) {
+    for (;;) {
+      const phrase = await askPhrase(prompt);
+      if (phrase === null) return null;
+      if (phrase === "") {
+        if (!required) return phrase;
+        if (!(await askRetry(msg.strongNeedsPhrase))) return null;
+        continue;
+      }
+      const confirmation = await askPhrase(msg.promptConfirm);
+      if (confirmation === null) return null;
+      if (engine.samePhrase(phrase, confirmation)) return phrase;
+      if (!(await askRetry(msg.phrasesDoNotMatch))) return null;
+    }
+  }
+
+  // --- The worker -------------------------------------------------------------------------
+
+  class TWorker {
+    constructor(source, wasm) {
+      this.url = URL.createObjectURL(new Blob([source], { type: "text/javascript" }));
+      this.wasm = wasm;
+      this.pending = new Map();
+      this.nextId = 1;
+      this.start();
+    }
+
+    start() {
+      this.worker = new Worker(this.url);
+      this.ready = new Promise((resolve, reject) => {
+        this.stopStarting = () => resolve();
+        this.worker.onmessage = (event) => {
+          const data = event.data;
+          if (data.type === "ready") return resolve();
+          if (data.type === "failed") return reject(new Error(data.message));
+          const call = this.pending.get(data.id);
+          if (!call) return;
+          this.pending.delete(data.id);
+          if (data.type === "result") call.resolve(data.result);
+          else call.reject(new Error(data.message));
+        };
+        this.worker.onerror = (event) => {
+          event.preventDefault();
+          const error = new Error(event.message || "The worker stopped.");
+          reject(error);
+          this.pending.forEach((call) => call.reject(error));
+          this.pending.clear();
+        };
+      });
+      this.ready.catch(() => {});
+      this.worker.postMessage({ type: "start", wasmBinary: this.wasm.slice() });
+    }
+
+    // Runs `type` with `args` in the worker; resolves with its result, or with null when Cancel ended it.
+    async call(type, args) {
+      const worker = this.worker;
+      await this.ready;
+      if (worker !== this.worker) return null;  // cancelled while the worker was starting
+      const id = this.nextId++;
+      return new Promise((resolve, reject) => {
+        this.pending.set(id, { resolve, reject });
+        this.worker.postMessage({ type, id, args });
+      });
+    }
+
+    // Ends the worker and what it was doing (each call answers null), and starts a new one.
+    cancel() {
+      this.worker.terminate();
+      this.stopStarting();
+      this.pending.forEach((call) => call.resolve(null));
+      this.pending.clear();
+      this.start();
+    }
+  }
+
+  let worker = null;
+
+  // Runs a worker call behind the progress box. null when the user cancelled.
+  function withProgress(type, args) {
+    const dialog = $("progress");
+    return runDialog(dialog, $("progress-cancel"), null, (settle, on) => {
+      on($("progress-cancel"), "click", () => settle(null));
+      worker.call(type, args).then(
+        (result) => settle({ result }),
+        (error) => settle({ error }));
+    }).then((outcome) => {
+      if (outcome === null) {
+        worker.cancel();
+        return null;
+      }
+      if (outcome.error) throw outcome.error;
+      return outcome.result;
+    });
+  }
+
+  // --- The commands -----------------------------------------------------------------------
+
+  // The editor's text when Encrypt may go on, or null when the command stops.
+  async function textToEncrypt() {
+    const text = editorText();
+    const refusal = engine.checkTextForEncrypt(text);
+    if (refusal !== null) {
+      await showError(refusal);
+      return null;
+    }
+    if (engine.textHoldsBlock(text)) {
+      if ((await showMessage("confirmation", msg.alreadyEncrypted, ["yes", "no"])) === "no") return null;
+    }
+    return text;
+  }
+
+  async function encryptCommand(strong) {
+    const text = await textToEncrypt();
+    if (text === null) return;
+    const phrase = await askNewPhrase(strong ? msg.promptStrong : msg.promptEncrypt, strong);
+    if (phrase === null) return;
+    if (strong) {
+      const result = await withProgress("writeStrong", { text, phrase });
+      if (result !== null) setEditorText(result.block);
+    } else {
+      setEditorText(engine.writeBlock(text, phrase, 2));
+    }
+  }
+
+  async function decryptCommand() {
+    const text = editorText();
+    const reading = new engine.Reading(text);
+    try {
+      const refusal = reading.refusal();
+      if (refusal !== null) {
+        await showError(refusal);
+        return;
+      }
+      while (reading.needsPhrase()) {
+        const typed = await askPhrase(msg.promptDecrypt);
+        if (typed === null) return;
+        if (reading.triesPhraseSlowly()) {
+          // The same reading again in the worker, which finishes it there when the phrase opens it.
+          const opened = await withProgress("open", { text, phrase: typed });
+          if (opened === null) return;
+          if (opened.mismatch) {
+            if (!(await askRetry(opened.mismatch))) return;
+            continue;
+          }
+          if (opened.refusal) {
+            await showError(opened.refusal);
+            return;
+          }
+          setEditorText(opened.editorText);
+          if (opened.warning !== null) await showWarning(opened.warning);
+          return;
+        }
+        const mismatch = reading.tryPhrase(typed);
+        if (mismatch !== null && !(await askRetry(mismatch))) return;
+      }
+      const decoded = reading.finish();
+      setEditorText(decoded.editorText);
+      if (decoded.warning !== null) await showWarning(decoded.warning);
+    } finally {
+      reading.delete();
+    }
+  }
+
+  async function copyCommand() {
+    const start = editor.selectionStart;
+    const end = editor.selectionEnd;
+    const text = start < end ? editor.value.slice(start, end) : editor.value;
+    if (text === "") {
+      await showError("You must select some text to copy to the clipboard.");
+      return;
+    }
+    try {
+      await navigator.clipboard.writeText(text);
+    } catch (e) {
+      // Without the clipboard interface (an older browser, a page not trusted for it).
+      editor.focus();
+      if (start === end) editor.select();
+      const copied = document.execCommand("copy");
+      editor.setSelectionRange(start, end);
+      if (!copied) await showError("The text cannot be copied here.  Select it and copy it with the keyboard.");
+    }
+  }
+
+  // One command at a time; an engine failure is shown, never swallowed.
+  function command(body) {
+    return async () => {
+      if (busy || !engine) return;
+      busy = true;
+      try {
+        await body();
+      } catch (e) {
+        await showError(String((e && e.message) || e));
+      } finally {
+        busy = false;
+        refreshStatus();
+      }
+    };
+  }
+
+  // --- Start --------------------------------------------------------------------------------
+
+  $("encrypt").addEventListener("click", command(() => encryptCommand(false)));
+  $("encrypt-strongly").addEventListener("click", command(() => encryptCommand(true)));
+  $("decrypt").addEventListener("click", command(decryptCommand));
+  $("copy").addEventListener("click", command(copyCommand));
+  editor.addEventListener("input", refreshStatus);
+  editor.addEventListener("select", refreshStatus);
+  document.addEventListener("selectionchange", () => {
+    if (document.activeElement === editor) refreshStatus();
+  });
+
+  const wasm = wasmBytes();
+  ShroudscriptEngine({ wasmBinary: wasm.slice() }).then(
+    (loaded) => {
+      engine = loaded;
+      msg = engine.messages();
+      const source = ["sodium-source", "engine-source", "worker-source"].map((id) => $(id).textContent).join("\n;\n");
+      worker = new TWorker(source, wasm);
+      commands.forEach((button) => (button.disabled = false));
+      $("loading").hidden = true;
+      document.body.dataset.ready = "true";
+      refreshStatus();
+    },
+    (e) => {
+      $("loading").textContent = `The page cannot start: ${String((e && e.message) || e)}`;
+    });
+})();

@@ -1,0 +1,51 @@
+// The page's worker: the slow part of the strong method (the key derivation) runs here, so the
+// page stays responsive and Cancel can end it by ending the worker. It runs after libsodium's
+// two scripts and the engine's script, all from the page itself; the page sends the engine's
+// WebAssembly bytes first.
+"use strict";
+let engineReady = null;
+
+function startEngine(wasmBinary) {
+  engineReady = Promise.all([sodium.ready, ShroudscriptEngine({ wasmBinary })]).then(([, engine]) => engine);
+  engineReady.then(
+    () => postMessage({ type: "ready" }),
+    (e) => postMessage({ type: "failed", message: String((e && e.message) || e) }));
+}
+
+// A strong block for `text` with `phrase`.
+function writeStrong(engine, { text, phrase }) {
+  return { block: engine.writeStrongBlock(text, phrase, null) };
+}
+
+// Tries `phrase` on the block in `text`: { mismatch } or what Finish gave.
+function open(engine, { text, phrase }) {
+  const reading = new engine.Reading(text);
+  try {
+    const refusal = reading.refusal();
+    if (refusal !== null) return { refusal };
+    if (reading.needsPhrase()) {
+      const mismatch = reading.tryPhrase(phrase);
+      if (mismatch !== null) return { mismatch };
+    }
+    const decoded = reading.finish();
+    return { editorText: decoded.editorText, warning: decoded.warning };
+  } finally {
+    reading.delete();
+  }
+}
+
+const operations = { writeStrong, open };
+
+onmessage = async (event) => {
+  const { type, id, args } = event.data;
+  if (type === "start") {
+    startEngine(event.data.wasmBinary);
+    return;
+  }
+  try {
+    const engine = await engineReady;
+    postMessage({ type: "result", id, result: operations[type](engine, args) });
+  } catch (e) {
+    postMessage({ type: "error", id, message: String((e && e.message) || e) });
+  }
+};

@@ -1,0 +1,329 @@
+// The page itself in headless Chromium, opened from file:// as a recipient opens it: reading
+// blocks that shs wrote, writing a strong block that shs opens, and the window's prompts and
+// messages on the way.
+"use strict";
+const { test, before, after } = require("node:test");
+const assert = require("node:assert/strict");
+const path = require("path");
+const puppeteer = require("puppeteer-core");
+const { shs, webBuild } = require("./support");
+
+const pageUrl = `file://${path.join(webBuild, "shroudscript.html")}`;
+const kWait = { timeout: Number(process.env.SHS_WEB_WAIT_MS || 120000), polling: 50 };
+let browser = null;
+
+before(async () => {
+  browser = await puppeteer.launch({
+    executablePath: process.env.SHS_CHROMIUM || "/usr/bin/chromium",
+    args: ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage"],
+  });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+});
+
+// A fresh page, ready to use. Every console error and page error is collected in `problems`.
+async function openPage() {
+  const page = await browser.newPage();
+  page.problems = [];
+  page.on("console", (m) => m.type() === "error" && page.problems.push(m.text()));
+  page.on("pageerror", (e) => page.problems.push(e.message));
+  await page.goto(pageUrl);
+  await page.waitForSelector('body[data-ready="true"]', kWait);
+  // Records every dialog shown, in order, with the text it showed.
+  await page.evaluate(() => {
+    window.shown = [];
+    window.closes = {};
+    for (const dialog of document.querySelectorAll("dialog")) {
+      window.closes[dialog.id] = 0;
+      dialog.addEventListener("close", () => window.closes[dialog.id]++);
+      new MutationObserver((records) => {
+        for (const r of records) if (r.oldValue === null) window.shown.push(dialog.id);
+      }).observe(dialog, { attributes: true, attributeFilter: ["open"], attributeOldValue: true });
+    }
+  });
+  return page;
+}
+
+// Puts `text` in the editor as a paste would.
+async function paste(page, text) {
+  await page.$eval("#text", (editor, value) => {
+    editor.value = value;
+    editor.dispatchEvent(new Event("input", { bubbles: true }));
+  }, text);
+}
+
+const editorValue = (page) => page.$eval("#text", (e) => e.value);
+const isOpen = (page, id) => page.$eval(`#${id}`, (d) => d.open);
+const waitOpen = (page, id) => page.waitForFunction((i) => document.getElementById(i).open, kWait, id);
+const closes = (page, id) => page.evaluate((i) => window.closes[i], id);
+// Waits until dialog `id` has closed more than `count` times (it may have opened again since).
+const waitClosed = (page, id, count) => page.waitForFunction((i, n) => window.closes[i] > n, kWait, id, count);
+
+// Answers the phrase dialog: types `phrase` and presses Enter (or clicks `button`).
+async function answerPhrase(page, phrase, button = null) {
+  await waitOpen(page, "phrase-dialog");
+  const prompt = await page.$eval("#phrase-prompt", (e) => e.textContent);
+  const count = await closes(page, "phrase-dialog");
+  await page.type("#phrase", phrase);
+  if (button) await page.click(`#${button}`);
+  else await page.keyboard.press("Enter");
+  await waitClosed(page, "phrase-dialog", count);
+  return prompt;
+}
+
+// The message shown now: its text and the buttons it offers.
+async function message(page) {
+  await waitOpen(page, "message");
+  return page.evaluate(() => ({
+    text: document.getElementById("message-text").textContent,
+    buttons: [...document.querySelectorAll("#message button")].filter((b) => !b.hidden).map((b) => b.id),
+  }));
+}
+
+async function answerMessage(page, button) {
+  const count = await closes(page, "message");
+  await page.click(`#${button}`);
+  await waitClosed(page, "message", count);
+}
+
+// Waits until the command has ended: no dialog open.
+async function settled(page) {
+  await page.waitForFunction(() => ![...document.querySelectorAll("dialog")].some((d) => d.open), kWait);
+}
+
+const crlf = (s) => s.replace(/\r?\n/g, "\r\n");
+const kText = "Dear friend,\nthe key is under the mat: größer, 字, 😀.\n\nBye";
+
+test("opens from file:// with no error and a policy that allows no connection", async () => {
+  const page = await openPage();
+  const policy = await page.$eval('meta[http-equiv="Content-Security-Policy"]', (m) => m.content);
+  assert.match(policy, /connect-src 'none'/);
+  assert.match(policy, /default-src 'none'/);
+  assert.equal(await page.$eval("#size", (e) => e.textContent), "0 bytes");
+  assert.equal(await page.$eval("#kind", (e) => e.textContent), "Normal Text");
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test("decrypts a method 02 block written by shs; a wrong phrase is refused and Retry asks again", async () => {
+  const block = shs("encrypt", crlf(kText), "Tide");
+  assert.equal(block.status, 0, block.stderr);
+  const page = await openPage();
+  await paste(page, block.stdout.toString());
+  assert.equal(await page.$eval("#kind", (e) => e.textContent), "Encrypted Text");
+  await page.click("#decrypt");
+  assert.equal(await answerPhrase(page, "ebb"), "This text is password-protected.  Enter phrase:");
+  assert.deepEqual(await message(page), {
+    text: "The phrase given does not match the phrase used to password-protect the text.",
+    buttons: ["message-cancel", "message-retry"],
+  });
+  await answerMessage(page, "message-retry");
+  await answerPhrase(page, "tide");
+  await settled(page);
+  assert.equal(await editorValue(page), kText);
+  assert.equal(await page.$eval("#kind", (e) => e.textContent), "Normal Text");
+  assert.equal(await page.$eval("#size", (e) => e.textContent), `${Buffer.byteLength(crlf(kText))} bytes`);
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test("decrypts a strong block written by shs in the worker, behind the progress box", async () => {
+  const block = shs("encrypt", crlf(kText), "Lantern", ["--strong"]);
+  assert.equal(block.status, 0, block.stderr);
+  const page = await openPage();
+  await paste(page, block.stdout.toString());
+  await page.click("#decrypt");
+  await answerPhrase(page, "lantern");
+  await settled(page);
+  assert.equal(await editorValue(page), kText);
+  assert.deepEqual(await page.evaluate(() => window.shown), ["phrase-dialog", "progress"]);
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test("encrypts strongly, and shs opens the block with the phrase", async () => {
+  const page = await openPage();
+  await paste(page, kText);
+  await page.click("#encrypt-strongly");
+  assert.equal(await answerPhrase(page, "Nine Lives"), "Enter a phrase for strong encryption:");
+  assert.equal(await answerPhrase(page, "nine lives", "phrase-ok"), "Re-enter phrase to confirm:");
+  await settled(page);
+  const block = await editorValue(page);
+  assert.match(block, /^ShS\/0200\/03\/0\/\d+$/m);
+  assert.equal(await page.$eval("#kind", (e) => e.textContent), "Encrypted Text");
+  const opened = shs("decrypt", crlf(block), "NINE LIVES", ["--strong"]);
+  assert.equal(opened.status, 0, opened.stderr);
+  assert.equal(opened.stdout.toString(), crlf(kText));
+  await page.close();
+});
+
+test("Encrypt: the phrases must match (Cancel and Retry), a block is encrypted again only after Yes", async () => {
+  const page = await openPage();
+  await page.click("#encrypt");
+  assert.deepEqual(await message(page), { text: "There is no text to encrypt.", buttons: ["message-ok"] });
+  await answerMessage(page, "message-ok");
+
+  await paste(page, "Plain words");
+  await page.click("#encrypt");
+  assert.equal(await answerPhrase(page, "one"), "Enter a phrase to password-protect (if desired):");
+  await answerPhrase(page, "two");
+  assert.deepEqual(await message(page), {
+    text: "The phrases entered do not match.",
+    buttons: ["message-cancel", "message-retry"],
+  });
+  await answerMessage(page, "message-retry");
+  await answerPhrase(page, "one");
+  await answerPhrase(page, "ONE");
+  await settled(page);
+  const block = await editorValue(page);
+  assert.equal(shs("decrypt", crlf(block), "one").stdout.toString(), "Plain words");
+
+  await page.click("#encrypt");
+  assert.deepEqual(await message(page), {
+    text: "This text is already encrypted.  Are you sure you want to encrypt it again?",
+    buttons: ["message-yes", "message-no"],
+  });
+  await answerMessage(page, "message-no");
+  await settled(page);
+  assert.equal(await editorValue(page), block);
+
+  await page.click("#encrypt-strongly");
+  await answerMessage(page, "message-yes");
+  await answerPhrase(page, "");
+  assert.deepEqual(await message(page), { text: "Strong encryption needs a phrase.", buttons: ["message-cancel", "message-retry"] });
+  await answerMessage(page, "message-cancel");
+  await settled(page);
+  assert.equal(await editorValue(page), block);
+  await page.close();
+});
+
+test("damaged blocks: a method 02 block cut short warns after the text is placed; from a damaged strong block nothing is decrypted", async () => {
+  const lines = shs("encrypt", crlf(kText), "").stdout.toString().split("\r\n");
+  const cut = lines.filter((_, i) => i !== 3).join("\r\n");  // the second data line lost
+  const page = await openPage();
+  await paste(page, cut);
+  await page.click("#decrypt");
+  assert.deepEqual(await message(page), {
+    text: "The encrypted text has terminated unexpectedly.  The decrypted text is incomplete and possibly contains errors.",
+    buttons: ["message-ok"],
+  });
+  const placed = await editorValue(page);  // the decrypted start is placed before the warning
+  assert.ok(placed.length > 0 && kText.startsWith(placed), JSON.stringify(placed));
+  await answerMessage(page, "message-ok");
+
+  const strong = shs("encrypt", crlf(kText), "pw", ["--strong"]).stdout.toString().split("\r\n");
+  strong[3] = strong[3].slice(0, 9) + (strong[3][9] === "Q" ? "R" : "Q") + strong[3].slice(10);
+  await paste(page, strong.join("\r\n"));
+  await page.click("#decrypt");
+  assert.deepEqual(await message(page), {
+    text: "CRC error.  The encrypted text was damaged, so it cannot be decrypted.",
+    buttons: ["message-ok"],
+  });
+  await answerMessage(page, "message-ok");
+  assert.equal(await editorValue(page), strong.join("\n"));
+  await page.close();
+});
+
+test("a block inside a mail, and the same mail quoted in a reply with \"> \"", async () => {
+  const block = shs("encrypt", "Meet at noon.", "Harbour").stdout.toString();
+  const mail = `Hello,\n\nas promised:\n\n${block}\nSee you\n`;
+  const reply = `On Monday you wrote:\n${mail.split(/\r?\n/).map((l) => `> ${l}`).join("\n")}`;
+  const page = await openPage();
+  for (const text of [mail, reply]) {
+    await paste(page, text);
+    await page.click("#decrypt");
+    await answerPhrase(page, "harbour");
+    await settled(page);
+    assert.equal(await editorValue(page), "Meet at noon.");
+  }
+  await page.close();
+});
+
+test("Cancel during the key derivation ends it, leaves the text, and the next command works", async () => {
+  const page = await openPage();
+  await paste(page, "Keep me");
+  await page.click("#encrypt-strongly");
+  await answerPhrase(page, "slow");
+  await answerPhrase(page, "slow");
+  await waitOpen(page, "progress");
+  await page.click("#progress-cancel");
+  await settled(page);
+  assert.equal(await editorValue(page), "Keep me");
+
+  await page.click("#encrypt-strongly");
+  await answerPhrase(page, "fast");
+  await answerPhrase(page, "fast");
+  await settled(page);
+  assert.equal(shs("decrypt", crlf(await editorValue(page)), "fast").stdout.toString(), "Keep me");
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test("works from the keyboard alone, and every control has a name", async () => {
+  const page = await openPage();
+  await page.focus("#text");
+  await page.keyboard.type("By keys");
+  // Back from the editor to Encrypt: Copy, Decrypt, Encrypt Strongly, Encrypt.
+  for (let i = 0; i < 4; ++i) await page.keyboard.down("Shift"), await page.keyboard.press("Tab"), await page.keyboard.up("Shift");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "encrypt");
+  await page.keyboard.press("Enter");
+  await waitOpen(page, "phrase-dialog");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "phrase");
+  await page.keyboard.type("key");
+  const count = await closes(page, "phrase-dialog");
+  await page.keyboard.press("Enter");
+  await waitClosed(page, "phrase-dialog", count);
+  assert.equal(await page.$eval("#phrase-prompt", (e) => e.textContent), "Re-enter phrase to confirm:");
+  await page.keyboard.type("key");
+  await page.keyboard.press("Enter");
+  await settled(page);
+  assert.equal(shs("decrypt", crlf(await editorValue(page)), "key").stdout.toString(), "By keys");
+  // A wrong phrase: Enter answers Retry, as in the window; Escape cancels the phrase dialog.
+  await page.focus("#decrypt");
+  await page.keyboard.press("Enter");
+  await waitOpen(page, "phrase-dialog");
+  await page.keyboard.type("lock");
+  await page.keyboard.press("Enter");
+  await message(page);
+  assert.equal(await page.evaluate(() => document.activeElement.id), "message-retry");
+  await page.keyboard.press("Enter");
+  await waitOpen(page, "phrase-dialog");
+  await page.keyboard.press("Escape");
+  await settled(page);
+  assert.deepEqual(await page.evaluate(() => window.shown.slice(-3)), ["phrase-dialog", "message", "phrase-dialog"]);
+  assert.match(await editorValue(page), /START {2}Shroudscript/);
+
+  const names = await page.evaluate(async () => {
+    const ids = ["text", "encrypt", "encrypt-strongly", "decrypt", "copy", "phrase", "phrase-ok", "phrase-cancel",
+      "message-ok", "message-cancel", "message-retry", "message-yes", "message-no", "progress-cancel"];
+    return ids.map((id) => {
+      const e = document.getElementById(id);
+      const label = e.labels && e.labels.length ? e.labels[0].textContent : "";
+      return [id, (e.getAttribute("aria-label") || label || e.textContent).trim()];
+    });
+  });
+  for (const [id, name] of names) assert.notEqual(name, "", `${id} has no name`);
+  const tree = await page.accessibility.snapshot({ interestingOnly: false });
+  const flat = [];
+  const walk = (n) => { flat.push(n); (n.children || []).forEach(walk); };
+  walk(tree);
+  for (const role of ["button", "textbox"]) {
+    const unnamed = flat.filter((n) => n.role === role && !n.name);
+    assert.deepEqual(unnamed, [], `every ${role} is named`);
+  }
+  await page.close();
+});
+
+test("fits a phone's width", async () => {
+  const page = await openPage();
+  await page.setViewport({ width: 360, height: 640 });
+  const fit = await page.evaluate(() => ({
+    scroll: document.documentElement.scrollWidth,
+    right: Math.max(...[...document.querySelectorAll("main button, #text")].map((e) => e.getBoundingClientRect().right)),
+  }));
+  assert.ok(fit.scroll <= 360, `the page is ${fit.scroll} pixels wide`);
+  assert.ok(fit.right <= 360, `a control reaches ${fit.right} pixels`);
+  await page.close();
+});

@@ -1,0 +1,81 @@
+// The WebAssembly engine on the format's known answers (docs/vectors.json, described in
+// docs/vectors.md): every block written exactly and read back, every phrase's bytes, and what a
+// reader makes of each text.
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const fs = require("fs");
+const path = require("path");
+const { loadEngine, root } = require("./support");
+
+const vectorsPath = process.env.SHS_VECTORS || path.join(root, "docs", "vectors.json");
+const vectors = fs.existsSync(vectorsPath) ? JSON.parse(fs.readFileSync(vectorsPath, "utf8")) : null;
+const skip = vectors ? false : `${vectorsPath} is not there`;
+
+const bytesOf = (row, field) =>
+  row[`${field}_hex`] !== undefined ? Buffer.from(row[`${field}_hex`], "hex") : Buffer.from(row[field], "utf8");
+const hex = (bytes) => Buffer.from(bytes).toString("hex");
+
+test("blocks: each written exactly, and read back to its text", { skip }, async () => {
+  const engine = await loadEngine();
+  for (const row of vectors.blocks) {
+    const text = bytesOf(row, "text");
+    const written = row.method === 3
+      ? engine.writeStrongBlock(text, row.phrase, {
+        passes: row.passes, memoryLog2KiB: row.memory_log2_kib,
+        salt: Buffer.from(row.salt_hex, "hex"), nonce: Buffer.from(row.nonce_hex, "hex"),
+      })
+      : engine.writeBlock(text, row.phrase, row.method);
+    assert.equal(written, row.block, row.name);
+    const reading = new engine.Reading(row.block);
+    try {
+      assert.equal(reading.refusal(), null, row.name);
+      if (reading.needsPhrase()) assert.equal(reading.tryPhrase(row.phrase), null, row.name);
+      const decoded = reading.finish();
+      assert.equal(hex(decoded.bytes), hex(text), row.name);
+      assert.equal(decoded.warning, null, row.name);
+    } finally {
+      reading.delete();
+    }
+  }
+});
+
+test("phrases: the limits, the block bytes and the strong password", { skip }, async () => {
+  const engine = await loadEngine();
+  for (const row of vectors.phrases) {
+    const name = JSON.stringify(row.phrase);
+    assert.equal(engine.phraseFits(row.phrase), row.fits, name);
+    if (!row.fits) continue;
+    assert.equal(hex(engine.phraseBlockBytes(row.phrase)), row.block_bytes_hex, name);
+    assert.equal(hex(engine.strongPhraseBytes(row.phrase)), row.password_hex, name);
+  }
+});
+
+test("readings: the text, the warning, the refusal or the mismatch of each input", { skip }, async () => {
+  const engine = await loadEngine();
+  for (const row of vectors.readings) {
+    const reading = new engine.Reading(bytesOf(row, "input"));
+    try {
+      const refusal = reading.refusal();
+      if (row.expect === "refusal") {
+        assert.equal(refusal, row.message, row.name);
+        continue;
+      }
+      assert.equal(refusal, null, row.name);
+      if (reading.needsPhrase()) {
+        const mismatch = reading.tryPhrase(row.phrase ?? "");
+        if (row.expect === "mismatch") {
+          assert.equal(mismatch, row.message, row.name);
+          continue;
+        }
+        assert.equal(mismatch, null, row.name);
+      }
+      assert.notEqual(row.expect, "mismatch", `${row.name}: no phrase was asked`);
+      const decoded = reading.finish();
+      assert.equal(hex(decoded.bytes), hex(bytesOf(row, "text")), row.name);
+      assert.equal(decoded.warning, row.expect === "warning" ? row.message : null, row.name);
+    } finally {
+      reading.delete();
+    }
+  }
+});
