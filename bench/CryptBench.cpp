@@ -14,8 +14,8 @@
 #include "engine/Block.h"
 #include "engine/Phrase.h"
 #include "engine/Writer.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
+#include "ui/window/MainWindow.h"
+#include "ui/window/PhraseDialog.h"
 #include "ui/platform/UserExchange.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "GuiBench.h"
-#include "ui/Unit1.h"
+#include "ui/window/MainWindow.h"
 #include "ui/platform/UserExchange.h"
 #include "ui/widgets/CTextEdit.h"
 #include "ui/widgets/TextStats.h"

@@ -1,7 +1,7 @@
 // Shroudscript: the editor window.
 #include <QStringList>
 
-#include "ui/Unit1.h"
+#include "ui/window/MainWindow.h"
 #include "ui/platform/Application.h"
 #include "ui/platform/ProgramInfo.h"
 #include "ui/platform/QtUserExchange.h"

@@ -12,7 +12,7 @@
 #include "tests/support/ModalAnswers.h"
 #include "tests/support/Typing.h"
 #include "ui/Help.h"
-#include "ui/Unit2.h"
+#include "ui/window/PhraseDialog.h"
 #include "ui/platform/QtUserExchange.h"
 #include "ui/widgets/MessageDlg.h"
 

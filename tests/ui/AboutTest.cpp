@@ -9,9 +9,9 @@
 
 #include "tests/support/Named.h"
 #include "tests/support/ScriptedUserExchange.h"
-#include "ui/About.h"
-#include "ui/Unit1.h"
-#include "ui/Unit1_Help.h"
+#include "ui/window/AboutBox.h"
+#include "ui/window/MainWindow.h"
+#include "ui/window/MainWindow_Help.h"
 
 namespace shs::ui {
 namespace {

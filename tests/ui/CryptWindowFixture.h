@@ -24,8 +24,8 @@
 #include "tests/support/Named.h"
 #include "tests/support/ScriptedUserExchange.h"
 #include "tests/support/Typing.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
+#include "ui/window/MainWindow.h"
+#include "ui/window/PhraseDialog.h"
 #include "ui/platform/Settings.h"
 #include "ui/widgets/CTextEdit.h"
 

@@ -15,7 +15,7 @@
 #include "tests/support/ScriptedUserExchange.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/Typing.h"
-#include "ui/Unit1.h"
+#include "ui/window/MainWindow.h"
 #include "ui/widgets/CTextEdit.h"
 
 namespace shs::ui::test {

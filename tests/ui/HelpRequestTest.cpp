@@ -13,8 +13,8 @@
 
 #include "tests/support/Named.h"
 #include "tests/ui/HelpFixture.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
+#include "ui/window/MainWindow.h"
+#include "ui/window/PhraseDialog.h"
 #include "ui/widgets/CTextEdit.h"
 
 namespace shs::ui {

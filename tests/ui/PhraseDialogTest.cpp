@@ -15,7 +15,7 @@
 #include "tests/support/ModalAnswers.h"
 #include "tests/support/ScriptedUserExchange.h"
 #include "tests/support/Typing.h"
-#include "ui/Unit2.h"
+#include "ui/window/PhraseDialog.h"
 #include "ui/platform/UserExchange.h"
 
 namespace shs::ui {

@@ -17,7 +17,7 @@
 
 #include "tests/support/Named.h"
 #include "tests/support/ScriptedUserExchange.h"
-#include "ui/Unit1.h"
+#include "ui/window/MainWindow.h"
 #include "ui/platform/Settings.h"
 #include "ui/widgets/CTextEdit.h"
 

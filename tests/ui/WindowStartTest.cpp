@@ -15,7 +15,7 @@
 #include "tests/support/Named.h"
 #include "tests/support/ScriptedUserExchange.h"
 #include "tests/support/TestFiles.h"
-#include "ui/Unit1.h"
+#include "ui/window/MainWindow.h"
 #include "ui/platform/Application.h"
 #include "ui/platform/QtUserExchange.h"
 #include "ui/platform/Settings.h"

@@ -1,5 +1,5 @@
 // The main window: construction, start and end, status, editor bytes, Word Wrap.
-#include "ui/Unit1.h"
+#include "ui/window/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>

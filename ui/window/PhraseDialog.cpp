@@ -1,4 +1,4 @@
-#include "ui/Unit2.h"
+#include "ui/window/PhraseDialog.h"
 
 #include <QFrame>
 #include <QGuiApplication>

@@ -1,13 +1,13 @@
 // Help requests and the About box.
-#include "ui/Unit1_Help.h"
+#include "ui/window/MainWindow_Help.h"
 
 #include <QLabel>
 #include <QtGlobal>
 #include <memory>
 
 #include "shs/Version.h"
-#include "ui/About.h"
-#include "ui/Unit1.h"
+#include "ui/window/AboutBox.h"
+#include "ui/window/MainWindow.h"
 
 namespace shs::ui {
 

@@ -1,12 +1,12 @@
 // The main window: menu bar, toolbar, the editor txt_CText and the two status panels,
 // with every command of the program as a handler of the window. The handlers live in
 // several source files of this one class:
-//   Unit1.cpp          construction, start and end, status, editor bytes
-//   Unit1_Edit.cpp     Undo, Cut, Copy, Paste, Delete, Select All
-//   Unit1_Files.cpp    New, Open File, Save File As, Exit, loading a file
-//   Unit1_Options.cpp  the appearance: Font, Text Color, Background Color, Word Wrap, the settings file
-//   Unit1_Crypt.cpp    Encrypt, Encrypt Strongly, Decrypt
-//   Unit1_Help.cpp     Contents, Search for Help On, How to Use Help, About
+//   MainWindow.cpp          construction, start and end, status, editor bytes
+//   MainWindow_Edit.cpp     Undo, Cut, Copy, Paste, Delete, Select All
+//   MainWindow_Files.cpp    New, Open File, Save File As, Exit, loading a file
+//   MainWindow_Options.cpp  the appearance: Font, Text Color, Background Color, Word Wrap, the settings file
+//   MainWindow_Crypt.cpp    Encrypt, Encrypt Strongly, Decrypt
+//   MainWindow_Help.cpp     Contents, Search for Help On, How to Use Help, About
 #pragma once
 
 #include <QMainWindow>

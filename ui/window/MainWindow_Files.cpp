@@ -7,7 +7,7 @@
 #include <QSignalBlocker>
 #include <QUrl>
 
-#include "ui/Unit1.h"
+#include "ui/window/MainWindow.h"
 #include "ui/platform/Application.h"
 #include "ui/platform/TextFile.h"
 #include "ui/widgets/CTextEdit.h"

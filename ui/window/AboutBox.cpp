@@ -1,4 +1,4 @@
-#include "ui/About.h"
+#include "ui/window/AboutBox.h"
 
 #include <QFontDatabase>
 #include <QFrame>

@@ -16,8 +16,8 @@
 #include "engine/Strong.h"
 #include "engine/TextBytes.h"
 #include "engine/Writer.h"
-#include "ui/Unit1.h"
-#include "ui/Unit2.h"
+#include "ui/window/MainWindow.h"
+#include "ui/window/PhraseDialog.h"
 
 namespace shs::ui {
 namespace {

@@ -3,7 +3,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "ui/Unit1.h"
+#include "ui/window/MainWindow.h"
 #include "ui/widgets/CTextEdit.h"
 
 namespace shs::ui {

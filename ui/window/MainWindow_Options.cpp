@@ -3,7 +3,7 @@
 #include <QFontMetricsF>
 #include <QPalette>
 
-#include "ui/Unit1.h"
+#include "ui/window/MainWindow.h"
 #include "ui/platform/Settings.h"
 #include "ui/widgets/CTextEdit.h"
 
