@@ -1,4 +1,4 @@
-// The About box: what About2Click fills in at each opening, its keys, and ComplementText.
+// The About box: what it shows at each opening, its keys, and ComplementText.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -11,7 +11,6 @@
 #include "tests/support/ScriptedUserExchange.h"
 #include "ui/window/AboutBox.h"
 #include "ui/window/MainWindow.h"
-#include "ui/window/MainWindow_Help.h"
 
 namespace shs::ui {
 namespace {

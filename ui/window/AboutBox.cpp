@@ -10,8 +10,10 @@
 #include <QScreen>
 #include <QStyle>
 #include <QSvgRenderer>
+#include <QtGlobal>
 #include <algorithm>
 
+#include "shs/Version.h"
 #include "ui/widgets/AccessibleRole.h"
 
 // Resources of a static library must be registered by name, outside any namespace.
@@ -22,6 +24,24 @@ namespace shs::ui {
 Tfrm_About* frm_About = nullptr;
 
 namespace {
+
+// The About box's contact lines, complemented (see ComplementText).
+constexpr std::string_view kStoredMailAddress =
+    "\x8c\x97\x8d\x90\x8a\x9b\x8c\x9c\x8d\x96\x8f\x8b\xbf\x9a\x87\x9e\x92\x8f\x93\x9a\xd1\x90\x8d\x98";
+constexpr std::string_view kStoredWebAddress =
+    "\x97\x8b\x8b\x8f\xc5\xd0\xd0\x88\x88\x88\xd1\x9a\x87\x9e\x92\x8f\x93\x9a"
+    "\xd1\x90\x8d\x98\xd0\x8c\x97\x8d\x90\x8a\x9b\x8c\x9c\x8d\x96\x8f\x8b\xd0";
+
+constexpr const char* kVersionLine = "Version " SHS_VERSION " - Dec 13, 2026";
+// What each way to encrypt gives, in one line of the box: Encrypt hides a text from casual
+// eyes; Encrypt Strongly locks it with a phrase.
+constexpr const char* kNoticeLine = "Encrypt hides; Encrypt Strongly locks.";
+constexpr const char* kPlatform = "32-bit";
+
+QString PlainText(std::string_view stored) {
+  const std::string text = ComplementText(stored);
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 const QColor kBlack(0, 0, 0);
 const QColor kWhite(255, 255, 255);
@@ -174,6 +194,25 @@ void Tfrm_About::showEvent(QShowEvent* event) {
     move(frame.topLeft());
   }
   OKButton->setFocus(Qt::OtherFocusReason);
+}
+
+std::string ComplementText(std::string_view text) {
+  std::string result(text.size(), '\0');
+  for (std::size_t i = 0; i < text.size(); ++i)
+    result[i] = static_cast<char>(255 - static_cast<unsigned char>(text[i]));
+  return result;
+}
+
+void Tfrm_About::ShowProgramTexts() {
+  Label3->setText(QString::fromLatin1(kVersionLine));
+  Label4->setText(QString::fromLatin1(kNoticeLine));
+  Label11->setText(QString::fromLatin1(kPlatform));
+  Label11->adjustSize();
+  Label6->setText(Label6->text() + QString::fromLatin1(qVersion()));
+  Label7->setText(PlainText(kStoredMailAddress));
+  Label7->setToolTip(QStringLiteral("e-mail: ") + Label7->text());
+  Label12->setText(PlainText(kStoredWebAddress));
+  Label12->setToolTip(QStringLiteral("world-wide-web: ") + Label12->text());
 }
 
 }  // namespace shs::ui

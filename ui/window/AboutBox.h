@@ -1,9 +1,11 @@
 // The About box: the program's name, version and platform, a picture, credit lines and two
-// contact lines. The form holds the fixed captions; About2Click (main window) fills in the
-// rest each time it opens a fresh box.
+// contact lines. The form holds the fixed captions; ShowProgramTexts the rest, which
+// About2Click (main window) asks for each time it opens a fresh box.
 #pragma once
 
 #include <QDialog>
+#include <string>
+#include <string_view>
 
 class QFrame;
 class QLabel;
@@ -16,6 +18,10 @@ class Tfrm_About : public QDialog {
 
  public:
   explicit Tfrm_About(QWidget* owner = nullptr);
+
+  // Fills in the version line, the notice line, the platform, the toolkit's version and the
+  // two contact lines with their tooltips.
+  void ShowProgramTexts();
 
   // Controls, named as their objectName. Label2 lies beneath Label1, one pixel to the right
   // and one below, so the title shows a thin white edge: the engraved look.
@@ -43,6 +49,11 @@ class Tfrm_About : public QDialog {
  private:
   void PlacePlatformLabels();
 };
+
+// Each byte replaced by its bitwise complement (255 minus its code); the same length.
+// Applied twice it gives back the text it was first given. The About box's contact lines
+// are stored in this form and turned back when the box opens.
+std::string ComplementText(std::string_view text);
 
 // The box while About2Click shows it (null otherwise).
 extern Tfrm_About* frm_About;
