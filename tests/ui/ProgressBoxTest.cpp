@@ -4,18 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
-#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
 
+#include "tests/support/ModalAnswers.h"
 #include "ui/platform/QtUserExchange.h"
 #include "ui/widgets/ProgressBox.h"
 
@@ -54,16 +55,25 @@ class TGatedWork {
 
 // Runs `act` on the progress box as soon as it is up.
 void WhenTheBoxIsUp(std::function<void(TProgressBox&)> act) {
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [act, poll] {
-    if (auto* box = qobject_cast<TProgressBox*>(QApplication::activeModalWidget())) {
-      act(*box);
-      return;
-    }
-    QTimer::singleShot(5, *poll);
-  };
-  QTimer::singleShot(0, *poll);
+  test_support::WhenModal<TProgressBox>([act](TProgressBox* box) { act(*box); });
 }
+
+// Counts the showings of progress boxes while it lives.
+class TBoxShowings : public QObject {
+ public:
+  TBoxShowings() { qApp->installEventFilter(this); }
+  ~TBoxShowings() override { qApp->removeEventFilter(this); }
+  int Count() const { return fCount; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && qobject_cast<TProgressBox*>(watched)) ++fCount;
+    return false;
+  }
+
+ private:
+  int fCount = 0;
+};
 
 TEST(ProgressBox, ShowsItsTextAndNamesItsControls) {
   TProgressBox box(QStringLiteral("Checking the phrase..."));
@@ -112,14 +122,9 @@ TEST(ProgressBox, WorkAlreadyDoneShowsNoBox) {
   std::unique_ptr<QThread> done(QThread::create([] {}));
   done->start();
   done->wait();
-  std::atomic<bool> shown = false;
-  WhenTheBoxIsUp([&](TProgressBox& box) {
-    shown = true;
-    box.reject();
-  });
+  const TBoxShowings showings;
   EXPECT_TRUE(exchange.AwaitWork(nullptr, QStringLiteral("Encrypting..."), *done));
-  QTest::qWait(20);
-  EXPECT_FALSE(shown);
+  EXPECT_EQ(showings.Count(), 0);
 }
 
 }  // namespace
