@@ -18,6 +18,7 @@
 #include "ShsTestUtil.h"
 #include "cli/Shs.h"
 #include "tests/support/BlockFixtures.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/MessageTexts.h"
 
 namespace shs::cli {
@@ -25,7 +26,6 @@ namespace {
 
 using namespace test_support;
 using testing::kNoTerminal;
-using testing::ReadWholeFile;
 using testing::Says;
 using testing::TRow;
 using testing::TScratchFolder;
@@ -147,11 +147,11 @@ TEST(ShsProcess, FilesAndPipesKeepEveryByte) {
       RunWithoutTerminal({"/bin/sh", "-c", script, "sh", ShsPath(), folder.Path("")}, "");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(ReadWholeFile(folder.Path("from-file")), text);
-  EXPECT_EQ(ReadWholeFile(folder.Path("from-pipe")), text);
-  EXPECT_EQ(ReadWholeFile(folder.Path("hello")), HelloBlock(2));
+  EXPECT_EQ(ReadAll(folder.Path("from-file")), text);
+  EXPECT_EQ(ReadAll(folder.Path("from-pipe")), text);
+  EXPECT_EQ(ReadAll(folder.Path("hello")), HelloBlock(2));
   EXPECT_NE(
-      ReadWholeFile(folder.Path("block")).find("\r\nShS/0123/02/16/" + std::to_string(text.size()) + "\r\n"),
+      ReadAll(folder.Path("block")).find("\r\nShS/0123/02/16/" + std::to_string(text.size()) + "\r\n"),
       std::string::npos);
 }
 

@@ -9,14 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "tests/support/FileBytes.h"
+
 namespace shs::test_support {
 
-// The file's bytes, or "<missing>" when it cannot be read.
-inline std::string ReadAll(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return "<missing>";
-  return file.readAll().toStdString();
-}
+// The file's bytes, or "<missing>" when it cannot be opened.
+inline std::string ReadAll(const QString& path) { return ReadAll(QFile::encodeName(path).toStdString()); }
 
 inline void WriteAll(const QString& path, std::string_view bytes) {
   QFile file(path);
