@@ -436,11 +436,9 @@ int RunShs(const std::vector<std::string>& args, std::istream& in, std::ostream&
   } catch (const TStop& stop) {
     if (*stop.what() != '\0') Say(err, stop.what());
     return stop.Status();
-  } catch (const std::bad_alloc&) {
-    Say(err, "Out of memory.");
-  } catch (const std::exception& failure) {
-    // EngineError (a sum overflow in a hand-made block) and anything else unforeseen.
-    Say(err, std::string(failure.what()) + ".");
+  } catch (const std::exception&) {
+    // Out of memory, EngineError (a sum overflow in a hand-made block) and anything else unforeseen.
+    Say(err, msg::FailureText(std::current_exception()) + ".");
   }
   return kExitFailure;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,11 @@ inline constexpr std::string_view kStrongMismatch =
 // What the window shows while a key is derived from a phrase.
 inline constexpr std::string_view kProgressReading = "Checking the phrase...";
 inline constexpr std::string_view kProgressWriting = "Encrypting...";
+
+// What a failure that no message foresaw says, for the window's general error box and shs
+// alike, without the final full stop: "Out of memory", the failure's own text, or "Unknown
+// failure" for what is not a standard exception.
+std::string FailureText(const std::exception_ptr& failure);
 
 // "This version of Shroudscript cannot handle ... version <1.23> or higher."
 std::string MethodTooHigh(std::int32_t versionField);

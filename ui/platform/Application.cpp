@@ -4,6 +4,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "engine/Messages.h"
 #include "ui/platform/UserExchange.h"
 #include "ui/widgets/FocusRing.h"
 #include "ui/widgets/MessageDlg.h"
@@ -50,15 +51,7 @@ TErrorBoxExchange::TErrorBoxExchange(TApplication& app, TUserExchange& exchange)
 TErrorBoxExchange::~TErrorBoxExchange() { fApp.fExchange = fBefore; }
 
 QString ExceptionMessage(const std::exception_ptr& failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const std::bad_alloc&) {
-    return QStringLiteral("Out of memory");
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return QStringLiteral("Unknown failure");
-  }
+  return QString::fromStdString(msg::FailureText(failure));
 }
 
 void ShowException(const std::exception_ptr& failure, TUserExchange& exchange) {
