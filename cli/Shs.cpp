@@ -79,11 +79,11 @@ constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 // Ends a command: the exit status and the message for standard error (none when empty).
 class TStop : public std::runtime_error {
  public:
-  TStop(int status, std::string_view message) : std::runtime_error(std::string(message)), status_(status) {}
-  int Status() const { return status_; }
+  TStop(int status, std::string_view message) : std::runtime_error(std::string(message)), fStatus(status) {}
+  int Status() const { return fStatus; }
 
  private:
-  int status_;
+  int fStatus;
 };
 
 enum class TCommand { None, Encrypt, Decrypt, Check, Help, Version };

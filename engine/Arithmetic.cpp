@@ -51,13 +51,13 @@ std::uint16_t ComputeCrc16(std::string_view bytes, std::uint16_t start) {
 void TCheckValue::AddGroup(int method, std::uint8_t c1, std::uint8_t c2, std::uint8_t c3) {
   if (method < 2) {
     // c1 + 2 c2 + 3 c3 is at most 1530; only the running sum can overflow.
-    value_ = CheckedAdd(value_, c1 + 2 * c2 + 3 * c3);
+    fValue = CheckedAdd(fValue, c1 + 2 * c2 + 3 * c3);
   } else {
     // The running value of a method 2 block is always a 16-bit CRC.
-    std::uint16_t reg = static_cast<std::uint16_t>(value_);
+    std::uint16_t reg = static_cast<std::uint16_t>(fValue);
     reg = detail::Crc16Step(reg, 0);
     reg = detail::Crc16Step(reg, c1);
-    value_ = detail::Crc16Step(reg, c2);
+    fValue = detail::Crc16Step(reg, c2);
   }
 }
 

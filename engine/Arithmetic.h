@@ -41,17 +41,17 @@ std::uint16_t ComputeCrc16(std::string_view bytes, std::uint16_t start);
 // gives the top 8 bits of the new state.
 class TKeystream {
  public:
-  explicit TKeystream(std::uint32_t seed = 0) : state_(seed) {}
-  void Seed(std::uint32_t seed) { state_ = seed; }
+  explicit TKeystream(std::uint32_t seed = 0) : fState(seed) {}
+  void Seed(std::uint32_t seed) { fState = seed; }
   // Seeds from WeightedSum(phrase), read as an unsigned 32-bit pattern.
   void SeedFromPhrase(std::string_view phraseBytes);
   std::uint8_t NextByte() {
-    state_ = state_ * 134775813u + 1u;
-    return static_cast<std::uint8_t>(state_ >> 24);
+    fState = fState * 134775813u + 1u;
+    return static_cast<std::uint8_t>(fState >> 24);
   }
 
  private:
-  std::uint32_t state_;
+  std::uint32_t fState;
 };
 
 // The check value of a block, over its text groups as written (cipher bytes, padding
@@ -59,13 +59,13 @@ class TKeystream {
 // method 2 feeds the CRC-16 the bytes 0, c1, c2 (the third byte never enters).
 class TCheckValue {
  public:
-  void Begin() { value_ = 0; }
+  void Begin() { fValue = 0; }
   // Throws EngineError when a method 0 or 1 sum leaves the 32-bit signed range.
   void AddGroup(int method, std::uint8_t c1, std::uint8_t c2, std::uint8_t c3);
-  std::int32_t Value() const { return value_; }
+  std::int32_t Value() const { return fValue; }
 
  private:
-  std::int32_t value_ = 0;
+  std::int32_t fValue = 0;
 };
 
 }  // namespace shs

@@ -26,27 +26,27 @@ class TScriptedTerminal : public TPhraseSource {
  public:
   TScriptedTerminal() = default;
   explicit TScriptedTerminal(std::vector<std::optional<std::string>> answers)
-      : present_(true), answers_(answers.begin(), answers.end()) {}
+      : fPresent(true), fAnswers(answers.begin(), answers.end()) {}
 
-  bool CanAsk() override { return present_; }
+  bool CanAsk() override { return fPresent; }
   std::optional<TSecretBytes> Ask(std::string_view prompt) override {
-    prompts_.emplace_back(prompt);
-    if (!present_ || answers_.empty()) {
+    fPrompts.emplace_back(prompt);
+    if (!fPresent || fAnswers.empty()) {
       ADD_FAILURE() << "unexpected prompt: " << prompt;
       return std::nullopt;
     }
-    std::optional<std::string> answer = answers_.front();
-    answers_.pop_front();
+    std::optional<std::string> answer = fAnswers.front();
+    fAnswers.pop_front();
     if (!answer) return std::nullopt;
     return TSecretBytes(std::string_view(*answer));
   }
-  const std::vector<std::string>& Prompts() const { return prompts_; }
-  bool AllAnswered() const { return answers_.empty(); }
+  const std::vector<std::string>& Prompts() const { return fPrompts; }
+  bool AllAnswered() const { return fAnswers.empty(); }
 
  private:
-  bool present_ = false;
-  std::deque<std::optional<std::string>> answers_;
-  std::vector<std::string> prompts_;
+  bool fPresent = false;
+  std::deque<std::optional<std::string>> fAnswers;
+  std::vector<std::string> fPrompts;
 };
 
 struct TRun {
@@ -88,19 +88,19 @@ inline const std::string kPhraseTooLong = Says(
 class ShsCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_.Write("empty", "");
-    folder_.Write("secret", "secret\n");
-    folder_.Write("hello.txt", "Hello");
-    folder_.Write("hello.shs", test_support::HelloBlock(2));
+    fFolder.Write("empty", "");
+    fFolder.Write("secret", "secret\n");
+    fFolder.Write("hello.txt", "Hello");
+    fFolder.Write("hello.shs", test_support::HelloBlock(2));
   }
 
   // "@name" in the arguments stands for the file `name` of the scratch folder.
   std::vector<std::string> Resolve(std::vector<std::string> args) const {
     for (std::string& arg : args) {
       if (arg.starts_with("@")) {
-        arg = folder_.Path(arg.substr(1));
+        arg = fFolder.Path(arg.substr(1));
       } else if (arg.starts_with("--phrase-file=@")) {
-        arg = "--phrase-file=" + folder_.Path(arg.substr(15));
+        arg = "--phrase-file=" + fFolder.Path(arg.substr(15));
       }
     }
     return args;
@@ -122,13 +122,13 @@ class ShsCommandTest : public ::testing::Test {
 
   // The text of a block, read with the phrase given in a file.
   TRun DecryptWith(const std::string& block, const std::string& phraseFileBytes) const {
-    return Run({"decrypt", "--phrase-file", folder_.Write("phrase-for-reading", phraseFileBytes)}, block);
+    return Run({"decrypt", "--phrase-file", fFolder.Write("phrase-for-reading", phraseFileBytes)}, block);
   }
 
   // The block of `text` written with the phrase given in a file.
   std::string EncryptWith(const std::string& text, const std::string& phraseFileBytes) const {
     const TRun run =
-        Run({"encrypt", "--phrase-file", folder_.Write("phrase-for-writing", phraseFileBytes)}, text);
+        Run({"encrypt", "--phrase-file", fFolder.Write("phrase-for-writing", phraseFileBytes)}, text);
     EXPECT_EQ(run.status, kExitDone) << run.err;
     return run.out;
   }
@@ -160,6 +160,6 @@ class ShsCommandTest : public ::testing::Test {
     }
   }
 
-  TScratchFolder folder_;
+  TScratchFolder fFolder;
 };
 }  // namespace shs::cli::testing

@@ -37,7 +37,7 @@ TEST_F(ShsCommandTest, EncryptWritesTheBlockOfTheBytes) {
       {"no text, no terminal", {"encrypt"}, "", "", Says(texts::kNoTextToEncrypt), kExitRefused},
       {"no phrase file, no terminal", {"encrypt"}, "Hello", "", kNoTerminal, kExitFailure},
   };
-  folder_.Write("crlf", "\r\nsecond line\r\n");
+  fFolder.Write("crlf", "\r\nsecond line\r\n");
   ExpectRows(rows);
 }
 
@@ -120,7 +120,7 @@ TEST_F(ShsCommandTest, StrongBlocksRoundTripThroughEncryptAndDecrypt) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.text.size());
     const TRun written =
-        Run({"encrypt", "--strong", "--phrase-file", folder_.Write("w", row.phraseFile)}, row.text);
+        Run({"encrypt", "--strong", "--phrase-file", fFolder.Write("w", row.phraseFile)}, row.text);
     ASSERT_EQ(written.status, kExitDone) << written.err;
     EXPECT_NE(written.out.find("\r\nShS/0200/03/0/" + std::to_string(row.text.size()) + "\r\n"),
               std::string::npos);

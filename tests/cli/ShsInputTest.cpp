@@ -27,7 +27,7 @@ TEST_F(ShsCommandTest, UsageVersionAndArgumentErrors) {
     std::string message;
   };
   const std::string tryHelp = "  Try \"shs --help\".";
-  const std::string missing = "Cannot open file " + folder_.Path("missing") + ": No such file or directory.";
+  const std::string missing = "Cannot open file " + fFolder.Path("missing") + ": No such file or directory.";
   const Row rows[] = {
       {"nothing", {}, "No command given." + tryHelp},
       {"options only", {"--phrase-file", "@empty"}, "No command given." + tryHelp},
@@ -42,7 +42,7 @@ TEST_F(ShsCommandTest, UsageVersionAndArgumentErrors) {
        "The option --phrase-file is given more than once." + tryHelp},
       {"missing file", {"encrypt", "@missing", "--phrase-file", "@empty"}, missing},
       {"missing phrase file", {"decrypt", "@hello.shs", "--phrase-file", "@missing"}, missing},
-      {"folder as file", {"check", "@"}, "Cannot read file " + folder_.Path("") + ": Is a directory."},
+      {"folder as file", {"check", "@"}, "Cannot read file " + fFolder.Path("") + ": Is a directory."},
   };
   for (const Row& row : rows) ExpectRows({{row.name, row.args, "", "", Says(row.message), kExitFailure}});
 
@@ -67,7 +67,7 @@ TEST_F(ShsCommandTest, PhraseAndTextCannotBothComeFromStandardInput) {
        kExitDone},
       {"check reads no phrase", {"check", "--phrase-file", "-"}, HelloBlock(2), "", "", kExitDone},
   };
-  folder_.Write("protected.shs", EncryptWith("Hello", "secret"));
+  fFolder.Write("protected.shs", EncryptWith("Hello", "secret"));
   ExpectRows(rows);
 }
 
@@ -142,7 +142,7 @@ TEST_F(ShsCommandTest, PhraseOverTheLimitIsRefused) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.phrase);
-    const TRun written = Run({"encrypt", "--phrase-file", folder_.Write("long", row.phrase)}, "Hello");
+    const TRun written = Run({"encrypt", "--phrase-file", fFolder.Write("long", row.phrase)}, "Hello");
     EXPECT_EQ(written.status, row.fits ? kExitDone : kExitRefused);
     EXPECT_EQ(written.err, row.fits ? "" : kPhraseTooLong);
     if (row.fits) {
@@ -179,7 +179,7 @@ TEST_F(ShsCommandTest, PhraseFilesDropAByteOrderMarkAndRefuseControlCharacters) 
     EXPECT_EQ(run.status, row.status);
     // The same phrase file writes no block either.
     if (row.status == kExitFailure) {
-      const TRun written = Run({"encrypt", "--phrase-file", folder_.Write("p", row.input)}, "Hello");
+      const TRun written = Run({"encrypt", "--phrase-file", fFolder.Write("p", row.input)}, "Hello");
       EXPECT_EQ(written.out, "");
       EXPECT_EQ(written.status, kExitFailure);
     }

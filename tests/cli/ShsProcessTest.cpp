@@ -249,22 +249,22 @@ TEST(ShsProcess, WithoutATerminalThePhraseMustComeFromAFile) {
 class TTerminalRun {
  public:
   explicit TTerminalRun(std::vector<std::string> args) {
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
+    fMaster = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fMaster < 0 || ::grantpt(fMaster) != 0 || ::unlockpt(fMaster) != 0) {
       ADD_FAILURE() << "no pseudo-terminal";
       return;
     }
-    const std::string slaveName = ::ptsname(master_);
+    const std::string slaveName = ::ptsname(fMaster);
     // Held open for the whole run, so the terminal's settings outlive shs and can be read.
-    slave_ = ::open(slaveName.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    fSlave = ::open(slaveName.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     int out[2];
-    if (slave_ < 0 || ::pipe2(out, O_CLOEXEC) != 0) {
+    if (fSlave < 0 || ::pipe2(out, O_CLOEXEC) != 0) {
       ADD_FAILURE() << "cannot open " << slaveName;
       return;
     }
     std::vector<char*> argv = ArgvOf(args);
-    pid_ = ::fork();
-    if (pid_ == 0) {
+    fPid = ::fork();
+    if (fPid == 0) {
       ::setsid();
       const int terminal = ::open(slaveName.c_str(), O_RDWR);  // becomes the controlling terminal
       ::ioctl(terminal, TIOCSCTTY, 0);
@@ -276,80 +276,80 @@ class TTerminalRun {
       ::_exit(127);
     }
     ::close(out[1]);
-    outReader_ = std::thread([fd = out[0], this] {
-      ReadToEnd(fd, out_);
+    fOutReader = std::thread([fd = out[0], this] {
+      ReadToEnd(fd, fOut);
       ::close(fd);
     });
   }
 
   ~TTerminalRun() {
-    if (pid_ > 0 && !finished_) {
-      ::kill(pid_, SIGKILL);
-      Finish(pid_);
+    if (fPid > 0 && !fFinished) {
+      ::kill(fPid, SIGKILL);
+      Finish(fPid);
     }
-    if (outReader_.joinable()) outReader_.join();
-    if (slave_ >= 0) ::close(slave_);
-    if (master_ >= 0) ::close(master_);
+    if (fOutReader.joinable()) fOutReader.join();
+    if (fSlave >= 0) ::close(fSlave);
+    if (fMaster >= 0) ::close(fMaster);
   }
 
   // Reads the terminal until `text` has appeared after what earlier waits consumed.
   bool WaitFor(std::string_view text) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     for (;;) {
-      const std::size_t at = screen_.find(text, consumed_);
+      const std::size_t at = fScreen.find(text, fConsumed);
       if (at != std::string::npos) {
-        consumed_ = at + text.size();
+        fConsumed = at + text.size();
         return true;
       }
       if (std::chrono::steady_clock::now() > deadline) return false;
-      pollfd fd{master_, POLLIN, 0};
+      pollfd fd{fMaster, POLLIN, 0};
       if (::poll(&fd, 1, 100) > 0 && (fd.revents & POLLIN) != 0) {
         char buffer[1024];
-        const ssize_t got = ::read(master_, buffer, sizeof buffer);
-        if (got > 0) screen_.append(buffer, static_cast<std::size_t>(got));
+        const ssize_t got = ::read(fMaster, buffer, sizeof buffer);
+        if (got > 0) fScreen.append(buffer, static_cast<std::size_t>(got));
       }
     }
   }
 
   void Type(std::string_view keys) {
-    if (::write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
+    if (::write(fMaster, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
       ADD_FAILURE() << "type";
   }
 
   bool Echoes() const {
     termios settings{};
-    if (::tcgetattr(slave_, &settings) != 0) ADD_FAILURE() << "tcgetattr";
+    if (::tcgetattr(fSlave, &settings) != 0) ADD_FAILURE() << "tcgetattr";
     return (settings.c_lflag & ECHO) != 0;
   }
 
-  void Signal(int signal) const { ::kill(pid_, signal); }
+  void Signal(int signal) const { ::kill(fPid, signal); }
 
   TProcessResult Wait() {
-    TProcessResult result = Finish(pid_);
-    finished_ = true;
-    outReader_.join();
-    result.out = out_;
+    TProcessResult result = Finish(fPid);
+    fFinished = true;
+    fOutReader.join();
+    result.out = fOut;
     WaitFor("");  // take in what is still buffered
-    pollfd fd{master_, POLLIN, 0};
+    pollfd fd{fMaster, POLLIN, 0};
     while (::poll(&fd, 1, 50) > 0 && (fd.revents & POLLIN) != 0) {
       char buffer[1024];
-      const ssize_t got = ::read(master_, buffer, sizeof buffer);
+      const ssize_t got = ::read(fMaster, buffer, sizeof buffer);
       if (got <= 0) break;
-      screen_.append(buffer, static_cast<std::size_t>(got));
+      fScreen.append(buffer, static_cast<std::size_t>(got));
     }
-    result.err = screen_;
+    result.err = fScreen;
     return result;
   }
 
  private:
-  int master_ = -1;
-  int slave_ = -1;
-  pid_t pid_ = -1;
-  bool finished_ = false;
-  std::thread outReader_;
-  std::string out_;
-  std::string screen_;
-  std::size_t consumed_ = 0;
+  int fMaster = -1;
+  int fSlave = -1;
+  pid_t fPid = -1;
+  bool fFinished = false;
+  std::thread fOutReader;
+  std::string fOut;
+  std::string fScreen;
+  std::size_t fConsumed = 0;
 };
 
 TEST(ShsTerminal, AsksWithoutEchoAndGivesEchoBack) {

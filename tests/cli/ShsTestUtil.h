@@ -19,11 +19,11 @@ class TScratchFolder {
   TScratchFolder() {
     std::string pattern = (std::filesystem::path(::testing::TempDir()) / "shs-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot create a folder from " << pattern;
-    path_ = pattern;
+    fPath = pattern;
   }
   ~TScratchFolder() {
     std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
+    std::filesystem::remove_all(fPath, ignored);
   }
   TScratchFolder(const TScratchFolder&) = delete;
   TScratchFolder& operator=(const TScratchFolder&) = delete;
@@ -36,10 +36,10 @@ class TScratchFolder {
     if (!file) ADD_FAILURE() << "cannot write " << path;
     return path;
   }
-  std::string Path(const std::string& name) const { return (path_ / name).string(); }
+  std::string Path(const std::string& name) const { return (fPath / name).string(); }
 
  private:
-  std::filesystem::path path_;
+  std::filesystem::path fPath;
 };
 
 // A message as shs writes it to standard error.

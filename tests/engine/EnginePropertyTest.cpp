@@ -30,9 +30,9 @@ const std::vector<std::string> kOtherChars = {"\xD0\xB4",     "\xD0\xB6",     "\
 
 class TRandomInput {
  public:
-  explicit TRandomInput(unsigned seed) : engine_(seed) {}
+  explicit TRandomInput(unsigned seed) : fEngine(seed) {}
 
-  int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(engine_); }
+  int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(fEngine); }
 
   // 1 to 22,528 bytes of every value; short texts as often as long ones.
   std::string Text() {
@@ -63,7 +63,7 @@ class TRandomInput {
   }
 
  private:
-  std::mt19937 engine_;
+  std::mt19937 fEngine;
 };
 
 // What an undamaged block's check line makes the reader say: a stored 0 reads as "missing".

@@ -141,21 +141,21 @@ TEST_F(TextFileTest, FilesThatCannotBeCreated) {
 class TFailingTarget : public TSaveTarget {
  public:
   TFailingTarget(const QString& name, qint64 limit, bool commitFails)
-      : m_inner(MakeAtomicSaveTarget(name)), m_limit(limit), m_commitFails(commitFails) {}
-  bool Open() override { return m_inner->Open(); }
+      : fInner(MakeAtomicSaveTarget(name)), fLimit(limit), fCommitFails(commitFails) {}
+  bool Open() override { return fInner->Open(); }
   qint64 Write(const char* data, qint64 size) override {
-    const qint64 room = std::max<qint64>(0, m_limit - m_written);
-    const qint64 written = m_inner->Write(data, std::min(size, room));
-    if (written > 0) m_written += written;
+    const qint64 room = std::max<qint64>(0, fLimit - fWritten);
+    const qint64 written = fInner->Write(data, std::min(size, room));
+    if (written > 0) fWritten += written;
     return written;
   }
-  bool Commit() override { return !m_commitFails && m_inner->Commit(); }
+  bool Commit() override { return !fCommitFails && fInner->Commit(); }
 
  private:
-  std::unique_ptr<TSaveTarget> m_inner;
-  qint64 m_limit;
-  qint64 m_written = 0;
-  bool m_commitFails;
+  std::unique_ptr<TSaveTarget> fInner;
+  qint64 fLimit;
+  qint64 fWritten = 0;
+  bool fCommitFails;
 };
 
 TEST_F(TextFileTest, FailedWriteKeepsTheOldFile) {

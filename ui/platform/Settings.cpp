@@ -118,19 +118,19 @@ std::optional<std::int32_t> ParseStoredInteger(std::string_view text) {
   return ParseDecimal(text);
 }
 
-TSettingsFile::TSettingsFile(QString path) : m_path(std::move(path)) {}
+TSettingsFile::TSettingsFile(QString path) : fPath(std::move(path)) {}
 
 void TSettingsFile::Load() {
   std::array<std::string_view, kSettingsKeys.size()> keys;
   std::ranges::transform(kSettingsKeys, keys.begin(), &TSettingsKey::name);
   const auto values =
-      ReadIniValues(ReadSettingsBytes(m_path).value_or(std::string()), kSettingsSection, keys);
-  std::ranges::copy(values, m_values.begin());
+      ReadIniValues(ReadSettingsBytes(fPath).value_or(std::string()), kSettingsSection, keys);
+  std::ranges::copy(values, fValues.begin());
 }
 
 TEditorAppearance TSettingsFile::ReadAppearance(const TEditorAppearance& current) const {
   TEditorAppearance read = current;
-  for (std::size_t i = 0; i < kSettingsKeys.size(); ++i) ReadField(read, kSettingsKeys[i].field, m_values[i]);
+  for (std::size_t i = 0; i < kSettingsKeys.size(); ++i) ReadField(read, kSettingsKeys[i].field, fValues[i]);
   return read;
 }
 
@@ -154,12 +154,12 @@ std::string RenderSettings(std::string_view existing, const TEditorAppearance& a
 void TSettingsFile::Write(const TEditorAppearance& appearance) {
   const auto fail = [] { throw std::runtime_error(std::string("Unable to write to ") + kSettingsFileName); };
   // The file as it is now, so that what others wrote to it since the start survives.
-  const auto existing = ReadSettingsBytes(m_path);
+  const auto existing = ReadSettingsBytes(fPath);
   if (!existing) fail();
   const std::string rendered = RenderSettings(*existing, appearance);
 
-  if (!QDir().mkpath(QFileInfo(m_path).absolutePath())) fail();
-  QSaveFile file(m_path);
+  if (!QDir().mkpath(QFileInfo(fPath).absolutePath())) fail();
+  QSaveFile file(fPath);
   if (!file.open(QIODevice::WriteOnly)) fail();
   if (file.write(rendered.data(), static_cast<qint64>(rendered.size())) !=
       static_cast<qint64>(rendered.size())) {
@@ -168,7 +168,7 @@ void TSettingsFile::Write(const TEditorAppearance& appearance) {
   }
   if (!file.commit()) fail();
   for (std::size_t i = 0; i < kSettingsKeys.size(); ++i)
-    m_values[i] = StoredValue(appearance, kSettingsKeys[i].field);
+    fValues[i] = StoredValue(appearance, kSettingsKeys[i].field);
 }
 
 }  // namespace shs::ui

@@ -59,7 +59,7 @@ class TSettingsFile {
  public:
   explicit TSettingsFile(QString path = DefaultSettingsPath());
 
-  const QString& Path() const { return m_path; }
+  const QString& Path() const { return fPath; }
 
   // Reads and parses the file. A missing or unreadable file reads as empty: every key its
   // default.
@@ -80,10 +80,10 @@ class TSettingsFile {
   void Write(const TEditorAppearance& appearance);
 
  private:
-  QString m_path;
+  QString fPath;
   // The value of each key of kSettingsKeys in the section, in the table's order; nullopt
   // for a missing key.
-  std::array<std::optional<std::string>, kSettingsKeys.size()> m_values;
+  std::array<std::optional<std::string>, kSettingsKeys.size()> fValues;
 };
 
 // The text that Write produces for `appearance` over an existing file's bytes.

@@ -23,22 +23,22 @@ constexpr qint64 kReadChunk = qint64{1} << 20;
 
 class TAtomicSaveTarget final : public TSaveTarget {
  public:
-  explicit TAtomicSaveTarget(const QString& fileName) : m_file(fileName) {
+  explicit TAtomicSaveTarget(const QString& fileName) : fFile(fileName) {
     // A folder that refuses the new file beside the target (no write permission) still lets
     // a writable target be overwritten in place, as a plain write would.
-    m_file.setDirectWriteFallback(true);
+    fFile.setDirectWriteFallback(true);
   }
 
   bool Open() override {
     // A directory of that name cannot be replaced by a file.
-    if (QFileInfo(m_file.fileName()).isDir()) return false;
-    return m_file.open(QIODevice::WriteOnly);
+    if (QFileInfo(fFile.fileName()).isDir()) return false;
+    return fFile.open(QIODevice::WriteOnly);
   }
-  qint64 Write(const char* data, qint64 size) override { return m_file.write(data, size); }
-  bool Commit() override { return m_file.commit(); }
+  qint64 Write(const char* data, qint64 size) override { return fFile.write(data, size); }
+  bool Commit() override { return fFile.commit(); }
 
  private:
-  QSaveFile m_file;
+  QSaveFile fFile;
 };
 
 // UTF-16 units (after the byte-order mark) as UTF-8, cut at the first zero character. A lone

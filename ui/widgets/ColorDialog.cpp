@@ -26,27 +26,27 @@ constexpr QSize kSwatchSize(24, 20);
 // buddy of its caption, so the caption's access key puts the focus there as well.
 class TSwatchGrid : public QWidget {
  public:
-  explicit TSwatchGrid(QWidget* parent) : QWidget(parent), m_layout(new QGridLayout(this)) {
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(2);
+  explicit TSwatchGrid(QWidget* parent) : QWidget(parent), fLayout(new QGridLayout(this)) {
+    fLayout->setContentsMargins(0, 0, 0, 0);
+    fLayout->setSpacing(2);
     // Not a stop of the Tab key itself; the caption's access key reaches it, and its focus
     // proxy, the entry swatch, takes the focus.
     setFocusPolicy(Qt::ClickFocus);
   }
 
   void Add(TColorSwatch* swatch) {
-    const int index = static_cast<int>(m_swatches.size());
-    m_layout->addWidget(swatch, index / kGridColumns, index % kGridColumns);
-    m_swatches << swatch;
+    const int index = static_cast<int>(fSwatches.size());
+    fLayout->addWidget(swatch, index / kGridColumns, index % kGridColumns);
+    fSwatches << swatch;
     swatch->installEventFilter(this);
     SetTabStop(Entry());
   }
 
   // The picked swatch when it is in this grid, else the first.
   TColorSwatch* Entry() const {
-    const auto picked = std::find_if(m_swatches.cbegin(), m_swatches.cend(),
+    const auto picked = std::find_if(fSwatches.cbegin(), fSwatches.cend(),
                                      [](const TColorSwatch* swatch) { return swatch->isChecked(); });
-    return picked != m_swatches.cend() ? *picked : m_swatches.value(0);
+    return picked != fSwatches.cend() ? *picked : fSwatches.value(0);
   }
 
   // Called when the pick changes: unless the focus is inside, the grid is entered at the pick.
@@ -76,20 +76,20 @@ class TSwatchGrid : public QWidget {
 
  private:
   bool Holds(const QWidget* widget) const {
-    return std::find(m_swatches.cbegin(), m_swatches.cend(), widget) != m_swatches.cend();
+    return std::find(fSwatches.cbegin(), fSwatches.cend(), widget) != fSwatches.cend();
   }
 
   // Only `stop` is reached with Tab; the others with the arrow keys or the mouse.
   void SetTabStop(TColorSwatch* stop) {
-    for (TColorSwatch* swatch : m_swatches)
+    for (TColorSwatch* swatch : fSwatches)
       swatch->setFocusPolicy(swatch == stop ? Qt::StrongFocus : Qt::ClickFocus);
     setFocusProxy(stop);
   }
 
   bool MoveFocus(TColorSwatch* from, const QKeyEvent* key) {
     if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
-    const int count = static_cast<int>(m_swatches.size());
-    const int index = static_cast<int>(m_swatches.indexOf(from));
+    const int count = static_cast<int>(fSwatches.size());
+    const int index = static_cast<int>(fSwatches.indexOf(from));
     int to = index;
     switch (key->key()) {
       case Qt::Key_Left:
@@ -113,12 +113,12 @@ class TSwatchGrid : public QWidget {
       default:
         return false;
     }
-    m_swatches[to]->setFocus(Qt::TabFocusReason);
+    fSwatches[to]->setFocus(Qt::TabFocusReason);
     return true;
   }
 
-  QGridLayout* m_layout;
-  QList<TColorSwatch*> m_swatches;
+  QGridLayout* fLayout;
+  QList<TColorSwatch*> fSwatches;
 };
 
 QString WithoutAccessKey(QString caption) {
@@ -224,7 +224,7 @@ void PaintSwatch(QPainter& painter, const QRect& rect, const QColor& colour, TSw
 }
 
 TColorSwatch::TColorSwatch(const QColor& colour, QWidget* parent)
-    : QAbstractButton(parent), m_colour(colour) {
+    : QAbstractButton(parent), fColour(colour) {
   setCheckable(true);
   setFixedSize(kSwatchSize);
   setProperty("swatchColor", colour);
@@ -236,7 +236,7 @@ QSize TColorSwatch::sizeHint() const { return kSwatchSize; }
 
 void TColorSwatch::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
-  PaintSwatch(painter, rect(), m_colour, Marks(), palette());
+  PaintSwatch(painter, rect(), fColour, Marks(), palette());
 }
 
 TColorDialog::TColorDialog(QWidget* parent) : QDialog(parent) {
@@ -252,16 +252,16 @@ TColorDialog::TColorDialog(QWidget* parent) : QDialog(parent) {
     grid->setAccessibleName(WithoutAccessKey(caption));
     for (int i = 0; i < colours.size(); ++i) {
       auto* swatch = new TColorSwatch(colours[i], grid);
-      swatch->setObjectName(QStringLiteral("swatch%1").arg(m_swatches.size()));
+      swatch->setObjectName(QStringLiteral("swatch%1").arg(fSwatches.size()));
       if (!slotName.isEmpty()) swatch->setAccessibleDescription(slotName.arg(i + 1));
       connect(swatch, &TColorSwatch::clicked, this, [this, swatch] { Pick(swatch); });
       grid->Add(swatch);
-      m_swatches << swatch;
+      fSwatches << swatch;
     }
     label->setBuddy(grid);
     layout->addWidget(label);
     layout->addWidget(grid);
-    m_grids << grid;
+    fGrids << grid;
   };
   QList<QColor> basic;
   for (const TNamedColor& named : BasicColors()) basic << QColor(named.rgb);
@@ -281,20 +281,20 @@ TColorDialog::TColorDialog(QWidget* parent) : QDialog(parent) {
 
 void TColorDialog::Pick(TColorSwatch* swatch) {
   MarkPicked(swatch);
-  m_colour = swatch->SwatchColor();
+  fColour = swatch->SwatchColor();
 }
 
 void TColorDialog::MarkPicked(TColorSwatch* picked) {
-  for (TColorSwatch* swatch : m_swatches) swatch->setChecked(swatch == picked);
-  for (QWidget* grid : m_grids) static_cast<TSwatchGrid*>(grid)->PickChanged();
+  for (TColorSwatch* swatch : fSwatches) swatch->setChecked(swatch == picked);
+  for (QWidget* grid : fGrids) static_cast<TSwatchGrid*>(grid)->PickChanged();
 }
 
 void TColorDialog::SetColor(const QColor& colour) {
-  m_colour = colour;
-  const auto match = std::find_if(m_swatches.cbegin(), m_swatches.cend(), [&](const TColorSwatch* swatch) {
+  fColour = colour;
+  const auto match = std::find_if(fSwatches.cbegin(), fSwatches.cend(), [&](const TColorSwatch* swatch) {
     return swatch->SwatchColor().rgb() == colour.rgb();
   });
-  MarkPicked(match != m_swatches.cend() ? *match : nullptr);
+  MarkPicked(match != fSwatches.cend() ? *match : nullptr);
 }
 
 bool ExecCommonColorDialog(QWidget* parent, QColor& colour) {

@@ -51,7 +51,7 @@ class TColorSwatch : public QAbstractButton {
  public:
   TColorSwatch(const QColor& colour, QWidget* parent = nullptr);
 
-  QColor SwatchColor() const { return m_colour; }
+  QColor SwatchColor() const { return fColour; }
   // What the swatch paints now.
   TSwatchMarks Marks() const { return {isChecked(), hasFocus()}; }
 
@@ -61,7 +61,7 @@ class TColorSwatch : public QAbstractButton {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QColor m_colour;
+  QColor fColour;
 };
 
 // The colour dialog: the basic colour grid and the custom-colour slots, with no way to
@@ -77,19 +77,19 @@ class TColorDialog : public QDialog {
   explicit TColorDialog(QWidget* parent = nullptr);
 
   void SetColor(const QColor& colour);
-  QColor Color() const { return m_colour; }
+  QColor Color() const { return fColour; }
 
   // The swatch buttons, basic colours first, then the custom slots.
-  const QList<TColorSwatch*>& Swatches() const { return m_swatches; }
+  const QList<TColorSwatch*>& Swatches() const { return fSwatches; }
 
  private:
   void Pick(TColorSwatch* swatch);
   // Checks `swatch` alone (none for nullptr) and lets the grids enter at it.
   void MarkPicked(TColorSwatch* swatch);
 
-  QList<TColorSwatch*> m_swatches;
-  QList<QWidget*> m_grids;
-  QColor m_colour;
+  QList<TColorSwatch*> fSwatches;
+  QList<QWidget*> fGrids;
+  QColor fColour;
 };
 
 }  // namespace shs::ui

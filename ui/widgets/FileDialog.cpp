@@ -45,7 +45,7 @@ QStringList FileDialogNameFilters(const QStringList& filters) {
 }
 
 TFileDialog::TFileDialog(QWidget* parent, const TFileDialogRequest& request, const QString& folder)
-    : QFileDialog(parent), m_request(request) {
+    : QFileDialog(parent), fRequest(request) {
   const bool open = request.mode == TFileDialogRequest::TMode::Open;
   // Qt's own dialog on every desktop, so the filters, the extension and the questions
   // behave the same everywhere.
@@ -67,7 +67,7 @@ TFileDialog::TFileDialog(QWidget* parent, const TFileDialogRequest& request, con
     connect(this, &QFileDialog::filterSelected, this,
             [this](const QString& filter) { setDefaultSuffix(FilterExtension(filter, QString())); });
   }
-  connect(this, &QFileDialog::fileSelected, this, [this](const QString& file) { m_chosen = file; });
+  connect(this, &QFileDialog::fileSelected, this, [this](const QString& file) { fChosen = file; });
   // The frame around the file list is a group for a screen reader, not a window.
   if (auto* listFrame = findChild<QFrame*>(QStringLiteral("frame")))
     SetAccessibleRole(listFrame, QAccessible::Grouping);
@@ -77,7 +77,7 @@ TFileDialog::TFileDialog(QWidget* parent, const TFileDialogRequest& request, con
 
 int TFileDialog::SelectedFilterIndex() const {
   const int index = nameFilters().indexOf(selectedNameFilter());
-  return index >= 0 ? index : m_request.filterIndex;
+  return index >= 0 ? index : fRequest.filterIndex;
 }
 
 void TFileDialog::accept() {
@@ -87,9 +87,9 @@ void TFileDialog::accept() {
     RefuseMissingFolder(typed.front());
     return;
   }
-  if (m_request.mode == TFileDialogRequest::TMode::Open) {
+  if (fRequest.mode == TFileDialogRequest::TMode::Open) {
     // A name without an extension gets the default one only when it does not exist as typed.
-    if (!typed.isEmpty() && !QFileInfo::exists(typed.front())) setDefaultSuffix(m_request.defaultSuffix);
+    if (!typed.isEmpty() && !QFileInfo::exists(typed.front())) setDefaultSuffix(fRequest.defaultSuffix);
     QFileDialog::accept();
     setDefaultSuffix(QString());
     return;

@@ -39,7 +39,7 @@ class TFileDialog : public QFileDialog {
   TFileDialog(QWidget* parent, const TFileDialogRequest& request, const QString& folder = QString());
 
   // The file accepted with OK, extension added; empty before.
-  const QString& ChosenFile() const { return m_chosen; }
+  const QString& ChosenFile() const { return fChosen; }
   // The 0-based index of the filter selected now.
   int SelectedFilterIndex() const;
 
@@ -49,8 +49,8 @@ class TFileDialog : public QFileDialog {
   // The folder of `fileName` does not exist: says so and leaves the dialog open.
   void RefuseMissingFolder(const QString& fileName);
 
-  TFileDialogRequest m_request;
-  QString m_chosen;
+  TFileDialogRequest fRequest;
+  QString fChosen;
 };
 
 }  // namespace shs::ui

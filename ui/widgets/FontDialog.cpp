@@ -51,20 +51,20 @@ constexpr int kListRows = 7;
 class TCompactList : public QListWidget {
  public:
   TCompactList(int fewestCharacters, int mostCharacters, QWidget* parent)
-      : QListWidget(parent), m_fewest(fewestCharacters), m_most(mostCharacters) {}
+      : QListWidget(parent), fFewest(fewestCharacters), fMost(mostCharacters) {}
 
   QSize sizeHint() const override {
     const QFontMetrics metrics(font());
     const int frame = 2 * frameWidth();
-    const int widest = std::clamp(sizeHintForColumn(0), metrics.averageCharWidth() * m_fewest,
-                                  metrics.averageCharWidth() * m_most);
+    const int widest = std::clamp(sizeHintForColumn(0), metrics.averageCharWidth() * fFewest,
+                                  metrics.averageCharWidth() * fMost);
     const int row = count() > 0 ? sizeHintForRow(0) : metrics.height();
     return {widest + verticalScrollBar()->sizeHint().width() + frame, row * kListRows + frame};
   }
 
  private:
-  int m_fewest;
-  int m_most;
+  int fFewest;
+  int fMost;
 };
 
 }  // namespace
@@ -90,52 +90,52 @@ TFontDialog::TFontDialog(QWidget* parent) : QDialog(parent) {
     grid->addWidget(edit, 1, column);
     grid->addWidget(list, 2, column);
   };
-  addColumn(0, tr("&Font:"), QStringLiteral("face"), 16, 32, m_faceEdit, m_faceList);
-  addColumn(1, tr("Font st&yle:"), QStringLiteral("style"), 12, 16, m_styleEdit, m_styleList);
-  addColumn(2, tr("&Size:"), QStringLiteral("size"), 5, 6, m_sizeEdit, m_sizeList);
-  m_styleEdit->setReadOnly(true);
+  addColumn(0, tr("&Font:"), QStringLiteral("face"), 16, 32, fFaceEdit, fFaceList);
+  addColumn(1, tr("Font st&yle:"), QStringLiteral("style"), 12, 16, fStyleEdit, fStyleList);
+  addColumn(2, tr("&Size:"), QStringLiteral("size"), 5, 6, fSizeEdit, fSizeList);
+  fStyleEdit->setReadOnly(true);
 
   for (const QString& family : QFontDatabase::families()) {
-    if (!QFontDatabase::isPrivateFamily(family)) m_faceList->addItem(family);
+    if (!QFontDatabase::isPrivateFamily(family)) fFaceList->addItem(family);
   }
-  m_styleList->addItems(StyleNames());
-  for (int size : ListedSizes()) m_sizeList->addItem(QString::number(size));
+  fStyleList->addItems(StyleNames());
+  for (int size : ListedSizes()) fSizeList->addItem(QString::number(size));
   // Each column is as wide as its list; the face column takes what the dialog gains.
-  for (auto [edit, list] : {std::pair{m_faceEdit, m_faceList}, std::pair{m_styleEdit, m_styleList},
-                            std::pair{m_sizeEdit, m_sizeList}}) {
+  for (auto [edit, list] : {std::pair{fFaceEdit, fFaceList}, std::pair{fStyleEdit, fStyleList},
+                            std::pair{fSizeEdit, fSizeList}}) {
     edit->setMinimumWidth(list->sizeHint().width());
-    edit->setMaximumWidth(list == m_faceList ? QWIDGETSIZE_MAX : list->sizeHint().width());
+    edit->setMaximumWidth(list == fFaceList ? QWIDGETSIZE_MAX : list->sizeHint().width());
     list->setMinimumWidth(list->sizeHint().width());
     list->setMaximumWidth(edit->maximumWidth());
   }
   grid->setColumnStretch(0, 1);
 
   auto* sampleBox = new QGroupBox(tr("Sample"), this);
-  m_sample = new QLabel(QStringLiteral("AaBbYyZz"), sampleBox);
-  m_sample->setObjectName(QStringLiteral("sample"));
-  m_sample->setAlignment(Qt::AlignCenter);
+  fSample = new QLabel(QStringLiteral("AaBbYyZz"), sampleBox);
+  fSample->setObjectName(QStringLiteral("sample"));
+  fSample->setAlignment(Qt::AlignCenter);
   // The box holds the dialog's own face at the largest size, and no more: a large sample never
   // grows the dialog. Faces differ (at 32 points one face's line is a third taller than
   // another's), and measuring every installed face would slow the dialog's opening, so a
   // taller sample scrolls in its box instead of being clipped.
-  m_sample->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-  m_sampleView = new QScrollArea(sampleBox);
-  m_sampleView->setObjectName(QStringLiteral("sampleView"));
-  m_sampleView->setAccessibleName(QStringLiteral("Sample"));
-  SetAccessibleRole(m_sampleView, QAccessible::Grouping);
-  m_sampleView->setFrameShape(QFrame::NoFrame);
-  m_sampleView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  m_sampleView->setWidgetResizable(true);
-  m_sampleView->setWidget(m_sample);
-  m_sampleView->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-  m_sampleView->setFixedHeight(QFontMetrics(SampleFont(font().family(), kMaxFontSize, 0)).height());
+  fSample->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  fSampleView = new QScrollArea(sampleBox);
+  fSampleView->setObjectName(QStringLiteral("sampleView"));
+  fSampleView->setAccessibleName(QStringLiteral("Sample"));
+  SetAccessibleRole(fSampleView, QAccessible::Grouping);
+  fSampleView->setFrameShape(QFrame::NoFrame);
+  fSampleView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  fSampleView->setWidgetResizable(true);
+  fSampleView->setWidget(fSample);
+  fSampleView->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  fSampleView->setFixedHeight(QFontMetrics(SampleFont(font().family(), kMaxFontSize, 0)).height());
   auto* sampleLayout = new QVBoxLayout(sampleBox);
   sampleLayout->setContentsMargins(4, 0, 4, 0);
-  sampleLayout->addWidget(m_sampleView);
+  sampleLayout->addWidget(fSampleView);
 
-  m_note = new QLabel(this);
-  m_note->setObjectName(QStringLiteral("note"));
-  m_note->setWordWrap(true);
+  fNote = new QLabel(this);
+  fNote->setObjectName(QStringLiteral("note"));
+  fNote->setWordWrap(true);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &TFontDialog::accept);
@@ -144,38 +144,38 @@ TFontDialog::TFontDialog(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addWidget(sampleBox);
-  layout->addWidget(m_note);
+  layout->addWidget(fNote);
   layout->addWidget(buttons);
 
-  connect(m_faceList, &QListWidget::currentTextChanged, this, [this](const QString& face) {
-    if (m_syncing || face.isEmpty()) return;
-    m_faceEdit->setText(face);
+  connect(fFaceList, &QListWidget::currentTextChanged, this, [this](const QString& face) {
+    if (fSyncing || face.isEmpty()) return;
+    fFaceEdit->setText(face);
   });
-  connect(m_faceEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
+  connect(fFaceEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
     // Typing moves the list to the first face that begins with the text.
-    const auto found = m_faceList->findItems(text, Qt::MatchStartsWith);
-    m_syncing = true;
-    if (!found.isEmpty()) m_faceList->setCurrentItem(found.front());
-    m_syncing = false;
+    const auto found = fFaceList->findItems(text, Qt::MatchStartsWith);
+    fSyncing = true;
+    if (!found.isEmpty()) fFaceList->setCurrentItem(found.front());
+    fSyncing = false;
     UpdateSample();
   });
-  connect(m_faceEdit, &QLineEdit::textChanged, this, [this] {
+  connect(fFaceEdit, &QLineEdit::textChanged, this, [this] {
     UpdateSample();
     ClearSettledNote();
   });
-  connect(m_styleList, &QListWidget::currentTextChanged, this, [this](const QString& style) {
-    m_styleEdit->setText(style);
+  connect(fStyleList, &QListWidget::currentTextChanged, this, [this](const QString& style) {
+    fStyleEdit->setText(style);
     UpdateSample();
   });
-  connect(m_sizeList, &QListWidget::currentTextChanged, this, [this](const QString& size) {
-    if (m_syncing || size.isEmpty()) return;
-    m_sizeEdit->setText(size);
+  connect(fSizeList, &QListWidget::currentTextChanged, this, [this](const QString& size) {
+    if (fSyncing || size.isEmpty()) return;
+    fSizeEdit->setText(size);
   });
-  connect(m_sizeEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
-    const auto found = m_sizeList->findItems(text.trimmed(), Qt::MatchExactly);
-    m_syncing = true;
-    m_sizeList->setCurrentItem(found.isEmpty() ? nullptr : found.front());
-    m_syncing = false;
+  connect(fSizeEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
+    const auto found = fSizeList->findItems(text.trimmed(), Qt::MatchExactly);
+    fSyncing = true;
+    fSizeList->setCurrentItem(found.isEmpty() ? nullptr : found.front());
+    fSyncing = false;
     UpdateSample();
     ClearSettledNote();
   });
@@ -184,25 +184,25 @@ TFontDialog::TFontDialog(QWidget* parent) : QDialog(parent) {
 }
 
 bool TFontDialog::FaceListed(const QString& face, QString* listedName) const {
-  const auto found = m_faceList->findItems(face, Qt::MatchFixedString);  // ignores case
+  const auto found = fFaceList->findItems(face, Qt::MatchFixedString);  // ignores case
   if (found.isEmpty()) return false;
   if (listedName) *listedName = found.front()->text();
   return true;
 }
 
 void TFontDialog::SelectFace(const QString& face) {
-  m_faceEdit->setText(face);
-  const auto found = m_faceList->findItems(face, Qt::MatchFixedString);
-  m_syncing = true;
-  m_faceList->setCurrentItem(found.isEmpty() ? nullptr : found.front());
-  m_syncing = false;
-  if (m_faceList->currentItem()) m_faceList->scrollToItem(m_faceList->currentItem());
+  fFaceEdit->setText(face);
+  const auto found = fFaceList->findItems(face, Qt::MatchFixedString);
+  fSyncing = true;
+  fFaceList->setCurrentItem(found.isEmpty() ? nullptr : found.front());
+  fSyncing = false;
+  if (fFaceList->currentItem()) fFaceList->scrollToItem(fFaceList->currentItem());
 }
 
-void TFontDialog::SelectSize(int size) { m_sizeEdit->setText(QString::number(size)); }
+void TFontDialog::SelectSize(int size) { fSizeEdit->setText(QString::number(size)); }
 
 void TFontDialog::SetDialogFont(const QFont& font) {
-  m_font = font;
+  fFont = font;
   // A generic name such as "monospace" shows as the face it resolves to.
   QString face = font.family();
   if (!FaceListed(face, &face)) {
@@ -210,66 +210,66 @@ void TFontDialog::SetDialogFont(const QFont& font) {
     if (FaceListed(resolved, &face) || face.isEmpty()) face = resolved;
   }
   SelectFace(face);
-  m_styleList->setCurrentRow(StyleIndex(font.bold(), font.italic()));
+  fStyleList->setCurrentRow(StyleIndex(font.bold(), font.italic()));
   int size = font.pointSize();
   if (size <= 0) size = QFontInfo(font).pointSize();
   SelectSize(size);
-  m_note->clear();
-  m_noteField = nullptr;
+  fNote->clear();
+  fNoteField = nullptr;
   UpdateSample();
 }
 
-QFont TFontDialog::DialogFont() const { return m_font; }
+QFont TFontDialog::DialogFont() const { return fFont; }
 
 int TFontDialog::TypedSize() const {
   bool ok = false;
-  const int size = m_sizeEdit->text().trimmed().toInt(&ok);
+  const int size = fSizeEdit->text().trimmed().toInt(&ok);
   return ok && size >= kMinFontSize && size <= kMaxFontSize ? size : 0;
 }
 
 void TFontDialog::Complain(QLineEdit* field, const QString& note) {
-  m_note->setText(note);
-  m_noteField = field;
+  fNote->setText(note);
+  fNoteField = field;
   field->setFocus();
   field->selectAll();
 }
 
 void TFontDialog::ClearSettledNote() {
-  const bool settled = (m_noteField == m_faceEdit && FaceListed(m_faceEdit->text().trimmed(), nullptr)) ||
-                       (m_noteField == m_sizeEdit && TypedSize() != 0);
+  const bool settled = (fNoteField == fFaceEdit && FaceListed(fFaceEdit->text().trimmed(), nullptr)) ||
+                       (fNoteField == fSizeEdit && TypedSize() != 0);
   if (!settled) return;
-  m_note->clear();
-  m_noteField = nullptr;
+  fNote->clear();
+  fNoteField = nullptr;
 }
 
 void TFontDialog::UpdateSample() {
-  const QFont sample = SampleFont(m_faceEdit->text().trimmed(), TypedSize(), std::max(0, m_styleList->currentRow()));
-  m_sample->setFont(sample);
+  const QFont sample = SampleFont(fFaceEdit->text().trimmed(), TypedSize(), std::max(0, fStyleList->currentRow()));
+  fSample->setFont(sample);
   // As high as the sample's line: the box scrolls when that is more than it holds.
-  m_sample->setMinimumHeight(QFontMetrics(sample).height());
+  fSample->setMinimumHeight(QFontMetrics(sample).height());
 }
 
 void TFontDialog::accept() {
   QString face;
-  if (!FaceListed(m_faceEdit->text().trimmed(), &face)) {
-    Complain(m_faceEdit, tr("There is no font with that name.  Choose a font from the list of fonts."));
+  if (!FaceListed(fFaceEdit->text().trimmed(), &face)) {
+    Complain(fFaceEdit, tr("There is no font with that name.  Choose a font from the list of fonts."));
     return;
   }
   const int size = TypedSize();
   if (size == 0) {
-    Complain(m_sizeEdit, tr("Size must be between %1 and %2 points.").arg(kMinFontSize).arg(kMaxFontSize));
+    Complain(fSizeEdit, tr("Size must be between %1 and %2 points.").arg(kMinFontSize).arg(kMaxFontSize));
     return;
   }
-  const int style = std::max(0, m_styleList->currentRow());
+  const int style = std::max(0, fStyleList->currentRow());
   QFont chosen(face);
   chosen.setPointSize(size);
   chosen.setBold(style >= 2);
   chosen.setItalic(style % 2 == 1);
   chosen.setUnderline(false);
   chosen.setStrikeOut(false);
-  m_font = chosen;
-  m_note->clear();
-  m_noteField = nullptr;
+  fFont = chosen;
+  fNote->clear();
+  fNoteField = nullptr;
   QDialog::accept();
 }
 

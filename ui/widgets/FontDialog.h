@@ -52,18 +52,18 @@ class TFontDialog : public QDialog {
   // Takes the note away once the field it is about holds a valid entry.
   void ClearSettledNote();
 
-  QLineEdit* m_faceEdit;
-  QListWidget* m_faceList;
-  QLineEdit* m_styleEdit;
-  QListWidget* m_styleList;
-  QLineEdit* m_sizeEdit;
-  QListWidget* m_sizeList;
-  QLabel* m_sample;
-  QScrollArea* m_sampleView;
-  QLabel* m_note;
-  QLineEdit* m_noteField = nullptr;
-  QFont m_font;
-  bool m_syncing = false;
+  QLineEdit* fFaceEdit;
+  QListWidget* fFaceList;
+  QLineEdit* fStyleEdit;
+  QListWidget* fStyleList;
+  QLineEdit* fSizeEdit;
+  QListWidget* fSizeList;
+  QLabel* fSample;
+  QScrollArea* fSampleView;
+  QLabel* fNote;
+  QLineEdit* fNoteField = nullptr;
+  QFont fFont;
+  bool fSyncing = false;
 };
 
 }  // namespace shs::ui

@@ -39,8 +39,8 @@ THelpBrowser::THelpBrowser(QWidget* parent) : QTextBrowser(parent) { setOpenExte
 
 QVariant THelpBrowser::loadResource(int type, const QUrl& name) {
   if (name.scheme() == QLatin1String("qthelp")) {
-    if (m_engine == nullptr) return {};
-    const QByteArray data = m_engine->fileData(WithoutFragment(name));
+    if (fEngine == nullptr) return {};
+    const QByteArray data = fEngine->fileData(WithoutFragment(name));
     if (data.isEmpty()) return {};
     if (type == QTextDocument::HtmlResource || type == QTextDocument::StyleSheetResource)
       return QString::fromUtf8(data);
@@ -50,14 +50,14 @@ QVariant THelpBrowser::loadResource(int type, const QUrl& name) {
 }
 
 THelpWindow::THelpWindow(const QString& helpFile, const QString& collectionFile)
-    : QWidget(nullptr), m_helpFile(helpFile) {
+    : QWidget(nullptr), fHelpFile(helpFile) {
   setObjectName(QStringLiteral("HelpWindow"));
   setWindowTitle(QStringLiteral("Help"));
   // The help window never keeps the program running on its own.
   setAttribute(Qt::WA_QuitOnClose, false);
   BuildWidgets();
   if (!collectionFile.isEmpty()) {
-    m_collectionFile = collectionFile;
+    fCollectionFile = collectionFile;
     OpenEngine();
   }
   resize(780, 540);
@@ -65,9 +65,9 @@ THelpWindow::THelpWindow(const QString& helpFile, const QString& collectionFile)
 
 THelpWindow::~THelpWindow() {
   // The views hold the engine's models; let them go first.
-  m_contentsView->setModel(nullptr);
-  m_indexView->setModel(nullptr);
-  m_browser->SetEngine(nullptr);
+  fContentsView->setModel(nullptr);
+  fIndexView->setModel(nullptr);
+  fBrowser->SetEngine(nullptr);
 }
 
 void THelpWindow::BuildWidgets() {
@@ -83,80 +83,80 @@ void THelpWindow::BuildWidgets() {
     buttons->addWidget(button);
     return button;
   };
-  m_contentsButton = makeButton("helpContentsButton", QStringLiteral("&Contents"));
-  m_indexButton = makeButton("helpIndexButton", QStringLiteral("&Index"));
-  m_backButton = makeButton("helpBackButton", QStringLiteral("&Back"));
-  m_forwardButton = makeButton("helpForwardButton", QStringLiteral("&Forward"));
+  fContentsButton = makeButton("helpContentsButton", QStringLiteral("&Contents"));
+  fIndexButton = makeButton("helpIndexButton", QStringLiteral("&Index"));
+  fBackButton = makeButton("helpBackButton", QStringLiteral("&Back"));
+  fForwardButton = makeButton("helpForwardButton", QStringLiteral("&Forward"));
   buttons->addStretch(1);
   top->addLayout(buttons);
 
-  m_splitter = new QSplitter(Qt::Horizontal, this);
-  auto* splitter = m_splitter;
+  fSplitter = new QSplitter(Qt::Horizontal, this);
+  auto* splitter = fSplitter;
   splitter->setObjectName(QStringLiteral("helpSplitter"));
   splitter->setChildrenCollapsible(false);
 
-  m_tabs = new QTabWidget(splitter);
-  m_tabs->setObjectName(QStringLiteral("helpTabs"));
+  fTabs = new QTabWidget(splitter);
+  fTabs->setObjectName(QStringLiteral("helpTabs"));
 
-  m_contentsView = new QTreeView;
-  m_contentsView->setObjectName(QStringLiteral("helpContents"));
-  m_contentsView->setHeaderHidden(true);
-  m_contentsView->setAccessibleName(QStringLiteral("Contents"));
-  m_contentsView->setUniformRowHeights(true);
-  m_contentsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  m_tabs->addTab(m_contentsView, QStringLiteral("Contents"));
+  fContentsView = new QTreeView;
+  fContentsView->setObjectName(QStringLiteral("helpContents"));
+  fContentsView->setHeaderHidden(true);
+  fContentsView->setAccessibleName(QStringLiteral("Contents"));
+  fContentsView->setUniformRowHeights(true);
+  fContentsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  fTabs->addTab(fContentsView, QStringLiteral("Contents"));
 
   auto* indexPage = new QWidget;
   indexPage->setObjectName(QStringLiteral("helpIndexPage"));
   auto* indexLayout = new QVBoxLayout(indexPage);
   indexLayout->setContentsMargins(2, 2, 2, 2);
-  m_indexFilter = new QLineEdit(indexPage);
-  m_indexFilter->setObjectName(QStringLiteral("helpIndexFilter"));
-  m_indexFilter->setPlaceholderText(QStringLiteral("Type the word you are looking for"));
-  m_indexFilter->setClearButtonEnabled(true);
-  m_indexFilter->setAccessibleName(QStringLiteral("Index word"));
-  m_indexView = new QListView(indexPage);
-  m_indexView->setObjectName(QStringLiteral("helpIndex"));
-  m_indexView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  m_indexView->setUniformItemSizes(true);
-  m_indexView->setAccessibleName(QStringLiteral("Index"));
-  indexLayout->addWidget(m_indexFilter);
-  indexLayout->addWidget(m_indexView);
-  TListKeys::Forward(m_indexFilter, m_indexView);
-  m_tabs->addTab(indexPage, QStringLiteral("Index"));
+  fIndexFilter = new QLineEdit(indexPage);
+  fIndexFilter->setObjectName(QStringLiteral("helpIndexFilter"));
+  fIndexFilter->setPlaceholderText(QStringLiteral("Type the word you are looking for"));
+  fIndexFilter->setClearButtonEnabled(true);
+  fIndexFilter->setAccessibleName(QStringLiteral("Index word"));
+  fIndexView = new QListView(indexPage);
+  fIndexView->setObjectName(QStringLiteral("helpIndex"));
+  fIndexView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  fIndexView->setUniformItemSizes(true);
+  fIndexView->setAccessibleName(QStringLiteral("Index"));
+  indexLayout->addWidget(fIndexFilter);
+  indexLayout->addWidget(fIndexView);
+  TListKeys::Forward(fIndexFilter, fIndexView);
+  fTabs->addTab(indexPage, QStringLiteral("Index"));
 
-  m_browser = new THelpBrowser(splitter);
-  m_browser->setObjectName(QStringLiteral("helpBrowser"));
-  m_browser->setAccessibleName(QStringLiteral("Help page"));
+  fBrowser = new THelpBrowser(splitter);
+  fBrowser->setObjectName(QStringLiteral("helpBrowser"));
+  fBrowser->setAccessibleName(QStringLiteral("Help page"));
 
-  splitter->addWidget(m_tabs);
-  splitter->addWidget(m_browser);
+  splitter->addWidget(fTabs);
+  splitter->addWidget(fBrowser);
   splitter->setStretchFactor(0, 0);
   splitter->setStretchFactor(1, 1);
   splitter->setSizes({270, 510});
   top->addWidget(splitter, 1);
 
-  m_backButton->setEnabled(false);
-  m_forwardButton->setEnabled(false);
-  connect(m_browser, &QTextBrowser::backwardAvailable, m_backButton, &QWidget::setEnabled);
-  connect(m_browser, &QTextBrowser::forwardAvailable, m_forwardButton, &QWidget::setEnabled);
-  connect(m_backButton, &QToolButton::clicked, m_browser, &QTextBrowser::backward);
-  connect(m_forwardButton, &QToolButton::clicked, m_browser, &QTextBrowser::forward);
-  connect(m_contentsButton, &QToolButton::clicked, this, [this] { ShowContents(); });
-  connect(m_indexButton, &QToolButton::clicked, this, [this] { ShowIndex(QString()); });
-  connect(m_browser, &QTextBrowser::sourceChanged, this, [this](const QUrl& url) { SelectInContents(url); });
+  fBackButton->setEnabled(false);
+  fForwardButton->setEnabled(false);
+  connect(fBrowser, &QTextBrowser::backwardAvailable, fBackButton, &QWidget::setEnabled);
+  connect(fBrowser, &QTextBrowser::forwardAvailable, fForwardButton, &QWidget::setEnabled);
+  connect(fBackButton, &QToolButton::clicked, fBrowser, &QTextBrowser::backward);
+  connect(fForwardButton, &QToolButton::clicked, fBrowser, &QTextBrowser::forward);
+  connect(fContentsButton, &QToolButton::clicked, this, [this] { ShowContents(); });
+  connect(fIndexButton, &QToolButton::clicked, this, [this] { ShowIndex(QString()); });
+  connect(fBrowser, &QTextBrowser::sourceChanged, this, [this](const QUrl& url) { SelectInContents(url); });
 
-  connect(m_indexFilter, &QLineEdit::textChanged, this, [this] { ApplyIndexFilter(); });
-  connect(m_indexFilter, &QLineEdit::returnPressed, this,
-          [this] { OpenIndexEntry(m_indexView->currentIndex()); });
-  connect(m_indexView, &QListView::activated, this, &THelpWindow::OpenIndexEntry);
-  connect(m_contentsView, &QTreeView::activated, this, &THelpWindow::OpenContentsEntry);
-  connect(m_contentsView, &QTreeView::clicked, this, &THelpWindow::OpenContentsEntry);
+  connect(fIndexFilter, &QLineEdit::textChanged, this, [this] { ApplyIndexFilter(); });
+  connect(fIndexFilter, &QLineEdit::returnPressed, this,
+          [this] { OpenIndexEntry(fIndexView->currentIndex()); });
+  connect(fIndexView, &QListView::activated, this, &THelpWindow::OpenIndexEntry);
+  connect(fContentsView, &QTreeView::activated, this, &THelpWindow::OpenContentsEntry);
+  connect(fContentsView, &QTreeView::clicked, this, &THelpWindow::OpenContentsEntry);
 
   auto* back = new QShortcut(QKeySequence::Back, this);
-  connect(back, &QShortcut::activated, m_browser, &QTextBrowser::backward);
+  connect(back, &QShortcut::activated, fBrowser, &QTextBrowser::backward);
   auto* forward = new QShortcut(QKeySequence::Forward, this);
-  connect(forward, &QShortcut::activated, m_browser, &QTextBrowser::forward);
+  connect(forward, &QShortcut::activated, fBrowser, &QTextBrowser::forward);
   auto* index = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_I), this);
   connect(index, &QShortcut::activated, this, [this] { ShowIndex(QString()); });
   auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -164,33 +164,33 @@ void THelpWindow::BuildWidgets() {
 }
 
 void THelpWindow::OpenEngine() {
-  auto* engine = new QHelpEngine(m_collectionFile, this);
+  auto* engine = new QHelpEngine(fCollectionFile, this);
   // The installed collection may lie in a folder the user cannot write to.
   engine->setReadOnly(true);
   if (!engine->setupData() || engine->registeredDocumentations().isEmpty()) {
     delete engine;
-    m_collectionFile.clear();
+    fCollectionFile.clear();
     return;
   }
-  m_engine = engine;
-  m_browser->SetEngine(engine);
+  fEngine = engine;
+  fBrowser->SetEngine(engine);
 
   QHelpContentModel* contents = engine->contentModel();
-  m_contentsView->setModel(contents);
+  fContentsView->setModel(contents);
   connect(contents, &QHelpContentModel::contentsCreated, this, [this, contents] {
-    m_contentsReady = true;
+    fContentsReady = true;
     FitContentsToTitles();
-    m_contentsView->expandToDepth(0);
+    fContentsView->expandToDepth(0);
     const QModelIndex first = contents->index(0, 0);
     if (QHelpContentItem* item = contents->contentItemAt(first)) setWindowTitle(item->title());
-    if (m_pendingSelection.isValid()) SelectInContents(m_pendingSelection);
+    if (fPendingSelection.isValid()) SelectInContents(fPendingSelection);
     emit contentsReady();
   });
 
   QHelpIndexModel* index = engine->indexModel();
-  m_indexView->setModel(index);
+  fIndexView->setModel(index);
   connect(index, &QHelpIndexModel::indexCreated, this, [this] {
-    m_indexReady = true;
+    fIndexReady = true;
     ApplyIndexFilter();
     emit indexReady();
   });
@@ -205,9 +205,9 @@ void THelpWindow::Present() {
 }
 
 QUrl THelpWindow::PageNamed(const QString& fileName) const {
-  if (m_engine == nullptr) return {};
-  for (const QString& ns : m_engine->registeredDocumentations()) {
-    const QList<QUrl> pages = m_engine->files(ns, QString(), QStringLiteral("html"));
+  if (fEngine == nullptr) return {};
+  for (const QString& ns : fEngine->registeredDocumentations()) {
+    const QList<QUrl> pages = fEngine->files(ns, QString(), QStringLiteral("html"));
     for (const QUrl& page : pages)
       if (page.fileName() == fileName) return page;
   }
@@ -215,35 +215,35 @@ QUrl THelpWindow::PageNamed(const QString& fileName) const {
 }
 
 void THelpWindow::ShowPage(const QUrl& url) {
-  m_browser->setSource(url);
+  fBrowser->setSource(url);
   SelectInContents(url);
 }
 
 void THelpWindow::ShowComplaint(const QString& title, const QString& text) {
-  m_browser->setHtml(
+  fBrowser->setHtml(
       QStringLiteral("<html><head><title>%1</title></head><body><h2>%1</h2><p>%2</p></body></html>")
           .arg(HtmlEscaped(title), HtmlEscaped(text)));
 }
 
 void THelpWindow::ShowMissingHelpFile() {
   ShowComplaint(QStringLiteral("Help is not available"),
-                QStringLiteral("The help file %1 cannot be found.").arg(m_helpFile));
+                QStringLiteral("The help file %1 cannot be found.").arg(fHelpFile));
 }
 
 bool THelpWindow::ShowContents() {
-  if (m_engine == nullptr) {
+  if (fEngine == nullptr) {
     ShowMissingHelpFile();
     return false;
   }
-  m_tabs->setCurrentIndex(0);
+  fTabs->setCurrentIndex(0);
   QUrl page = PageNamed(QLatin1String(kContentsPage));
-  if (!page.isValid() && m_contentsReady) {
-    QHelpContentModel* contents = m_engine->contentModel();
+  if (!page.isValid() && fContentsReady) {
+    QHelpContentModel* contents = fEngine->contentModel();
     if (QHelpContentItem* item = contents->contentItemAt(contents->index(0, 0))) page = item->url();
   }
   if (!page.isValid()) {
     ShowComplaint(QStringLiteral("No contents"),
-                  QStringLiteral("The help file %1 has no contents page.").arg(m_helpFile));
+                  QStringLiteral("The help file %1 has no contents page.").arg(fHelpFile));
     return false;
   }
   ShowPage(page);
@@ -251,18 +251,18 @@ bool THelpWindow::ShowContents() {
 }
 
 bool THelpWindow::ShowIndex(const QString& keyword) {
-  if (m_engine == nullptr) {
+  if (fEngine == nullptr) {
     ShowMissingHelpFile();
     return false;
   }
-  m_tabs->setCurrentIndex(1);
-  if (m_indexFilter->text() == keyword)
+  fTabs->setCurrentIndex(1);
+  if (fIndexFilter->text() == keyword)
     ApplyIndexFilter();
   else
-    m_indexFilter->setText(keyword);
-  m_indexFilter->selectAll();
-  m_indexFilter->setFocus(Qt::OtherFocusReason);
-  if (m_browser->source().isEmpty()) {
+    fIndexFilter->setText(keyword);
+  fIndexFilter->selectAll();
+  fIndexFilter->setFocus(Qt::OtherFocusReason);
+  if (fBrowser->source().isEmpty()) {
     const QUrl page = PageNamed(QLatin1String(kContentsPage));
     if (page.isValid()) ShowPage(page);
   }
@@ -270,17 +270,17 @@ bool THelpWindow::ShowIndex(const QString& keyword) {
 }
 
 bool THelpWindow::ShowHelpOnHelp() {
-  if (m_engine == nullptr) {
+  if (fEngine == nullptr) {
     ShowMissingHelpFile();
     return false;
   }
   const QUrl page = PageNamed(QLatin1String(kHelpOnHelpPage));
   if (!page.isValid()) {
     ShowComplaint(QStringLiteral("No help on Help"),
-                  QStringLiteral("The help file %1 has no page on using Help.").arg(m_helpFile));
+                  QStringLiteral("The help file %1 has no page on using Help.").arg(fHelpFile));
     return false;
   }
-  m_tabs->setCurrentIndex(0);
+  fTabs->setCurrentIndex(0);
   ShowPage(page);
   return true;
 }
@@ -291,15 +291,15 @@ void THelpWindow::ShowUnknownMacro(const QString& macro) {
 }
 
 bool THelpWindow::JumpToIdentifier(const QString& contextString) {
-  if (m_engine == nullptr) {
+  if (fEngine == nullptr) {
     ShowMissingHelpFile();
     return false;
   }
-  const QList<QHelpLink> links = m_engine->documentsForIdentifier(contextString);
+  const QList<QHelpLink> links = fEngine->documentsForIdentifier(contextString);
   if (links.isEmpty()) {
     ShowComplaint(
         QStringLiteral("Topic not found"),
-        QStringLiteral("The topic %1 does not exist in the help file %2.").arg(contextString, m_helpFile));
+        QStringLiteral("The topic %1 does not exist in the help file %2.").arg(contextString, fHelpFile));
     return false;
   }
   ShowPage(links.first().url);
@@ -328,8 +328,8 @@ void THelpWindow::KeepOnScreen() {
 
 void THelpWindow::FitContentsToTitles() {
   // The widest entry at its depth, counted as if every entry were expanded.
-  const QAbstractItemModel* model = m_contentsView->model();
-  const int firstIndent = m_contentsView->rootIsDecorated() ? 1 : 0;
+  const QAbstractItemModel* model = fContentsView->model();
+  const int firstIndent = fContentsView->rootIsDecorated() ? 1 : 0;
   int widest = 0;
   QList<std::pair<QModelIndex, int>> pending{{QModelIndex(), firstIndent}};
   while (!pending.isEmpty()) {
@@ -337,24 +337,24 @@ void THelpWindow::FitContentsToTitles() {
     for (int row = 0; row < model->rowCount(parent); ++row) {
       const QModelIndex entry = model->index(row, 0, parent);
       widest = std::max(
-          widest, depth * m_contentsView->indentation() + m_contentsView->sizeHintForIndex(entry).width());
+          widest, depth * fContentsView->indentation() + fContentsView->sizeHintForIndex(entry).width());
       pending.append({entry, depth + 1});
     }
   }
-  const int frame = 2 * m_contentsView->frameWidth();
-  m_contentsView->setMinimumWidth(widest + frame + m_contentsView->verticalScrollBar()->sizeHint().width());
+  const int frame = 2 * fContentsView->frameWidth();
+  fContentsView->setMinimumWidth(widest + frame + fContentsView->verticalScrollBar()->sizeHint().width());
   // The window may be on screen already: the panes take their new widths now.
-  m_splitter->refresh();
+  fSplitter->refresh();
 }
 
 void THelpWindow::SelectInContents(QUrl url) {
-  if (m_engine == nullptr || !url.isValid()) return;
-  if (!m_contentsReady) {
-    m_pendingSelection = url;
+  if (fEngine == nullptr || !url.isValid()) return;
+  if (!fContentsReady) {
+    fPendingSelection = url;
     return;
   }
-  m_pendingSelection = QUrl();
-  QHelpContentModel* contents = m_engine->contentModel();
+  fPendingSelection = QUrl();
+  QHelpContentModel* contents = fEngine->contentModel();
   // Prefer the entry for the very address (anchor included), else the page's own entry.
   QModelIndex pageMatch;
   QList<QModelIndex> pending{QModelIndex()};
@@ -365,8 +365,8 @@ void THelpWindow::SelectInContents(QUrl url) {
       const QHelpContentItem* item = contents->contentItemAt(child);
       if (item == nullptr) continue;
       if (item->url() == url) {
-        m_contentsView->setCurrentIndex(child);
-        m_contentsView->scrollTo(child);
+        fContentsView->setCurrentIndex(child);
+        fContentsView->scrollTo(child);
         return;
       }
       if (!pageMatch.isValid() && WithoutFragment(item->url()) == WithoutFragment(url)) pageMatch = child;
@@ -374,30 +374,30 @@ void THelpWindow::SelectInContents(QUrl url) {
     }
   }
   if (pageMatch.isValid()) {
-    m_contentsView->setCurrentIndex(pageMatch);
-    m_contentsView->scrollTo(pageMatch);
+    fContentsView->setCurrentIndex(pageMatch);
+    fContentsView->scrollTo(pageMatch);
   }
 }
 
 void THelpWindow::ApplyIndexFilter() {
-  if (m_engine == nullptr) return;
-  const QModelIndex best = m_engine->indexModel()->filter(m_indexFilter->text());
+  if (fEngine == nullptr) return;
+  const QModelIndex best = fEngine->indexModel()->filter(fIndexFilter->text());
   if (best.isValid()) {
-    m_indexView->setCurrentIndex(best);
-    m_indexView->scrollTo(best, QAbstractItemView::PositionAtTop);
+    fIndexView->setCurrentIndex(best);
+    fIndexView->scrollTo(best, QAbstractItemView::PositionAtTop);
   }
 }
 
 void THelpWindow::OpenIndexEntry(const QModelIndex& index) {
-  if (m_engine == nullptr || !index.isValid()) return;
-  const QList<QHelpLink> links = m_engine->documentsForKeyword(index.data().toString());
+  if (fEngine == nullptr || !index.isValid()) return;
+  const QList<QHelpLink> links = fEngine->documentsForKeyword(index.data().toString());
   if (!links.isEmpty()) ShowPage(links.first().url);
 }
 
 void THelpWindow::OpenContentsEntry(const QModelIndex& index) {
-  if (m_engine == nullptr || !index.isValid()) return;
-  if (const QHelpContentItem* item = m_engine->contentModel()->contentItemAt(index)) {
-    if (item->url().isValid()) m_browser->setSource(item->url());
+  if (fEngine == nullptr || !index.isValid()) return;
+  if (const QHelpContentItem* item = fEngine->contentModel()->contentItemAt(index)) {
+    if (item->url().isValid()) fBrowser->setSource(item->url());
   }
 }
 

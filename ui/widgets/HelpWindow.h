@@ -28,11 +28,11 @@ class THelpBrowser : public QTextBrowser {
   Q_OBJECT
  public:
   explicit THelpBrowser(QWidget* parent = nullptr);
-  void SetEngine(QHelpEngine* engine) { m_engine = engine; }
+  void SetEngine(QHelpEngine* engine) { fEngine = engine; }
   QVariant loadResource(int type, const QUrl& name) override;
 
  private:
-  QHelpEngine* m_engine = nullptr;
+  QHelpEngine* fEngine = nullptr;
 };
 
 class THelpWindow : public QWidget {
@@ -44,8 +44,8 @@ class THelpWindow : public QWidget {
   ~THelpWindow() override;
 
   // The collection this window shows (empty when none could be opened).
-  const QString& CollectionFile() const { return m_collectionFile; }
-  bool HasHelp() const { return m_engine != nullptr; }
+  const QString& CollectionFile() const { return fCollectionFile; }
+  bool HasHelp() const { return fEngine != nullptr; }
 
   // The requests. Each returns false when it cannot be served; the window then shows a
   // short complaint in its page area.
@@ -62,14 +62,14 @@ class THelpWindow : public QWidget {
   // inside it (centred there the first time).
   void Present();
 
-  QHelpEngine* Engine() const { return m_engine; }
-  THelpBrowser* Browser() const { return m_browser; }
-  QTabWidget* Tabs() const { return m_tabs; }
-  QTreeView* ContentsView() const { return m_contentsView; }
-  QListView* IndexView() const { return m_indexView; }
-  QLineEdit* IndexFilter() const { return m_indexFilter; }
-  bool ContentsReady() const { return m_contentsReady; }
-  bool IndexReady() const { return m_indexReady; }
+  QHelpEngine* Engine() const { return fEngine; }
+  THelpBrowser* Browser() const { return fBrowser; }
+  QTabWidget* Tabs() const { return fTabs; }
+  QTreeView* ContentsView() const { return fContentsView; }
+  QListView* IndexView() const { return fIndexView; }
+  QLineEdit* IndexFilter() const { return fIndexFilter; }
+  bool ContentsReady() const { return fContentsReady; }
+  bool IndexReady() const { return fIndexReady; }
 
  signals:
   void contentsReady();
@@ -80,7 +80,7 @@ class THelpWindow : public QWidget {
   void OpenEngine();
   void ShowPage(const QUrl& url);
   void ShowComplaint(const QString& title, const QString& text);
-  void SelectInContents(QUrl url);  // a copy: it may be given m_pendingSelection
+  void SelectInContents(QUrl url);  // a copy: it may be given fPendingSelection
   // Makes the contents pane wide enough for every title, whichever entries are expanded.
   void FitContentsToTitles();
   // Shrinks the window to the available area of its screen, frame included, and moves it
@@ -91,22 +91,22 @@ class THelpWindow : public QWidget {
   void OpenContentsEntry(const QModelIndex& index);
   QUrl PageNamed(const QString& fileName) const;
 
-  QString m_helpFile;
-  QString m_collectionFile;
-  QHelpEngine* m_engine = nullptr;
-  QSplitter* m_splitter = nullptr;
-  QTabWidget* m_tabs = nullptr;
-  QTreeView* m_contentsView = nullptr;
-  QListView* m_indexView = nullptr;
-  QLineEdit* m_indexFilter = nullptr;
-  THelpBrowser* m_browser = nullptr;
-  QToolButton* m_contentsButton = nullptr;
-  QToolButton* m_indexButton = nullptr;
-  QToolButton* m_backButton = nullptr;
-  QToolButton* m_forwardButton = nullptr;
-  bool m_contentsReady = false;
-  bool m_indexReady = false;
-  QUrl m_pendingSelection;
+  QString fHelpFile;
+  QString fCollectionFile;
+  QHelpEngine* fEngine = nullptr;
+  QSplitter* fSplitter = nullptr;
+  QTabWidget* fTabs = nullptr;
+  QTreeView* fContentsView = nullptr;
+  QListView* fIndexView = nullptr;
+  QLineEdit* fIndexFilter = nullptr;
+  THelpBrowser* fBrowser = nullptr;
+  QToolButton* fContentsButton = nullptr;
+  QToolButton* fIndexButton = nullptr;
+  QToolButton* fBackButton = nullptr;
+  QToolButton* fForwardButton = nullptr;
+  bool fContentsReady = false;
+  bool fIndexReady = false;
+  QUrl fPendingSelection;
 };
 
 }  // namespace shs::ui

@@ -27,7 +27,7 @@ class TListKeys : public QObject {
         case Qt::Key_Down:
         case Qt::Key_PageUp:
         case Qt::Key_PageDown:
-          QCoreApplication::sendEvent(m_list, event);
+          QCoreApplication::sendEvent(fList, event);
           return true;
         default:
           break;
@@ -37,9 +37,9 @@ class TListKeys : public QObject {
   }
 
  private:
-  TListKeys(QAbstractItemView* list, QObject* parent) : QObject(parent), m_list(list) {}
+  TListKeys(QAbstractItemView* list, QObject* parent) : QObject(parent), fList(list) {}
 
-  QAbstractItemView* m_list;
+  QAbstractItemView* fList;
 };
 
 }  // namespace shs::ui

@@ -50,15 +50,15 @@ std::pair<qsizetype, qsizetype> CommonEnds(const QString& before, const QString&
 // Judges every change of the phrase field, typed, pasted, dropped or set.
 class TPhraseValidator : public QValidator {
  public:
-  explicit TPhraseValidator(TPhraseEdit& edit) : QValidator(&edit), edit_(edit) {}
+  explicit TPhraseValidator(TPhraseEdit& edit) : QValidator(&edit), fEdit(edit) {}
 
   State validate(QString& input, int& pos) const override {
-    input = FitPhraseEdit(edit_.AcceptedText(), input, pos);
+    input = FitPhraseEdit(fEdit.AcceptedText(), input, pos);
     return Acceptable;
   }
 
  private:
-  TPhraseEdit& edit_;
+  TPhraseEdit& fEdit;
 };
 
 }  // namespace
@@ -93,11 +93,11 @@ TPhraseEdit::TPhraseEdit(QWidget* parent) : QLineEdit(parent) {
   setEchoMode(QLineEdit::Password);
   setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
   setValidator(new TPhraseValidator(*this));
-  connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { accepted_ = text; });
+  connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { fAccepted = text; });
 }
 
 Tfrm_PWord::Tfrm_PWord(TUserExchange& exchange, QWidget* owner, const QString& helpFile)
-    : QDialog(owner, kPhraseDialogFlags), exchange_(exchange), helpFile_(helpFile) {
+    : QDialog(owner, kPhraseDialogFlags), fExchange(exchange), fHelpFile(helpFile) {
   setObjectName(QStringLiteral("frm_PWord"));
   setWindowTitle(QStringLiteral("Password Protection"));
   setWindowModality(Qt::WindowModal);
@@ -205,7 +205,7 @@ void Tfrm_PWord::FormActivate() {
 }
 
 void Tfrm_PWord::HelpBtnClick() {
-  ShowHelpTopic(exchange_, parentWidget(), helpFile_, HelpTopicForPrompt(lab_PWord->text()));
+  ShowHelpTopic(fExchange, parentWidget(), fHelpFile, HelpTopicForPrompt(lab_PWord->text()));
 }
 
 void Tfrm_PWord::CentreOnScreen() {

@@ -38,10 +38,10 @@ class TPhraseEdit : public QLineEdit {
   explicit TPhraseEdit(QWidget* parent = nullptr);
 
   // The text before the edit that the validator is judging.
-  const QString& AcceptedText() const { return accepted_; }
+  const QString& AcceptedText() const { return fAccepted; }
 
  private:
-  QString accepted_;
+  QString fAccepted;
 };
 
 // The phrase dialog's window: a title and a fixed border, no minimise or maximise button.
@@ -83,8 +83,8 @@ class Tfrm_PWord : public QDialog {
   void CentreOnScreen();
   void FitPrompt();
 
-  TUserExchange& exchange_;
-  const QString helpFile_;
+  TUserExchange& fExchange;
+  const QString fHelpFile;
 };
 
 // The dialog that a command has created and not yet freed, or nullptr.
