@@ -15,6 +15,14 @@
 namespace shs::ui {
 namespace {
 
+// The editor's appearance with `change` made to its defaults.
+template <class Change>
+TEditorAppearance With(Change change) {
+  TEditorAppearance appearance;
+  change(appearance);
+  return appearance;
+}
+
 using test_support::kUnchangedRun;
 using test_support::ReadAll;
 using test_support::WriteAll;
@@ -99,18 +107,13 @@ TEST(SettingsValues, ChosenColoursStoreAsRgb) {
 }
 
 TEST(SettingsValues, StartUpShowsWhatWasReadWithItsExceptions) {
-  const auto with = [](auto change) {
-    TEditorAppearance a;
-    change(a);
-    return a;
-  };
   struct Row {
     const char* name;
     TEditorAppearance current;
     TEditorAppearance read;
     TEditorAppearance shown;
   };
-  const TEditorAppearance mono = with([](auto& a) {
+  const TEditorAppearance mono = With([](auto& a) {
     a.fontName = "Mono";
     a.fontSize = 12;
     a.fontColor = 255;
@@ -118,24 +121,24 @@ TEST(SettingsValues, StartUpShowsWhatWasReadWithItsExceptions) {
   });
   const Row rows[] = {
       {"face, size and colours as read", {}, mono, mono},
-      {"a size that is not positive keeps the editor's", {}, with([](auto& a) { a.fontSize = 0; }), {}},
+      {"a size that is not positive keeps the editor's", {}, With([](auto& a) { a.fontSize = 0; }), {}},
       {"bold and italic are only added",
-       with([](auto& a) { a.fontBold = a.fontItalic = true; }),
+       With([](auto& a) { a.fontBold = a.fontItalic = true; }),
        {},
-       with([](auto& a) { a.fontBold = a.fontItalic = true; })},
-      {"bold read as on", {}, with([](auto& a) { a.fontBold = true; }), with([](auto& a) {
+       With([](auto& a) { a.fontBold = a.fontItalic = true; })},
+      {"bold read as on", {}, With([](auto& a) { a.fontBold = true; }), With([](auto& a) {
          a.fontBold = true;
        })},
       {"Word Wrap read as on runs the command once",
-       with([](auto& a) { a.wordWrap = true; }),
-       with([](auto& a) { a.wordWrap = true; }),
+       With([](auto& a) { a.wordWrap = true; }),
+       With([](auto& a) { a.wordWrap = true; }),
        {}},
-      {"Word Wrap read as off leaves it", with([](auto& a) { a.wordWrap = true; }), {}, with([](auto& a) {
+      {"Word Wrap read as off leaves it", With([](auto& a) { a.wordWrap = true; }), {}, With([](auto& a) {
          a.wordWrap = true;
        })},
-      {"-6 leaves the background", with([](auto& a) { a.backColor = 0x123456; }),
-       with([](auto& a) { a.backColor = kBackColorUnchanged; }),
-       with([](auto& a) { a.backColor = 0x123456; })},
+      {"-6 leaves the background", With([](auto& a) { a.backColor = 0x123456; }),
+       With([](auto& a) { a.backColor = kBackColorUnchanged; }),
+       With([](auto& a) { a.backColor = 0x123456; })},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(AppearanceAfterStartUp(row.current, row.read), row.shown) << row.name;
@@ -174,38 +177,33 @@ TEST_F(SettingsFileTest, ValuesReadFromTheSection) {
     const char* contents;
     TEditorAppearance expected;
   };
-  const auto with = [](auto change) {
-    TEditorAppearance s;
-    change(s);
-    return s;
-  };
   const std::string longName(1100, 'n');
   const Row rows[] = {
-      {"[Shroudscript]\nFontSize=0x0C\n", with([](auto& s) { s.fontSize = 12; })},
-      {"[Shroudscript]\nFontSize=$0C\n", with([](auto& s) { s.fontSize = 12; })},
-      {"[Shroudscript]\nFontSize=twelve\n", with([](auto&) {})},
-      {"[Shroudscript]\nFontSize=\n", with([](auto&) {})},
-      {"[Shroudscript]\nFontSize=12abc\n", with([](auto&) {})},
+      {"[Shroudscript]\nFontSize=0x0C\n", With([](auto& s) { s.fontSize = 12; })},
+      {"[Shroudscript]\nFontSize=$0C\n", With([](auto& s) { s.fontSize = 12; })},
+      {"[Shroudscript]\nFontSize=twelve\n", With([](auto&) {})},
+      {"[Shroudscript]\nFontSize=\n", With([](auto&) {})},
+      {"[Shroudscript]\nFontSize=12abc\n", With([](auto&) {})},
       {"[Shroudscript]\nFontBold=2\nFontItalic=-1\n",
-       with([](auto& s) { s.fontBold = s.fontItalic = true; })},
-      {"[Shroudscript]\nFontBold=yes\nWordWrap=1\n", with([](auto& s) { s.wordWrap = true; })},
-      {"[Shroudscript]\nBackColor=-6\n", with([](auto& s) { s.backColor = kBackColorUnchanged; })},
-      {"[Shroudscript]\nBackColor=255\nFontColor=0x80000008\n", with([](auto& s) {
+       With([](auto& s) { s.fontBold = s.fontItalic = true; })},
+      {"[Shroudscript]\nFontBold=yes\nWordWrap=1\n", With([](auto& s) { s.wordWrap = true; })},
+      {"[Shroudscript]\nBackColor=-6\n", With([](auto& s) { s.backColor = kBackColorUnchanged; })},
+      {"[Shroudscript]\nBackColor=255\nFontColor=0x80000008\n", With([](auto& s) {
          s.backColor = 255;
          s.fontColor = clWindowText;
        })},
-      {"[Shroudscript]\nFontName=Courier New\n", with([](auto& s) { s.fontName = "Courier New"; })},
-      {"[Shroudscript]\nFontName=\"Courier New\"\n", with([](auto& s) { s.fontName = "Courier New"; })},
+      {"[Shroudscript]\nFontName=Courier New\n", With([](auto& s) { s.fontName = "Courier New"; })},
+      {"[Shroudscript]\nFontName=\"Courier New\"\n", With([](auto& s) { s.fontName = "Courier New"; })},
       // Keys and section names ignore case; blanks around the equals sign do not count.
-      {"[shroudscript]\nfontsize = 14\nFONTNAME=Mono\n", with([](auto& s) {
+      {"[shroudscript]\nfontsize = 14\nFONTNAME=Mono\n", With([](auto& s) {
          s.fontSize = 14;
          s.fontName = "Mono";
        })},
       // Another section's keys are not ours.
-      {"[Other]\nFontSize=20\n[Shroudscript]\nFontBold=1\n", with([](auto& s) { s.fontBold = true; })},
+      {"[Other]\nFontSize=20\n[Shroudscript]\nFontBold=1\n", With([](auto& s) { s.fontBold = true; })},
       // A name in Windows-1252 bytes reads as its characters.
-      {"[Shroudscript]\nFontName=Caf\xE9\n", with([](auto& s) { s.fontName = QStringLiteral("Caf\u00e9"); })},
-      {"[Shroudscript]\r\nFontSize=16\r\nWordWrap=1\r\n", with([](auto& s) {
+      {"[Shroudscript]\nFontName=Caf\xE9\n", With([](auto& s) { s.fontName = QStringLiteral("Caf\u00e9"); })},
+      {"[Shroudscript]\r\nFontSize=16\r\nWordWrap=1\r\n", With([](auto& s) {
          s.fontSize = 16;
          s.wordWrap = true;
        })},
@@ -301,48 +299,46 @@ TEST_F(SettingsFileTest, CommentsSurviveEveryRun) {
 // File in, what the editor reads, file out after the run, and the next run changes nothing
 // more: zero bytes and lines that are neither a section, a key nor a comment neither hide
 // what follows them nor get lost or repeated.
+// A settings file in, what the editor reads from it, and the file after the run.
+struct TFileRow {
+  const char* name;
+  std::string in;
+  TEditorAppearance read;
+  std::string out;
+};
+
 TEST_F(SettingsFileTest, EveryLineIsReadAndKeptWhateverItHolds) {
-  struct Row {
-    const char* name;
-    std::string in;
-    TEditorAppearance read;
-    std::string out;
-  };
-  const auto with = [](auto change) {
-    TEditorAppearance s;
-    change(s);
-    return s;
-  };
+  using Row = TFileRow;
   const std::string ourOtherKeys =
       "FontName=Fixedsys\nFontColor=0\nFontBold=0\nFontItalic=0\nBackColor=-2147483643\n";
   const Row rows[] = {
       {"a zero byte in a comment",
-       "[Shroudscript]\n; by hand \0 here\nFontSize=12\nWordWrap=1\n[Other]\nKey=1\n"s, with([](auto& s) {
+       "[Shroudscript]\n; by hand \0 here\nFontSize=12\nWordWrap=1\n[Other]\nKey=1\n"s, With([](auto& s) {
          s.fontSize = 12;
          s.wordWrap = true;
        }),
        "[Shroudscript]\n; by hand \0 here\nFontSize=12\nWordWrap=1\n"s + ourOtherKeys + "[Other]\nKey=1\n"},
       {"a zero byte in the file comment", "; \0\n[Shroudscript]\nFontBold=1\n"s,
-       with([](auto& s) { s.fontBold = true; }),
+       With([](auto& s) { s.fontBold = true; }),
        "; \0\n[Shroudscript]\nFontBold=1\nFontName=Fixedsys\nFontSize=10\nFontColor=0\nFontItalic=0\n"
        "WordWrap=0\nBackColor=-2147483643\n"s},
       {"a zero byte in another section's value", "[Other]\nKey=a\0b\nNext=2\n[Shroudscript]\nWordWrap=1\n"s,
-       with([](auto& s) { s.wordWrap = true; }),
+       With([](auto& s) { s.wordWrap = true; }),
        "[Other]\nKey=a\0b\nNext=2\n[Shroudscript]\nWordWrap=1\nFontName=Fixedsys\nFontSize=10\n"
        "FontColor=0\nFontBold=0\nFontItalic=0\nBackColor=-2147483643\n"s},
       {"a zero byte ends our value", "[Shroudscript]\nFontName=Mono\0 Bold\nFontSize=12\0\n"s,
-       with([](auto& s) {
+       With([](auto& s) {
          s.fontName = "Mono";
          s.fontSize = 12;
        }),
        "[Shroudscript]\nFontName=Mono\nFontSize=12\nFontColor=0\nFontBold=0\nFontItalic=0\nWordWrap=0\n"
        "BackColor=-2147483643\n"},
       {"binary junk", "[Shroudscript]\n\x01\x02\xFF\xFE junk\x1A\nFontSize=12\n\x01z=1\n",
-       with([](auto& s) { s.fontSize = 12; }),
+       With([](auto& s) { s.fontSize = 12; }),
        "[Shroudscript]\n\x01\x02\xFF\xFE junk\x1A\nFontSize=12\n\x01z=1\nFontName=Fixedsys\nFontColor=0\n"
        "FontBold=0\nFontItalic=0\nWordWrap=0\nBackColor=-2147483643\n"},
       {"an unclosed section in ours", "[Shroudscript]\nFontSize=12\n[Shroudscript\nWordWrap=1\n",
-       with([](auto& s) {
+       With([](auto& s) {
          s.fontSize = 12;
          s.wordWrap = true;
        }),
@@ -351,16 +347,16 @@ TEST_F(SettingsFileTest, EveryLineIsReadAndKeptWhateverItHolds) {
        "[Shroudscript\nFontSize=12\n\n"s + kUnchangedRun},
       {"a key without a name, a section without a name, blanks kept",
        "=no key\n[]\n [ ] \n  indented junk \t\n[Shroudscript]\nFontBold=1\n",
-       with([](auto& s) { s.fontBold = true; }),
+       With([](auto& s) { s.fontBold = true; }),
        "=no key\n[]\n [ ] \n  indented junk "
        "\t\n[Shroudscript]\nFontBold=1\nFontName=Fixedsys\nFontSize=10\n"
        "FontColor=0\nFontItalic=0\nWordWrap=0\nBackColor=-2147483643\n"},
       {"junk at the end, no final line break", "[Shroudscript]\nFontSize=12\nlast junk",
-       with([](auto& s) { s.fontSize = 12; }),
+       With([](auto& s) { s.fontSize = 12; }),
        "[Shroudscript]\nFontSize=12\nFontName=Fixedsys\nFontColor=0\nFontBold=0\nFontItalic=0\nWordWrap=0\n"
        "BackColor=-2147483643\nlast junk"},
       {"line breaks CR LF and a lone CR",
-       "[Shroudscript]\r\nFontSize=12\r\njunk\0\rWordWrap=1\r\n[Other]\r\nA=1\r\n"s, with([](auto& s) {
+       "[Shroudscript]\r\nFontSize=12\r\njunk\0\rWordWrap=1\r\n[Other]\r\nA=1\r\n"s, With([](auto& s) {
          s.fontSize = 12;
          s.wordWrap = true;
        }),
@@ -368,7 +364,7 @@ TEST_F(SettingsFileTest, EveryLineIsReadAndKeptWhateverItHolds) {
        "0\r\n"
        "FontItalic=0\r\nBackColor=-2147483643\r\n[Other]\r\nA=1\r\n"s},
       {"junk before a repeated section stays where it was",
-       "[Shroudscript]\nFontSize=12\n[Other]\nA=1\njunk\n[Shroudscript]\nWordWrap=1\n", with([](auto& s) {
+       "[Shroudscript]\nFontSize=12\n[Other]\nA=1\njunk\n[Shroudscript]\nWordWrap=1\n", With([](auto& s) {
          s.fontSize = 12;
          s.wordWrap = true;
        }),
@@ -392,23 +388,13 @@ TEST_F(SettingsFileTest, EveryLineIsReadAndKeptWhateverItHolds) {
 // out as it went in, our values are read as the file says, and the next run changes nothing.
 // `out` is the file after the run; empty when it is the file exactly as it was.
 TEST_F(SettingsFileTest, HandWrittenFilesKeepEveryByteThatIsNotOurs) {
-  struct Row {
-    const char* name;
-    std::string in;
-    TEditorAppearance read;
-    std::string out;
-  };
-  const auto with = [](auto change) {
-    TEditorAppearance s;
-    change(s);
-    return s;
-  };
+  using Row = TFileRow;
   const auto crLf = [](std::string text) {
     for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
       text.insert(at, 1, '\r');
     return text;
   };
-  const TEditorAppearance size12 = with([](auto& s) { s.fontSize = 12; });
+  const TEditorAppearance size12 = With([](auto& s) { s.fontSize = 12; });
   // Our keys after FontName and FontSize, as an unchanged run writes them.
   const std::string lastFive = "FontColor=0\nFontBold=0\nFontItalic=0\nWordWrap=0\nBackColor=-2147483643\n";
   const std::string unchanged = kUnchangedRun;
@@ -448,14 +434,14 @@ TEST_F(SettingsFileTest, HandWrittenFilesKeepEveryByteThatIsNotOurs) {
       {"our section twice: keys read from both, the missing ones added to the first",
        "[Shroudscript]\nFontName=Fixedsys\nFontSize=12\n\n[Other]\nx=1\n[SHROUDSCRIPT]\nFontSize="
        "14\nWordWrap=1\n",
-       with([](auto& s) {
+       With([](auto& s) {
          s.fontSize = 12;
          s.wordWrap = true;
        }),
        "[Shroudscript]\nFontName=Fixedsys\nFontSize=12\nFontColor=0\nFontBold=0\nFontItalic=0\n"
        "BackColor=-2147483643\n\n[Other]\nx=1\n[SHROUDSCRIPT]\nFontSize=14\nWordWrap=1\n"},
       {"values in quotes stay in their quotes",
-       "[Shroudscript]\nFontName=\"Courier New\" ; by hand\nFontSize='12'\n" + lastFive, with([](auto& s) {
+       "[Shroudscript]\nFontName=\"Courier New\" ; by hand\nFontSize='12'\n" + lastFive, With([](auto& s) {
          s.fontName = "Courier New";
          s.fontSize = 12;
        }),
