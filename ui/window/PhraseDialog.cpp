@@ -22,9 +22,17 @@ Tfrm_PWord* frm_PWord = nullptr;
 
 namespace {
 
-std::string Utf8(const QString& text) { return text.toUtf8().toStdString(); }
+// The phrase as UTF-8 in guarded memory; the UTF-8 copy Qt makes on the way is wiped at once.
+// Every look the field takes at what is typed goes through here, so no copy of a phrase is left
+// behind in ordinary memory but the field's own string.
+TSecretBytes Utf8(const QString& text) {
+  QByteArray utf8 = text.toUtf8();
+  TSecretBytes bytes(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+  WipeBytes(utf8.data(), static_cast<std::size_t>(utf8.size()));
+  return bytes;
+}
 
-bool Fits(const QString& phrase) { return PhraseFits(Utf8(phrase)); }
+bool Fits(const QString& phrase) { return PhraseFits(Utf8(phrase).View()); }
 
 QString Capitals(const QString& text) {
   QList<uint> chars = text.toUcs4();
@@ -75,7 +83,9 @@ QString FitPhraseEdit(const QString& before, const QString& after, int& cursor) 
                                     [](QChar c) { return IsRefusedPhraseCharacter(c.unicode()); });
   piece.truncate(refused - piece.cbegin());
   // A piece that does not fit alone cannot fit between others, so the cut starts there.
-  const QString inserted = Capitals(QString::fromStdString(TruncatePhraseToFit(Utf8(piece))));
+  std::string fitting = TruncatePhraseToFit(Utf8(piece).View());
+  const QString inserted = Capitals(QString::fromStdString(fitting));
+  WipeBytes(fitting.data(), fitting.size());
 
   QString kept;
   const QList<uint> insertedChars = inserted.toUcs4();
@@ -156,13 +166,7 @@ Tfrm_PWord::Tfrm_PWord(TUserExchange& exchange, QWidget* owner, const QString& h
   connect(HelpBtn, &QPushButton::clicked, this, &Tfrm_PWord::HelpBtnClick);
 }
 
-TSecretBytes Tfrm_PWord::Phrase() const {
-  // The field's own string cannot be reached; the UTF-8 copy made here is wiped at once.
-  QByteArray utf8 = txt_PWord->text().toUtf8();
-  TSecretBytes phrase(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
-  WipeBytes(utf8.data(), static_cast<std::size_t>(utf8.size()));
-  return phrase;
-}
+TSecretBytes Tfrm_PWord::Phrase() const { return Utf8(txt_PWord->text()); }
 
 QString Tfrm_PWord::HelpTopicForPrompt(const QString& prompt) {
   if (prompt.contains(QStringLiteral("This text"), Qt::CaseSensitive))
