@@ -14,9 +14,9 @@
 #include "engine/Block.h"
 #include "engine/Phrase.h"
 #include "engine/Writer.h"
+#include "ui/exchange/UserExchange.h"
 #include "ui/window/MainWindow.h"
 #include "ui/window/PhraseDialog.h"
-#include "ui/platform/UserExchange.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QThread>
 #include <QTemporaryDir>
+#include <QThread>
 #include <functional>
 
+#include "ui/exchange/UserExchange.h"
 #include "ui/platform/Application.h"
-#include "ui/platform/UserExchange.h"
 
 namespace shs::bench {
 

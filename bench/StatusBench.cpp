@@ -12,10 +12,10 @@
 #include <string>
 
 #include "GuiBench.h"
-#include "ui/window/MainWindow.h"
-#include "ui/platform/UserExchange.h"
+#include "ui/exchange/UserExchange.h"
 #include "ui/widgets/CTextEdit.h"
 #include "ui/widgets/TextStats.h"
+#include "ui/window/MainWindow.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/Arithmetic.h"
+#include "engine/internal/Arithmetic.h"
 
 #include <array>
 

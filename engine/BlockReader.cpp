@@ -1,8 +1,8 @@
 #include <algorithm>
 
-#include "engine/Arithmetic.h"
 #include "engine/Block.h"
-#include "engine/GroupCodec.h"
+#include "engine/internal/Arithmetic.h"
+#include "engine/internal/GroupCodec.h"
 #include "engine/internal/LineBreaks.h"
 #include "engine/internal/ReadSteps.h"
 

@@ -1,9 +1,10 @@
 #include <string>
 
-#include "engine/Arithmetic.h"
 #include "engine/Block.h"
-#include "engine/GroupCodec.h"
+#include "engine/internal/Arithmetic.h"
 #include "engine/internal/BlockLines.h"
+#include "engine/internal/BlockWriters.h"
+#include "engine/internal/GroupCodec.h"
 
 namespace shs {
 

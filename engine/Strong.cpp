@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/Arithmetic.h"
 #include "engine/Block.h"
-#include "engine/GroupCodec.h"
 #include "engine/Phrase.h"
+#include "engine/internal/Arithmetic.h"
 #include "engine/internal/BlockLines.h"
+#include "engine/internal/BlockWriters.h"
 #include "engine/internal/Crc16.h"
+#include "engine/internal/GroupCodec.h"
 #include "engine/internal/Primitives.h"
 #include "engine/internal/ReadSteps.h"
 

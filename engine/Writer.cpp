@@ -4,6 +4,7 @@
 
 #include "engine/Block.h"
 #include "engine/Messages.h"
+#include "engine/internal/BlockWriters.h"
 
 namespace shs {
 

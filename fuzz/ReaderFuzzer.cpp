@@ -19,16 +19,17 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Arithmetic.h"
 #include "engine/Block.h"
 #include "engine/Detection.h"
-#include "engine/GroupCodec.h"
 #include "engine/Messages.h"
 #include "engine/Phrase.h"
 #include "engine/Reader.h"
 #include "engine/Strong.h"
 #include "engine/TextBytes.h"
 #include "engine/Writer.h"
+#include "engine/internal/Arithmetic.h"
+#include "engine/internal/BlockWriters.h"
+#include "engine/internal/GroupCodec.h"
 
 #define SHS_FUZZ_CHECK(condition)                                                   \
   do {                                                                              \

@@ -1,12 +1,12 @@
 // Shroudscript: the editor window.
 #include <QStringList>
 
-#include "ui/window/MainWindow.h"
+#include "ui/exchange/ProgramInfo.h"
 #include "ui/platform/Application.h"
-#include "ui/platform/ProgramInfo.h"
 #include "ui/platform/QtUserExchange.h"
 #include "ui/platform/TextFile.h"
 #include "ui/widgets/ButtonPictures.h"
+#include "ui/window/MainWindow.h"
 
 int main(int argc, char** argv) {
   const shs::ui::TProgramInfo program;

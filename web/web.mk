@@ -15,7 +15,7 @@ ENGINE_SOURCES := $(sort $(wildcard engine/*.cpp))
 WEB_SOURCES := $(sort $(wildcard web/engine/*.cpp))
 OBJECTS := $(ENGINE_SOURCES:%.cpp=$(WEB_OUT)/obj/%.o) $(WEB_SOURCES:web/engine/%.cpp=$(WEB_OUT)/obj/web/%.o)
 
-CXXFLAGS := -std=c++20 -Os -fexceptions -I. -I$(WEB_OUT) -Wall -Wextra -MMD -MP
+CXXFLAGS := -std=c++20 -Os -fexceptions -Iengine/include -I. -I$(WEB_OUT) -Wall -Wextra -MMD -MP
 LDFLAGS := -Os -fexceptions --bind -sMODULARIZE=1 -sEXPORT_NAME=ShroudscriptEngine \
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16777216 -sFILESYSTEM=0 -sENVIRONMENT=web,worker,node \
   -sDYNAMIC_EXECUTION=0

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "engine/Block.h"
-#include "engine/GroupCodec.h"
+#include "engine/internal/GroupCodec.h"
 
 namespace shs::detail {
 

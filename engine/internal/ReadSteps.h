@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/Block.h"
-#include "engine/GroupCodec.h"
 #include "engine/Reader.h"
 #include "engine/Strong.h"
+#include "engine/internal/GroupCodec.h"
 #include "engine/internal/LineBreaks.h"
 
 namespace shs::detail {

@@ -3,8 +3,8 @@
 #include <unicode/unorm2.h>
 #include <unicode/utf16.h>
 
-#include "engine/Arithmetic.h"
 #include "engine/Secret.h"
+#include "engine/internal/Arithmetic.h"
 #include "engine/internal/Primitives.h"
 
 namespace shs::platform {

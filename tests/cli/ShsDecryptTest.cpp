@@ -1,6 +1,7 @@
 // shs decrypt and check in-process: the text written or why not, warnings with the text still
 // written, the phrase asked on the terminal only for a protected block, and blocks quoted in a reply.
 #include "ShsCommandFixture.h"
+#include "engine/internal/BlockWriters.h"
 
 // In the fixture's own namespace: its helpers and row types by their names.
 namespace shs::cli::testing {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Arithmetic.h"
+#include "engine/internal/Arithmetic.h"
 
 namespace shs {
 namespace {

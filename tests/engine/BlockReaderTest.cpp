@@ -5,9 +5,10 @@
 #include <string>
 
 #include "BlockTestUtil.h"
-#include "engine/Arithmetic.h"
 #include "engine/Block.h"
 #include "engine/Messages.h"
+#include "engine/internal/Arithmetic.h"
+#include "engine/internal/BlockWriters.h"
 #include "tests/support/BlockFixtures.h"
 #include "tests/support/MessageTexts.h"
 

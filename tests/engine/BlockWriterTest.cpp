@@ -3,7 +3,8 @@
 #include <string>
 
 #include "engine/Block.h"
-#include "engine/GroupCodec.h"
+#include "engine/internal/BlockWriters.h"
+#include "engine/internal/GroupCodec.h"
 #include "tests/support/BlockFixtures.h"
 #include "tests/support/MessageTexts.h"
 

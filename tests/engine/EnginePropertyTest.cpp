@@ -9,8 +9,9 @@
 
 #include "BlockTestUtil.h"
 #include "engine/Block.h"
-#include "engine/GroupCodec.h"
 #include "engine/Phrase.h"
+#include "engine/internal/BlockWriters.h"
+#include "engine/internal/GroupCodec.h"
 #include "tests/support/BlockFixtures.h"
 
 namespace shs {

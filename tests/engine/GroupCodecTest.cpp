@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/GroupCodec.h"
+#include "engine/internal/GroupCodec.h"
 
 namespace shs {
 namespace {

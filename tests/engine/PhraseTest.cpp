@@ -6,6 +6,7 @@
 #include "engine/Block.h"
 #include "engine/Phrase.h"
 #include "engine/Strong.h"
+#include "engine/internal/BlockWriters.h"
 #include "tests/support/BlockFixtures.h"
 
 namespace shs {

@@ -10,6 +10,7 @@
 #include "engine/Block.h"
 #include "engine/Detection.h"
 #include "engine/Strong.h"
+#include "engine/internal/BlockWriters.h"
 #include "tests/support/BlockFixtures.h"
 #include "tests/support/MessageTexts.h"
 

@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "BlockTestUtil.h"
-#include "engine/Arithmetic.h"
 #include "engine/Block.h"
-#include "engine/GroupCodec.h"
 #include "engine/Reader.h"
 #include "engine/Strong.h"
+#include "engine/internal/Arithmetic.h"
+#include "engine/internal/BlockWriters.h"
+#include "engine/internal/GroupCodec.h"
 #include "tests/support/BlockFixtures.h"
 #include "tests/support/MessageTexts.h"
 

@@ -14,6 +14,7 @@
 #include "engine/Phrase.h"
 #include "engine/Reader.h"
 #include "engine/Strong.h"
+#include "engine/internal/BlockWriters.h"
 
 namespace shs {
 namespace {

@@ -9,6 +9,7 @@
 #include "engine/Block.h"
 #include "engine/Strong.h"
 #include "engine/Writer.h"
+#include "engine/internal/BlockWriters.h"
 #include "tests/support/BlockFixtures.h"
 #include "tests/support/MessageTexts.h"
 

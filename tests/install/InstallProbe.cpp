@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ui/Help.h"
+#include "ui/platform/Help.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 
 #include "tests/support/ModalAnswers.h"
 #include "tests/support/Typing.h"
-#include "ui/Help.h"
-#include "ui/window/PhraseDialog.h"
+#include "ui/platform/Help.h"
 #include "ui/platform/QtUserExchange.h"
 #include "ui/widgets/MessageDlg.h"
+#include "ui/window/PhraseDialog.h"
 
 namespace shs::ui::test {
 

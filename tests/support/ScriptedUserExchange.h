@@ -16,7 +16,7 @@
 #include <optional>
 #include <vector>
 
-#include "ui/platform/UserExchange.h"
+#include "ui/exchange/UserExchange.h"
 
 namespace shs::ui {
 class THelpEngine;

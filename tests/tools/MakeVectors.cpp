@@ -14,12 +14,13 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Arithmetic.h"
 #include "engine/Block.h"
-#include "engine/GroupCodec.h"
 #include "engine/Phrase.h"
 #include "engine/Strong.h"
 #include "engine/TextBytes.h"
+#include "engine/internal/Arithmetic.h"
+#include "engine/internal/BlockWriters.h"
+#include "engine/internal/GroupCodec.h"
 #include "tests/support/BlockFixtures.h"
 #include "tests/support/MessageTexts.h"
 

@@ -19,18 +19,18 @@
 #include <utility>
 #include <vector>
 
+#include "WindowFixture.h"
 #include "tests/support/Named.h"
 #include "tests/support/ScriptedUserExchange.h"
-#include "tests/ui/WindowFixture.h"
-#include "ui/window/AboutBox.h"
-#include "ui/window/MainWindow.h"
-#include "ui/window/PhraseDialog.h"
-#include "ui/widgets/ProgressBox.h"
 #include "ui/widgets/ColorDialog.h"
 #include "ui/widgets/FileDialog.h"
 #include "ui/widgets/FontDialog.h"
 #include "ui/widgets/HelpWindow.h"
 #include "ui/widgets/MessageDlg.h"
+#include "ui/widgets/ProgressBox.h"
+#include "ui/window/AboutBox.h"
+#include "ui/window/MainWindow.h"
+#include "ui/window/PhraseDialog.h"
 
 namespace shs::ui {
 namespace {

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "FilesWindowFixture.h"
 #include "tests/support/ModalAnswers.h"
-#include "tests/ui/FilesWindowFixture.h"
 #include "ui/platform/QtUserExchange.h"
 #include "ui/platform/Settings.h"
 #include "ui/widgets/ColorDialog.h"

@@ -1,8 +1,9 @@
 // Encrypt and Decrypt in the real window, answered through the scripted user exchange:
 // the blocks they write and read, every message with its sound, buttons and outcome, the
 // phrase dialog's prompts, the busy cursor, and an editor left as it was on every stop.
+#include "CryptWindowFixture.h"
+#include "engine/internal/BlockWriters.h"
 #include "tests/support/Named.h"
-#include "tests/ui/CryptWindowFixture.h"
 
 namespace shs::ui {
 namespace {

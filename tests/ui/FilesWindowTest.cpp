@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "tests/ui/FilesWindowFixture.h"
+#include "FilesWindowFixture.h"
 #include "ui/platform/TextFile.h"
 
 namespace shs::ui {

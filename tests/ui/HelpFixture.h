@@ -14,7 +14,7 @@
 #include <stdexcept>
 
 #include "tests/support/ScriptedUserExchange.h"
-#include "ui/Help.h"
+#include "ui/platform/Help.h"
 #include "ui/widgets/HelpWindow.h"
 
 namespace shs::ui::test {

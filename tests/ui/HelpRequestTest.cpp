@@ -11,11 +11,11 @@
 #include <QTest>
 #include <vector>
 
+#include "HelpFixture.h"
 #include "tests/support/Named.h"
-#include "tests/ui/HelpFixture.h"
+#include "ui/widgets/CTextEdit.h"
 #include "ui/window/MainWindow.h"
 #include "ui/window/PhraseDialog.h"
-#include "ui/widgets/CTextEdit.h"
 
 namespace shs::ui {
 namespace {

@@ -18,7 +18,7 @@
 #include <QTimer>
 #include <QTreeView>
 
-#include "tests/ui/HelpFixture.h"
+#include "HelpFixture.h"
 
 namespace shs::ui {
 namespace {

@@ -15,8 +15,8 @@
 #include "tests/support/ModalAnswers.h"
 #include "tests/support/ScriptedUserExchange.h"
 #include "tests/support/Typing.h"
+#include "ui/exchange/UserExchange.h"
 #include "ui/window/PhraseDialog.h"
-#include "ui/platform/UserExchange.h"
 
 namespace shs::ui {
 namespace {

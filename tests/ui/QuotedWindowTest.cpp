@@ -1,8 +1,9 @@
 // Decrypt in the real window opens a block quoted in a mail reply as it stands; other
 // prefixes, and quote prefixes that differ between the block's two "ShS/" lines, are not found.
+#include "CryptWindowFixture.h"
 #include "engine/Strong.h"
+#include "engine/internal/BlockWriters.h"
 #include "tests/support/Named.h"
-#include "tests/ui/CryptWindowFixture.h"
 
 namespace shs::ui {
 namespace {

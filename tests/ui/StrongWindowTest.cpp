@@ -4,11 +4,12 @@
 // cheapest (one pass over 8 MiB) with fixed salt and nonce, so every block is known.
 #include <QMenu>
 
+#include "CryptWindowFixture.h"
 #include "engine/Reader.h"
 #include "engine/Strong.h"
 #include "engine/TextBytes.h"
+#include "engine/internal/BlockWriters.h"
 #include "tests/support/Named.h"
-#include "tests/ui/CryptWindowFixture.h"
 
 namespace shs::ui {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "tests/ui/WindowFixture.h"
+#include "WindowFixture.h"
 
 namespace shs::ui {
 namespace {

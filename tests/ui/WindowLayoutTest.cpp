@@ -13,7 +13,7 @@
 #include <functional>
 #include <vector>
 
-#include "tests/ui/WindowFixture.h"
+#include "WindowFixture.h"
 #include "ui/platform/QtUserExchange.h"
 
 namespace shs::ui {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "tests/ui/WindowFixture.h"
+#include "WindowFixture.h"
 
 namespace shs::ui {
 namespace {

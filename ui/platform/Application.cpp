@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "engine/Messages.h"
-#include "ui/platform/UserExchange.h"
+#include "ui/exchange/UserExchange.h"
 #include "ui/widgets/FocusRing.h"
 #include "ui/widgets/MessageDlg.h"
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <exception>
 
-#include "ui/platform/ProgramInfo.h"
+#include "ui/exchange/ProgramInfo.h"
 
 namespace shs::ui {
 

@@ -3,9 +3,9 @@
 // folder that the file dialogs show next and the one help window.
 #pragma once
 
-#include "ui/Help.h"
-#include "ui/platform/ProgramInfo.h"
-#include "ui/platform/UserExchange.h"
+#include "ui/exchange/ProgramInfo.h"
+#include "ui/exchange/UserExchange.h"
+#include "ui/platform/Help.h"
 
 namespace shs::ui {
 

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "ui/platform/UserExchange.h"
+#include "ui/exchange/UserExchange.h"
 
 namespace shs::ui {
 

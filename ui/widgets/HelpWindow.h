@@ -5,7 +5,7 @@
 // table of contents), an Index tab (its keywords, with a field that filters them as the user
 // types) and a browser for the pages. The contents pane is wide enough to show every topic
 // title in full. It never keeps the program alive. The help engine (THelpEngine in
-// ui/Help.h) opens it, serves the help requests in it and closes it when the program ends.
+// ui/platform/Help.h) opens it, serves the help requests in it and closes it when the program ends.
 #pragma once
 
 #include <QString>

@@ -10,7 +10,7 @@
 #include <QStyle>
 #include <vector>
 
-#include "ui/platform/UserExchange.h"
+#include "ui/exchange/UserExchange.h"
 
 class QPushButton;
 class QLabel;

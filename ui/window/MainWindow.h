@@ -20,10 +20,10 @@
 #include <string_view>
 
 #include "engine/Strong.h"
-#include "ui/platform/ProgramInfo.h"
+#include "ui/exchange/ProgramInfo.h"
+#include "ui/exchange/UserExchange.h"
 #include "ui/platform/Settings.h"
 #include "ui/platform/TextFile.h"
-#include "ui/platform/UserExchange.h"
 
 class QAction;
 class QFrame;

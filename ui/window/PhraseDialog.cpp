@@ -12,8 +12,8 @@
 #include <utility>
 
 #include "engine/Phrase.h"
-#include "ui/Help.h"
-#include "ui/platform/UserExchange.h"
+#include "ui/exchange/UserExchange.h"
+#include "ui/platform/Help.h"
 #include "ui/widgets/AccessibleRole.h"
 
 namespace shs::ui {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/Secret.h"
-#include "ui/platform/ProgramInfo.h"
+#include "ui/exchange/ProgramInfo.h"
 
 class QFrame;
 class QLabel;

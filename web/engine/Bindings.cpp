@@ -18,6 +18,7 @@
 #include "engine/Strong.h"
 #include "engine/TextBytes.h"
 #include "engine/Writer.h"
+#include "engine/internal/BlockWriters.h"
 
 using emscripten::val;
 

@@ -7,6 +7,8 @@
 // ordinary heap memory, wiped before it is given back. The copies that cross into JavaScript
 // (the phrase, the key, NFC's strings) are wiped where they are typed arrays; a JavaScript
 // string cannot be wiped and is left to the garbage collector.
+#include "engine/internal/Primitives.h"
+
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -14,8 +16,7 @@
 #include <iterator>
 #include <new>
 
-#include "engine/Arithmetic.h"
-#include "engine/internal/Primitives.h"
+#include "engine/internal/Arithmetic.h"
 
 namespace {
 

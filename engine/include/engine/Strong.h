@@ -58,13 +58,4 @@ struct TStrongOptions {
   std::optional<TStrongFixedRandom> fixedRandom;
 };
 
-// The password the key is derived from: the phrase's canonical form (Phrase.h) as UTF-8.
-TSecretBytes StrongPhraseBytes(std::string_view phraseUtf8);
-
-// The whole method 03 block for `text` protected by `phrase`, every line ended by CR LF. The
-// byte-level writer, for the engine and its tests: the front ends write through EncryptText
-// (Writer.h), which checks the text and the phrase first (CheckTextForEncrypt, CheckNewPhrase).
-// Throws EngineError when the key derivation cannot get its memory.
-std::string WriteStrongBlock(std::string_view text, TTypedPhrase phrase, const TStrongOptions& options = {});
-
 }  // namespace shs

@@ -3,20 +3,12 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
-namespace shs {
+#include "engine/EngineError.h"
 
-// Raised when the engine cannot go on for a reason that is not the block's: a 32-bit signed sum
-// that would overflow (blocks written by Encrypt never get there; only a hand-made block far
-// larger than Encrypt writes can), or the strong method's key derivation without its memory
-// (Strong.h). Callers report it as an unexpected failure.
-class EngineError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+namespace shs {
 
 [[noreturn]] void ThrowOverflow();
 

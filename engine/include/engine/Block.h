@@ -2,8 +2,8 @@
 //
 // A block is the header line, the parameter line "ShS/0123/MM/P/T", data lines of
 // "C" + up to 16 groups, the check line "ShS/<value>" and the footer line, each ended
-// by CR LF. Reading a block back is the workflow of Reader.h; this header has the writer of
-// methods 0 to 2 and the pieces of the format that the reader and its tests share.
+// by CR LF. Writing one is the workflow of Writer.h, reading one back that of Reader.h; this
+// header has the pieces of the format that both and their users share.
 #pragma once
 
 #include <cstddef>
@@ -30,12 +30,6 @@ inline constexpr int kWriteMethod = 2;    // every block that Encrypt writes
 inline constexpr int kHighestKeystreamMethod = 2;  // the highest method read with the keystream (3 is Strong.h)
 inline constexpr int kGroupsPerLine = 16;
 inline constexpr int kDataLineLength = 65;  // "C" + 16 groups of 4
-
-// The whole block for `text` protected by `phraseBytes` (PhraseBlockBytes; none for no phrase),
-// every line ended by CR LF. Methods 0, 1 and 2. The byte-level writer, for the engine and its
-// tests: the front ends write through EncryptText (Writer.h), which checks what this one takes
-// as checked (CheckTextForEncrypt); the writer does not refuse.
-std::string WriteBlock(std::string_view text, const TPhraseBytes& phraseBytes, int method = kWriteMethod);
 
 // --- Reading -----------------------------------------------------------------------
 

@@ -10,7 +10,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "ui/platform/UserExchange.h"
+#include "ui/exchange/UserExchange.h"
 
 class QWidget;
 

@@ -12,7 +12,7 @@ inline constexpr const char* kHelpFileName = "SHS.HLP";
 
 struct TProgramInfo {
   QString title = QString::fromLatin1(kApplicationTitle);
-  // Looked up by the help engine's rules (FindHelpCollection in ui/Help.h).
+  // Looked up by the help engine's rules (FindHelpCollection in ui/platform/Help.h).
   QString helpFile = QString::fromLatin1(kHelpFileName);
 };
 

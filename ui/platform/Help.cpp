@@ -1,4 +1,4 @@
-#include "ui/Help.h"
+#include "ui/platform/Help.h"
 
 #include <QCoreApplication>
 #include <QDir>
