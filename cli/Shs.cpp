@@ -1,17 +1,18 @@
 #include "cli/Shs.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <new>
+#include <span>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include "engine/Block.h"
 #include "engine/Detection.h"
+#include "engine/FileInput.h"
 #include "engine/Messages.h"
 #include "engine/Phrase.h"
 #include "engine/Reader.h"
@@ -212,31 +213,20 @@ std::string ReadStream(std::istream& in, std::size_t limit) {
 }
 
 // Reads up to `limit` bytes of the file (fewer at its end) through `buffer`, handing each piece
-// to `take`.
-template <class Take>
-void ReadFileWith(const std::string& path, std::size_t limit, char* buffer, std::size_t bufferSize, Take take) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw TStop(kExitFailure, SystemError("Cannot open file ", path, errno));
-  std::size_t total = 0;
-  while (total < limit) {
-    const ssize_t got = ::read(fd, buffer, std::min(bufferSize, limit - total));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      const int error = errno;
-      ::close(fd);
-      throw TStop(kExitFailure, SystemError("Cannot read file ", path, error));
-    }
-    if (got == 0) break;
-    total += static_cast<std::size_t>(got);
-    take(std::string_view(buffer, static_cast<std::size_t>(got)));
+// to `take`; a file that cannot be read stops shs with the system's reason.
+void ReadFileWith(const std::string& path, std::size_t limit, std::span<char> buffer,
+                  const std::function<void(std::string_view)>& take) {
+  try {
+    static_cast<void>(ReadFilePieces(path, limit, buffer, take));
+  } catch (const FileError& failure) {
+    throw TStop(kExitFailure, SystemError(failure.what(), "", failure.SystemError()));
   }
-  ::close(fd);
 }
 
 std::string ReadFile(const std::string& path, std::size_t limit) {
   std::string bytes;
-  char buffer[65536];
-  ReadFileWith(path, limit, buffer, sizeof buffer, [&bytes](std::string_view piece) { bytes.append(piece); });
+  std::vector<char> buffer(65536);
+  ReadFileWith(path, limit, buffer, [&bytes](std::string_view piece) { bytes.append(piece); });
   return bytes;
 }
 
@@ -245,7 +235,7 @@ std::string ReadFile(const std::string& path, std::size_t limit) {
 void ReadFileInto(const std::string& path, std::size_t limit, TSecretBytes& bytes) {
   TSecretBytes buffer(4096);
   buffer.Resize(buffer.Room());
-  ReadFileWith(path, std::min(limit, bytes.Room() - bytes.Size()), buffer.Data(), buffer.Size(),
+  ReadFileWith(path, std::min(limit, bytes.Room() - bytes.Size()), std::span<char>(buffer.Data(), buffer.Size()),
                [&bytes](std::string_view piece) { bytes.Append(piece); });
 }
 

@@ -42,7 +42,7 @@ TEST_F(ShsCommandTest, UsageVersionAndArgumentErrors) {
        "The option --phrase-file is given more than once." + tryHelp},
       {"missing file", {"encrypt", "@missing", "--phrase-file", "@empty"}, missing},
       {"missing phrase file", {"decrypt", "@hello.shs", "--phrase-file", "@missing"}, missing},
-      {"folder as file", {"check", "@"}, "Cannot read file " + fFolder.Path("") + ": Is a directory."},
+      {"folder as file", {"check", "@"}, "Cannot open file " + fFolder.Path("") + ": Is a directory."},
   };
   for (const Row& row : rows) ExpectRows({{row.name, row.args, "", "", Says(row.message), kExitFailure}});
 

@@ -1,21 +1,19 @@
 #include "ui/platform/TextFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QString>
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
 
+#include "engine/FileInput.h"
 #include "engine/TextBytes.h"
 
 namespace shs::ui {
 
 namespace {
-
-constexpr qint64 kReadChunk = qint64{1} << 20;
 
 [[noreturn]] void Fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
 
@@ -82,40 +80,11 @@ TLoadedText FromUtf16(std::string_view units, bool littleEndian) {
 }  // namespace
 
 std::string ReadFileBytes(const QString& fileName, qint64 capacity) {
-  const auto cannotOpen = [&] { Fail(QStringLiteral("Cannot open file %1").arg(fileName)); };
-  if (QFileInfo(fileName).isDir()) cannotOpen();
-  // Opened without waiting, so a named pipe that nobody writes to reads as empty instead
-  // of blocking the open; reading then waits as usual.
-  const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) cannotOpen();
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
-    ::close(fd);
-    cannotOpen();
-  }
-  QFile file;
-  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-    ::close(fd);
-    cannotOpen();
-  }
-
-  std::string bytes;
-  // A regular file says its size; a device or a pipe says 0 and is read until it ends.
-  const qint64 announced = file.size();
-  if (announced > capacity) FailCapacity();
-  bytes.reserve(static_cast<std::size_t>(announced));
-  for (;;) {
-    const qint64 room = capacity + 1 - static_cast<qint64>(bytes.size());
-    const qint64 want = std::min(kReadChunk, room);
-    const std::size_t at = bytes.size();
-    bytes.resize(at + static_cast<std::size_t>(want));
-    const qint64 got = file.read(bytes.data() + at, want);
-    if (got < 0) cannotOpen();
-    bytes.resize(at + static_cast<std::size_t>(got));
-    if (static_cast<qint64>(bytes.size()) > capacity) FailCapacity();
-    if (got == 0) break;
-  }
-  return bytes;
+  std::optional<std::string> bytes =
+      ReadFileUpTo(QFile::encodeName(fileName).toStdString(), static_cast<std::size_t>(std::max<qint64>(capacity, 0)),
+                   {.openPipeWithoutWaiting = true});
+  if (!bytes) FailCapacity();
+  return std::move(*bytes);
 }
 
 TLoadedText LoadTextFile(const QString& fileName, qint64 capacity) {

@@ -18,10 +18,10 @@ namespace shs::ui {
 // grows past it once its line breaks are CR LF, is refused with "Text exceeds memo capacity".
 inline constexpr qint64 kEditorCapacity = static_cast<qint64>(kMaxInputBytes);
 
-// Reads all of a file's bytes, in chunks, stopping as soon as more than `capacity` bytes
-// came (so an endless device neither hangs nor fills memory). Throws
-// "Cannot open file <name>" when the file is missing, a directory or unreadable, and
-// "Text exceeds memo capacity" past the capacity.
+// Reads all of a file's bytes (ReadFileUpTo in engine/FileInput.h, a named pipe nobody writes
+// to read as empty), stopping as soon as more than `capacity` bytes came (so an endless device
+// neither hangs nor fills memory). Throws FileError, "Cannot open file <name>", when the file is
+// missing, a folder or unreadable, and "Text exceeds memo capacity" past the capacity.
 std::string ReadFileBytes(const QString& fileName, qint64 capacity = kEditorCapacity);
 
 // A loaded file: what the editor holds, and what it could not hold, for the window to say.
