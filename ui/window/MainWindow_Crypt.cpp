@@ -128,22 +128,24 @@ std::optional<std::string> Tfrm_CText::TextToEncrypt() {
 
 namespace {
 
-// The phrase for a new block: asked with `prompt`, then, unless it is empty, once more to confirm.
-// An empty phrase is refused when `required`. nullopt when the user stops.
+// The phrase for a new block: asked with `prompt`, refused as the engine's CheckNewPhrase says
+// (an empty phrase for a strong block), then, when NeedsConfirmation, once more to confirm.
+// nullopt when the user stops.
 std::optional<TSecretBytes> AskNewPhrase(TUserExchange& exchange, QWidget* owner, const QString& helpFile,
-                                         std::string_view prompt, bool required) {
+                                         std::string_view prompt, bool strong) {
   TPhraseDialog dialog(exchange, owner, helpFile);
   for (;;) {
     std::optional<TSecretBytes> phrase = dialog.Ask(prompt);
     if (!phrase) return std::nullopt;
-    if (phrase->Empty()) {
-      if (!required) return phrase;
-      if (!AskRetry(exchange, msg::kStrongNeedsPhrase)) return std::nullopt;
+    const TTypedPhrase typed(phrase->View());
+    if (const auto refusal = CheckNewPhrase(typed, strong)) {
+      if (!AskRetry(exchange, *refusal)) return std::nullopt;
       continue;
     }
+    if (!NeedsConfirmation(typed)) return phrase;
     const auto confirmation = dialog.Ask(msg::kPromptConfirm);
     if (!confirmation) return std::nullopt;
-    if (ConfirmsPhrase(TTypedPhrase(phrase->View()), TTypedPhrase(confirmation->View()))) return phrase;
+    if (ConfirmsPhrase(typed, TTypedPhrase(confirmation->View()))) return phrase;
     if (!AskRetry(exchange, msg::kPhrasesDoNotMatch)) return std::nullopt;
   }
 }
@@ -155,8 +157,8 @@ std::optional<TSecretBytes> AskNewPhrase(TUserExchange& exchange, QWidget* owner
 void Tfrm_CText::EncryptCommand(bool strong) {
   const std::optional<std::string> text = TextToEncrypt();
   if (!text) return;
-  auto phrase = AskNewPhrase(fExchange, this, fProgram.helpFile,
-                                   strong ? msg::kPromptStrong : msg::kPromptEncrypt, strong);
+  auto phrase =
+      AskNewPhrase(fExchange, this, fProgram.helpFile, strong ? msg::kPromptStrong : msg::kPromptEncrypt, strong);
   if (!phrase) return;
   // The block goes from the engine straight into the editor: no file is written.
   TBusyCursor busy(fExchange);

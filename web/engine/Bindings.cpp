@@ -100,33 +100,51 @@ val StrongPassword(const std::string& phrase) {
   return Guarded([&] { return Bytes(StrongPhraseBytes(phrase).View()); });
 }
 
-// A block of method 0, 1 or 2 (Encrypt writes 2) with the phrase in its block form.
+// What a strong block's writer is given from JavaScript: `options` may name passes and
+// memoryLog2KiB (the cost) and salt and nonce (Uint8Array, for tests); undefined keeps the
+// program's cost and fresh randomness.
+TStrongOptions StrongOptionsFrom(val options) {
+  TStrongOptions strong;
+  if (options.isUndefined() || options.isNull()) return strong;
+  if (!options["passes"].isUndefined()) strong.cost.passes = static_cast<std::uint8_t>(options["passes"].as<int>());
+  if (!options["memoryLog2KiB"].isUndefined())
+    strong.cost.memoryLog2KiB = static_cast<std::uint8_t>(options["memoryLog2KiB"].as<int>());
+  if (!options["salt"].isUndefined()) {
+    TStrongFixedRandom fixed;
+    const auto salt = emscripten::convertJSArrayToNumberVector<int>(options["salt"]);
+    const auto nonce = emscripten::convertJSArrayToNumberVector<int>(options["nonce"]);
+    if (salt.size() != fixed.salt.size() || nonce.size() != fixed.nonce.size())
+      throw std::invalid_argument("salt must be 16 bytes and nonce 24");
+    for (std::size_t i = 0; i < salt.size(); ++i) fixed.salt[i] = static_cast<std::uint8_t>(salt[i]);
+    for (std::size_t i = 0; i < nonce.size(); ++i) fixed.nonce[i] = static_cast<std::uint8_t>(nonce[i]);
+    strong.fixedRandom = fixed;
+  }
+  return strong;
+}
+
+// The writing workflow of Writer.h, as the page's Encrypt and Encrypt Strongly go through it.
+val NewPhraseRefusal(const std::string& phrase, bool strong) {
+  return Guarded([&] { return OrNull(CheckNewPhrase(TTypedPhrase(phrase), strong)); });
+}
+
+bool Confirmation(const std::string& phrase) { return NeedsConfirmation(TTypedPhrase(phrase)); }
+
+bool Confirms(const std::string& phrase, const std::string& confirmation) {
+  return Guarded([&] { return ConfirmsPhrase(TTypedPhrase(phrase), TTypedPhrase(confirmation)); });
+}
+
+std::string Encrypt(const std::string& text, const std::string& phrase, bool strong, val options) {
+  return Guarded([&] { return EncryptText(text, TTypedPhrase(phrase), {strong, StrongOptionsFrom(options)}); });
+}
+
+// The byte-level writers, for the tests: a block of method 0, 1 or 2 with the phrase in its
+// block form, and a strong block.
 std::string Write(const std::string& text, const std::string& phrase, int method) {
   return Guarded([&] { return WriteBlock(text, PhraseBlockBytes(phrase), method); });
 }
 
-// A strong block. `options` may name passes and memoryLog2KiB (the cost) and salt and nonce
-// (Uint8Array, for tests); undefined keeps the program's cost and fresh randomness.
 std::string WriteStrong(const std::string& text, const std::string& phrase, val options) {
-  return Guarded([&] {
-    TStrongOptions strong;
-    if (!options.isUndefined() && !options.isNull()) {
-      if (!options["passes"].isUndefined()) strong.cost.passes = static_cast<std::uint8_t>(options["passes"].as<int>());
-      if (!options["memoryLog2KiB"].isUndefined())
-        strong.cost.memoryLog2KiB = static_cast<std::uint8_t>(options["memoryLog2KiB"].as<int>());
-      if (!options["salt"].isUndefined()) {
-        TStrongFixedRandom fixed;
-        const auto salt = emscripten::convertJSArrayToNumberVector<int>(options["salt"]);
-        const auto nonce = emscripten::convertJSArrayToNumberVector<int>(options["nonce"]);
-        if (salt.size() != fixed.salt.size() || nonce.size() != fixed.nonce.size())
-          throw std::invalid_argument("salt must be 16 bytes and nonce 24");
-        for (std::size_t i = 0; i < salt.size(); ++i) fixed.salt[i] = static_cast<std::uint8_t>(salt[i]);
-        for (std::size_t i = 0; i < nonce.size(); ++i) fixed.nonce[i] = static_cast<std::uint8_t>(nonce[i]);
-        strong.fixedRandom = fixed;
-      }
-    }
-    return WriteStrongBlock(text, TTypedPhrase(phrase), strong);
-  });
+  return Guarded([&] { return WriteStrongBlock(text, TTypedPhrase(phrase), StrongOptionsFrom(options)); });
 }
 
 std::string EditorText(const std::string& bytes) { return DecryptedEditorText(bytes); }
@@ -197,6 +215,10 @@ EMSCRIPTEN_BINDINGS(shroudscript) {
   function("samePhrase", &Same);
   function("phraseBlockBytes", &BlockBytes);
   function("strongPhraseBytes", &StrongPassword);
+  function("checkNewPhrase", &NewPhraseRefusal);
+  function("needsConfirmation", &Confirmation);
+  function("confirmsPhrase", &Confirms);
+  function("encryptText", &Encrypt);
   function("writeBlock", &Write);
   function("writeStrongBlock", &WriteStrong);
   function("decryptedEditorText", &EditorText);

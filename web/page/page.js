@@ -130,20 +130,22 @@
     }
   }
 
-  // The phrase for a new block: asked with `prompt`, then, unless empty, again to confirm. An
-  // empty phrase is refused when `required`. null when the user stops.
-  async function askNewPhrase(prompt, required) {
+  // The phrase for a new block: asked with `prompt`, refused as the engine's checkNewPhrase says
+  // (an empty phrase for a strong block), then, when the engine says it needs confirming, asked
+  // again to confirm. null when the user stops.
+  async function askNewPhrase(prompt, strong) {
     for (;;) {
       const phrase = await askPhrase(prompt);
       if (phrase === null) return null;
-      if (phrase === "") {
-        if (!required) return phrase;
-        if (!(await askRetry(msg.strongNeedsPhrase))) return null;
+      const refusal = engine.checkNewPhrase(phrase, strong);
+      if (refusal !== null) {
+        if (!(await askRetry(refusal))) return null;
         continue;
       }
+      if (!engine.needsConfirmation(phrase)) return phrase;
       const confirmation = await askPhrase(msg.promptConfirm);
       if (confirmation === null) return null;
-      if (engine.samePhrase(phrase, confirmation)) return phrase;
+      if (engine.confirmsPhrase(phrase, confirmation)) return phrase;
       if (!(await askRetry(msg.phrasesDoNotMatch))) return null;
     }
   }
@@ -252,7 +254,7 @@
       const result = await withProgress("writeStrong", { text, phrase });
       if (result !== null) setEditorText(result.block);
     } else {
-      setEditorText(engine.writeBlock(text, phrase, 2));
+      setEditorText(engine.encryptText(text, phrase, false, null));
     }
   }
 

@@ -14,7 +14,7 @@ function startEngine(wasmBinary) {
 
 // A strong block for `text` with `phrase`.
 function writeStrong(engine, { text, phrase }) {
-  return { block: engine.writeStrongBlock(text, phrase, null) };
+  return { block: engine.encryptText(text, phrase, true, null) };
 }
 
 // Tries `phrase` on the block in `text`: { mismatch } or what Finish gave.

@@ -221,3 +221,26 @@ test("the phrase rules and the texts to encrypt agree with shs", async () => {
   const block = engine.writeBlock("ok", "e\u0301ǆ", 2);
   assert.equal(shs("decrypt", block, "\u00c9\u01c4").stdout.toString(), "ok");
 });
+
+test("the page writes through the engine's one writing workflow, as shs does", async () => {
+  const engine = await loadEngine();
+  const m = engine.messages();
+  assert.equal(engine.checkNewPhrase("", true), m.strongNeedsPhrase);
+  assert.equal(shsMessage(shs("encrypt", "text", "", ["--strong"])), m.strongNeedsPhrase);
+  assert.equal(engine.checkNewPhrase("", false), null);
+  assert.equal(engine.checkNewPhrase("a\u0000b", false), m.phraseRefusedCharacter);
+  assert.equal(engine.needsConfirmation(""), false);
+  assert.equal(engine.needsConfirmation("x"), true);
+  // A confirmation is compared by the phrase rules, so both spellings open the same blocks.
+  assert.equal(engine.confirmsPhrase("stra\u00dfe e\u0301", "STRA\u00dfE \u00c9"), true);
+  assert.equal(engine.confirmsPhrase("straße", "STRASSE"), false);
+  // Encrypt writes method 2, byte for byte as shs; Encrypt Strongly a block shs opens.
+  const text = "Meet at noon.\r\nBring the map.";
+  assert.equal(engine.encryptText(text, "Tide", false, null), shs("encrypt", text, "Tide").stdout.toString());
+  const strong = engine.encryptText(text, "Tide", true, kCheap);
+  assert.match(strong, /ShS\/0200\/03\/0\//);
+  assert.equal(shs("decrypt", strong, "TIDE").stdout.toString(), text);
+  // What the checks refuse is never written.
+  assert.throws(() => engine.encryptText("", "Tide", false, null));
+  assert.throws(() => engine.encryptText(text, "", true, kCheap));
+});
