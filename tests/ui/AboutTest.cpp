@@ -15,6 +15,7 @@
 namespace shs::ui {
 namespace {
 
+using test_support::Living;
 using test_support::Named;
 
 using test::TExchangeRecord;
@@ -49,7 +50,7 @@ struct TAboutSeen {
   QString title;
   QSize clientSize;
   QWidget* parent = nullptr;
-  bool heldInUnitVariable = false;
+  bool theOnlyBox = false;              // no other About box exists meanwhile
   std::map<QString, QString> texts;     // label objectName -> caption
   std::map<QString, QString> toolTips;  // every label's tooltip, empty ones included
   QPoint titleOffset;                   // Label2's position relative to Label1
@@ -62,7 +63,7 @@ TAboutSeen Inspect(QDialog& dialog) {
   seen.title = box.windowTitle();
   seen.clientSize = box.size();
   seen.parent = box.parentWidget();
-  seen.heldInUnitVariable = frm_About == &box;
+  seen.theOnlyBox = Living<Tfrm_About>() == QList<Tfrm_About*>{&box};
   for (QLabel* label : box.findChildren<QLabel*>()) {
     if (label == box.Image1) continue;
     seen.texts[label->objectName()] = label->text();
@@ -111,7 +112,7 @@ TEST(About2Click, FillsInAFreshBoxAtEveryOpening) {
     EXPECT_EQ(seen.title, QStringLiteral("About"));
     EXPECT_EQ(seen.clientSize, QSize(474, 227));
     EXPECT_EQ(seen.parent, &window);
-    EXPECT_TRUE(seen.heldInUnitVariable);
+    EXPECT_TRUE(seen.theOnlyBox);
     EXPECT_EQ(seen.texts, expectedTexts);
     EXPECT_TRUE(seen.texts.at(QStringLiteral("Label3"))
                     .startsWith(QLatin1String("Version " SHS_PROJECT_VERSION " - ")))
@@ -122,7 +123,7 @@ TEST(About2Click, FillsInAFreshBoxAtEveryOpening) {
   }
   for (const TExchangeRecord& record : exchange.Records())
     EXPECT_EQ(record.dialog, nullptr) << "each box is freed after it closes";
-  EXPECT_EQ(frm_About, nullptr);
+  EXPECT_TRUE(Living<Tfrm_About>().isEmpty()) << "no About box outlives its opening";
   EXPECT_EQ(exchange.Trace(),
             QStringList({QStringLiteral("modal frm_About"), QStringLiteral("modal frm_About")}));
 }

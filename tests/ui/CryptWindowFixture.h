@@ -189,7 +189,9 @@ class CryptWindowTest : public ::testing::Test {
     window = std::make_unique<Tfrm_CText>(exchange);
   }
 
-  ~CryptWindowTest() override { EXPECT_EQ(frm_PWord, nullptr) << "the phrase dialog outlived its command"; }
+  ~CryptWindowTest() override {
+    EXPECT_TRUE(test_support::Living<Tfrm_PWord>().isEmpty()) << "the phrase dialog outlived its command";
+  }
 
   Tfrm_CText& W() { return *window; }
 
@@ -285,7 +287,7 @@ class CryptWindowTest : public ::testing::Test {
     ExpectNoMessageWhileBusy();
     for (const TPhraseShowing& showing : exchange.phraseShowings) {
       EXPECT_EQ(showing.fieldAtShow, "");
-      EXPECT_TRUE(showing.heldInUnitVariable);
+      EXPECT_TRUE(showing.ownedByMainWindow);
     }
     return before;
   }

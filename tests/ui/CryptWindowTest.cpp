@@ -24,7 +24,7 @@ TEST_F(CryptWindowTest, HelloTypedAndEncryptedWithoutAPhraseGivesTheWorkedBlock)
   EXPECT_EQ(Trace(), QStringList({kModal, kBusyOn, kBusyOff}));
   ASSERT_EQ(exchange.phraseShowings.size(), 1u);
   EXPECT_EQ(exchange.phraseShowings[0].prompt, kFirstPrompt);
-  EXPECT_TRUE(exchange.phraseShowings[0].heldInUnitVariable);
+  EXPECT_TRUE(exchange.phraseShowings[0].ownedByMainWindow);
   EXPECT_EQ(Named<QLabel>(W(), "pan_TextType")->text(), " Encrypted Text");
   EXPECT_EQ(Named<QLabel>(W(), "pan_Bytes")->text(), QStringLiteral(" %1 bytes").arg(HelloBlock().size()));
   EXPECT_FALSE(W().CanUndo());

@@ -27,6 +27,7 @@ namespace {
 using test::TExchangeRecord;
 using test::TScriptedUserExchange;
 using test_support::Named;
+using test_support::TopLevelNamed;
 using test_support::WhenModal;
 using test_support::WriteAll;
 
@@ -62,8 +63,9 @@ TEST(WindowStartUp, ArgumentsNamingNoFileGiveTheMissingFileMessage) {
     // Whether the main window was on screen when the message came.
     bool windowVisible = false;
     exchange.onExchange = [&](const TExchangeRecord& record) {
-      if (record.kind == TExchangeRecord::TKind::Message)
-        windowVisible = frm_CText != nullptr && frm_CText->isVisible();
+      if (record.kind != TExchangeRecord::TKind::Message) return;
+      const QWidget* main = TopLevelNamed("frm_CText");
+      windowVisible = main != nullptr && main->isVisible();
     };
     exchange.AnswerMessages({mrOk});
     window.FormCreate(row.arguments);
