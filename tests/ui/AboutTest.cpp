@@ -7,6 +7,7 @@
 #include <QTest>
 #include <string>
 
+#include "WindowFixture.h"
 #include "tests/support/Named.h"
 #include "tests/support/ScriptedUserExchange.h"
 #include "ui/window/AboutBox.h"
@@ -16,7 +17,6 @@ namespace shs::ui {
 namespace {
 
 using test_support::Living;
-using test_support::Named;
 
 using test::TExchangeRecord;
 using test::TScriptedUserExchange;
@@ -75,17 +75,17 @@ TAboutSeen Inspect(QDialog& dialog) {
   return seen;
 }
 
-TEST(About2Click, FillsInAFreshBoxAtEveryOpening) {
-  TScriptedUserExchange exchange;
-  Tfrm_CText window(exchange);
+using About2Click = test::WindowTest;
+
+TEST_F(About2Click, FillsInAFreshBoxAtEveryOpening) {
   std::vector<TAboutSeen> openings;
   exchange.onExchange = [&](const TExchangeRecord& record) {
     if (record.dialog) openings.push_back(Inspect(*record.dialog));
   };
   exchange.AnswerModals({mrOk, mrOk});
 
-  Named<QAction>(window, "About2")->trigger();
-  Named<QAction>(window, "About2")->trigger();
+  Item("About2")->trigger();
+  Item("About2")->trigger();
 
   ASSERT_EQ(openings.size(), 2u);
   const QString qtVersion = QString::fromLatin1(qVersion());
@@ -111,7 +111,7 @@ TEST(About2Click, FillsInAFreshBoxAtEveryOpening) {
   for (const TAboutSeen& seen : openings) {
     EXPECT_EQ(seen.title, QStringLiteral("About"));
     EXPECT_EQ(seen.clientSize, QSize(474, 227));
-    EXPECT_EQ(seen.parent, &window);
+    EXPECT_EQ(seen.parent, &W());
     EXPECT_TRUE(seen.theOnlyBox);
     EXPECT_EQ(seen.texts, expectedTexts);
     EXPECT_TRUE(seen.texts.at(QStringLiteral("Label3"))
