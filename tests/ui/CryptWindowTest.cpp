@@ -4,6 +4,7 @@
 #include "CryptWindowFixture.h"
 #include "engine/internal/BlockWriters.h"
 #include "tests/support/Named.h"
+#include "tests/support/TestFiles.h"
 
 namespace shs::ui {
 namespace {
@@ -132,15 +133,10 @@ TEST_F(CryptWindowTest, EncryptedBlockDecryptsToTheTextThatWasInTheEditor) {
 
 TEST_F(CryptWindowTest, NoFileIsWrittenBesideTheProgram) {
   const QString leftover = QStringLiteral("~SHS~TMP.TMP");
-  QFile file(leftover);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("a user's own file");
-  file.close();
+  ASSERT_NO_FATAL_FAILURE(WriteAll(leftover, "a user's own file"));
   W().SetEditorBytes("text");
   EncryptWith("");
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  EXPECT_EQ(file.readAll(), "a user's own file");
-  file.close();
+  EXPECT_EQ(ReadAll(leftover), "a user's own file");
   QFile::remove(leftover);
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "HelpFixture.h"
+#include "tests/support/TestFiles.h"
 #include "ui/widgets/CTextEdit.h"
 #include "ui/window/MainWindow.h"
 #include "ui/window/PhraseDialog.h"
@@ -20,6 +21,7 @@ namespace shs::ui {
 namespace {
 
 using namespace test;
+using test_support::WriteAll;
 
 TEST_F(HelpEngineTest, ShowHelpTopicShowsEachContextStringsTopicOverTheContents) {
   struct TCase {
@@ -193,13 +195,9 @@ TEST(HelpFileLookup, ABareHelpFileNameIsLookedUpInTheHelpFoldersInOrder) {
   const QString second = root.filePath(QStringLiteral("second"));
   QDir().mkpath(first);
   QDir().mkpath(second);
-  auto touch = [](const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly);
-  };
-  ASSERT_TRUE(touch(second + QStringLiteral("/shs.qhc")));
-  ASSERT_TRUE(touch(second + QStringLiteral("/other.qhc")));
-  ASSERT_TRUE(touch(first + QStringLiteral("/other.qhc")));
+  ASSERT_NO_FATAL_FAILURE(WriteAll(second + QStringLiteral("/shs.qhc"), ""));
+  ASSERT_NO_FATAL_FAILURE(WriteAll(second + QStringLiteral("/other.qhc"), ""));
+  ASSERT_NO_FATAL_FAILURE(WriteAll(first + QStringLiteral("/other.qhc"), ""));
   const QStringList folders{first, second};
 
   struct TCase {

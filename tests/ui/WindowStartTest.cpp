@@ -82,10 +82,7 @@ TEST(WindowStartUp, AnExistingFileIsLoadedWithoutAQuestion) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   const QString name = folder.path() + "/two halves.txt";
-  QFile file(name);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("line one\nline two");
-  file.close();
+  ASSERT_NO_FATAL_FAILURE(WriteAll(name, "line one\nline two"));
 
   QFile::remove(DefaultSettingsPath());
   TScriptedUserExchange exchange;
