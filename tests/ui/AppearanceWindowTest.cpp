@@ -244,7 +244,7 @@ TEST_F(FilesWindowTest, BackgroundOkWithoutChoosingIsWrittenAsRgb) {
 TEST_F(FilesWindowTest, TextColorFromTheKeyboardChangesNothingUntilAColourIsPicked) {
   struct Row {
     const char* what;
-    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+    std::vector<test_support::TKey> keys;
     QColor shown;
     std::string written;
   };
@@ -271,10 +271,7 @@ TEST_F(FilesWindowTest, TextColorFromTheKeyboardChangesNothingUntilAColourIsPick
     test_support::WhenModal<TColorDialog>([&](TColorDialog* dialog) {
       dialog->activateWindow();
       if (!QTest::qWaitForWindowActive(dialog)) ADD_FAILURE() << "dialog not active";
-      for (const auto& [key, modifiers] : row.keys) {
-        QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus != nullptr ? focus : dialog, key, modifiers);
-      }
+      test_support::Press(dialog, row.keys);
       if (dialog->isVisible()) {
         ADD_FAILURE() << "still open";
         dialog->reject();
