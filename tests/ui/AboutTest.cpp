@@ -86,6 +86,7 @@ TEST_F(About2Click, FillsInAFreshBoxAtEveryOpening) {
 
   Item("About2")->trigger();
   Item("About2")->trigger();
+  exchange.onExchange = nullptr;
 
   ASSERT_EQ(openings.size(), 2u);
   const QString qtVersion = QString::fromLatin1(qVersion());
