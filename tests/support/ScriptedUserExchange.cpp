@@ -14,6 +14,7 @@
 #include "ui/platform/Help.h"
 #include "ui/platform/QtUserExchange.h"
 #include "ui/widgets/MessageDlg.h"
+#include "ui/window/MainWindow.h"
 #include "ui/window/PhraseDialog.h"
 
 namespace shs::ui::test {
@@ -204,9 +205,11 @@ int TScriptedUserExchange::ShowPhraseDialog(Tfrm_PWord& dialog) {
     return mrCancel;
   }
   if (!dialog.property("testNumber").isValid()) dialog.setProperty("testNumber", ++fPhraseDialogsSeen);
-  test_support::WhenModal<Tfrm_PWord>([this, answer](Tfrm_PWord* shown) {
+  test_support::WhenModal<Tfrm_PWord>([this, answer, &dialog](Tfrm_PWord* shown) {
+    const bool ownedByMainWindow =
+        shown == &dialog && qobject_cast<Tfrm_CText*>(shown->parentWidget()) != nullptr;
     phraseShowings.push_back({shown->lab_PWord->text(), shown->txt_PWord->text(),
-                              shown->property("testNumber").toInt(), frm_PWord == shown});
+                              shown->property("testNumber").toInt(), ownedByMainWindow});
     test_support::Type(shown->txt_PWord, answer.typed);
     (answer.result == mrOk ? shown->cmd_OK : shown->cmd_Cancel)->click();
   });

@@ -60,7 +60,7 @@ struct TPhraseShowing {
   QString prompt;
   QString fieldAtShow;
   int instance = 0;  // the same number for the same dialog object
-  bool heldInUnitVariable = false;
+  bool ownedByMainWindow = false;  // the dialog asked to be shown, a child of the main window
 };
 
 // How the user answers a font dialog: what is changed in the font offered (unset: as offered),

@@ -1,9 +1,11 @@
 // Typing into a widget as a user does.
 #pragma once
 
+#include <QApplication>
 #include <QString>
 #include <QTest>
 #include <QWidget>
+#include <vector>
 
 namespace shs::test_support {
 
@@ -14,6 +16,21 @@ inline void Type(QWidget* widget, const QString& text) {
     const QString one = QString::fromUcs4(&c, 1);
     QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, one, Qt::NoModifier);
     QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, one, Qt::NoModifier);
+  }
+}
+
+// A key and the modifiers held with it.
+struct TKey {
+  Qt::Key key;
+  Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+
+// Presses `keys` one after another where the focus is, as a user does (on `window` while
+// nothing has the focus).
+inline void Press(QWidget* window, const std::vector<TKey>& keys) {
+  for (const TKey& key : keys) {
+    QWidget* target = QApplication::focusWidget();
+    QTest::keyClick(target != nullptr ? target : window, key.key, key.modifiers);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <string>
 
+#include "WindowFixture.h"
 #include "tests/support/Named.h"
 #include "tests/support/ScriptedUserExchange.h"
 #include "ui/window/AboutBox.h"
@@ -15,7 +16,7 @@
 namespace shs::ui {
 namespace {
 
-using test_support::Named;
+using test_support::Living;
 
 using test::TExchangeRecord;
 using test::TScriptedUserExchange;
@@ -49,7 +50,7 @@ struct TAboutSeen {
   QString title;
   QSize clientSize;
   QWidget* parent = nullptr;
-  bool heldInUnitVariable = false;
+  bool theOnlyBox = false;              // no other About box exists meanwhile
   std::map<QString, QString> texts;     // label objectName -> caption
   std::map<QString, QString> toolTips;  // every label's tooltip, empty ones included
   QPoint titleOffset;                   // Label2's position relative to Label1
@@ -62,7 +63,7 @@ TAboutSeen Inspect(QDialog& dialog) {
   seen.title = box.windowTitle();
   seen.clientSize = box.size();
   seen.parent = box.parentWidget();
-  seen.heldInUnitVariable = frm_About == &box;
+  seen.theOnlyBox = Living<Tfrm_About>() == QList<Tfrm_About*>{&box};
   for (QLabel* label : box.findChildren<QLabel*>()) {
     if (label == box.Image1) continue;
     seen.texts[label->objectName()] = label->text();
@@ -74,17 +75,18 @@ TAboutSeen Inspect(QDialog& dialog) {
   return seen;
 }
 
-TEST(About2Click, FillsInAFreshBoxAtEveryOpening) {
-  TScriptedUserExchange exchange;
-  Tfrm_CText window(exchange);
+using About2Click = test::WindowTest;
+
+TEST_F(About2Click, FillsInAFreshBoxAtEveryOpening) {
   std::vector<TAboutSeen> openings;
   exchange.onExchange = [&](const TExchangeRecord& record) {
     if (record.dialog) openings.push_back(Inspect(*record.dialog));
   };
   exchange.AnswerModals({mrOk, mrOk});
 
-  Named<QAction>(window, "About2")->trigger();
-  Named<QAction>(window, "About2")->trigger();
+  Item("About2")->trigger();
+  Item("About2")->trigger();
+  exchange.onExchange = nullptr;
 
   ASSERT_EQ(openings.size(), 2u);
   const QString qtVersion = QString::fromLatin1(qVersion());
@@ -110,8 +112,8 @@ TEST(About2Click, FillsInAFreshBoxAtEveryOpening) {
   for (const TAboutSeen& seen : openings) {
     EXPECT_EQ(seen.title, QStringLiteral("About"));
     EXPECT_EQ(seen.clientSize, QSize(474, 227));
-    EXPECT_EQ(seen.parent, &window);
-    EXPECT_TRUE(seen.heldInUnitVariable);
+    EXPECT_EQ(seen.parent, &W());
+    EXPECT_TRUE(seen.theOnlyBox);
     EXPECT_EQ(seen.texts, expectedTexts);
     EXPECT_TRUE(seen.texts.at(QStringLiteral("Label3"))
                     .startsWith(QLatin1String("Version " SHS_PROJECT_VERSION " - ")))
@@ -122,7 +124,7 @@ TEST(About2Click, FillsInAFreshBoxAtEveryOpening) {
   }
   for (const TExchangeRecord& record : exchange.Records())
     EXPECT_EQ(record.dialog, nullptr) << "each box is freed after it closes";
-  EXPECT_EQ(frm_About, nullptr);
+  EXPECT_TRUE(Living<Tfrm_About>().isEmpty()) << "no About box outlives its opening";
   EXPECT_EQ(exchange.Trace(),
             QStringList({QStringLiteral("modal frm_About"), QStringLiteral("modal frm_About")}));
 }

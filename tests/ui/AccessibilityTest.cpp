@@ -221,7 +221,7 @@ TEST_F(AccessibleWindowTest, PictureButtonsAreNamedByTheirCommandsAndTheEditorIs
       {"btn_Decrypt", "Decrypt"},
   };
   for (const auto& [name, spoken] : names) {
-    auto* button = Named<QPushButton>(W(), name);
+    auto* button = Button(name);
     EXPECT_EQ(NameOf(button), spoken) << name;
     EXPECT_EQ(RoleOf(button), QAccessible::PushButton) << name;
   }

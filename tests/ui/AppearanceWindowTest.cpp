@@ -135,16 +135,16 @@ TEST_F(FilesWindowTest, SettingsReachTheEditor) {
            "[Shroudscript]\nFontSize=14\nFontColor=255\nFontBold=1\nFontItalic=1\nWordWrap=1\n"
            "BackColor=0xFF00\n");
   window->ReadSettings();
-  const QFont shown = Editor()->font();
+  const QFont shown = Editor().font();
   EXPECT_EQ(shown.pointSize(), 14);
   EXPECT_TRUE(shown.bold());
   EXPECT_TRUE(shown.italic());
   EXPECT_EQ(shown.family(), DesignFont("Fixedsys", 14).family()) << "Fixedsys shows the desktop's fixed font";
-  EXPECT_EQ(Editor()->palette().color(QPalette::Text), QColor(255, 0, 0));
-  EXPECT_EQ(Editor()->palette().color(QPalette::Base), QColor(0, 255, 0));
+  EXPECT_EQ(Editor().palette().color(QPalette::Text), QColor(255, 0, 0));
+  EXPECT_EQ(Editor().palette().color(QPalette::Base), QColor(0, 255, 0));
   EXPECT_TRUE(Item("WordWrap1")->isChecked());
-  EXPECT_EQ(Editor()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-  EXPECT_EQ(Editor()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(Editor().lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  EXPECT_EQ(Editor().horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 
   // -6 leaves the background as the system window colour.
   Close();
@@ -152,7 +152,7 @@ TEST_F(FilesWindowTest, SettingsReachTheEditor) {
   Open();
   window->ReadSettings();
   EXPECT_EQ(window->Appearance().backColor, clWindow);
-  EXPECT_EQ(Editor()->palette().color(QPalette::Base), ColorFromStored(clWindow));
+  EXPECT_EQ(Editor().palette().color(QPalette::Base), ColorFromStored(clWindow));
 }
 
 TEST_F(FilesWindowTest, RefusedSettingsWriteIsShownAndTheWindowStillGoes) {
@@ -179,7 +179,7 @@ TEST_F(FilesWindowTest, FontTakesFaceSizeAndStyleButKeepsTheColour) {
   expected.fontSize = 14;
   expected.fontBold = true;
   EXPECT_EQ(window->Appearance(), expected) << "the face is unchanged, so it stays Fixedsys";
-  EXPECT_EQ(Editor()->palette().color(QPalette::Text), QColor(255, 0, 0));
+  EXPECT_EQ(Editor().palette().color(QPalette::Text), QColor(255, 0, 0));
   Close();
   EXPECT_EQ(
       ReadAll(IniPath()),
@@ -244,7 +244,7 @@ TEST_F(FilesWindowTest, BackgroundOkWithoutChoosingIsWrittenAsRgb) {
 TEST_F(FilesWindowTest, TextColorFromTheKeyboardChangesNothingUntilAColourIsPicked) {
   struct Row {
     const char* what;
-    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+    std::vector<test_support::TKey> keys;
     QColor shown;
     std::string written;
   };
@@ -266,23 +266,19 @@ TEST_F(FilesWindowTest, TextColorFromTheKeyboardChangesNothingUntilAColourIsPick
     SCOPED_TRACE(row.what);
     Close();
     QFile::remove(IniPath());
-    window = std::make_unique<Tfrm_CText>(program);
-    window->SetSettingsPath(IniPath());
+    MakeWindow(program);
     window->show();
     test_support::WhenModal<TColorDialog>([&](TColorDialog* dialog) {
       dialog->activateWindow();
       if (!QTest::qWaitForWindowActive(dialog)) ADD_FAILURE() << "dialog not active";
-      for (const auto& [key, modifiers] : row.keys) {
-        QWidget* focus = QApplication::focusWidget();
-        QTest::keyClick(focus != nullptr ? focus : dialog, key, modifiers);
-      }
+      test_support::Press(dialog, row.keys);
       if (dialog->isVisible()) {
         ADD_FAILURE() << "still open";
         dialog->reject();
       }
     });
     Item("TextColor1")->trigger();
-    EXPECT_EQ(Editor()->palette().color(QPalette::Text), row.shown);
+    EXPECT_EQ(Editor().palette().color(QPalette::Text), row.shown);
     Close();
     EXPECT_NE(ReadAll(IniPath()).find(row.written), std::string::npos) << ReadAll(IniPath());
   }

@@ -11,11 +11,11 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 #include <QToolButton>
@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "tests/support/ModalAnswers.h"
+#include "tests/support/Typing.h"
 #include "ui/widgets/ColorDialog.h"
 #include "ui/widgets/FontDialog.h"
 
@@ -30,6 +31,8 @@ namespace shs::ui {
 namespace {
 
 using test_support::Accept;
+using test_support::Press;
+using test_support::TKey;
 using test_support::WhenModal;
 
 // A face that the font database lists, so the dialog can select it.
@@ -324,10 +327,6 @@ TEST(ColorDialog, OkAndCancel) {
 
 // ---- The colour dialog from the keyboard ----------------------------------------------------
 
-struct TKey {
-  Qt::Key key;
-  Qt::KeyboardModifiers modifiers = Qt::NoModifier;
-};
 const TKey kAltB{Qt::Key_B, Qt::AltModifier};
 const TKey kAltC{Qt::Key_C, Qt::AltModifier};
 const TKey kLeft{Qt::Key_Left};
@@ -340,14 +339,6 @@ const TKey kTab{Qt::Key_Tab};
 const TKey kBacktab{Qt::Key_Backtab, Qt::ShiftModifier};
 const TKey kEnter{Qt::Key_Return};
 const TKey kEscape{Qt::Key_Escape};
-
-// Types `keys` where the focus is, as a user does.
-void Press(QWidget* window, const std::vector<TKey>& keys) {
-  for (const TKey& key : keys) {
-    QWidget* target = QApplication::focusWidget();
-    QTest::keyClick(target != nullptr ? target : window, key.key, key.modifiers);
-  }
-}
 
 // What has the focus: "swatch9", or a button's caption.
 QString FocusName() {

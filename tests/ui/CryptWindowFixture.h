@@ -6,10 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QAction>
-#include <QFile>
-#include <QLabel>
-#include <QPushButton>
 #include <QTest>
 #include <QTextCursor>
 #include <functional>
@@ -18,34 +14,30 @@
 #include <string_view>
 #include <vector>
 
+#include "WindowFixture.h"
 #include "engine/Block.h"
 #include "tests/support/BlockFixtures.h"
 #include "tests/support/MessageTexts.h"
-#include "tests/support/Named.h"
 #include "tests/support/ScriptedUserExchange.h"
 #include "tests/support/Typing.h"
-#include "ui/window/MainWindow.h"
 #include "ui/window/PhraseDialog.h"
-#include "ui/platform/Settings.h"
-#include "ui/widgets/CTextEdit.h"
 
 namespace shs::ui::test {
 
-using shs::test_support::Named;
 namespace texts = shs::test_support::texts;
 
 // The prompts and messages as the trace shows them, made from the texts the user reads.
-inline QString Text(std::string_view text) {
+inline QString TraceText(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 // A message box's trace line: "Error [OK] " and the like, then the text.
 inline QString Box(const char* kindAndButtons, std::string_view text) {
-  return QString::fromLatin1(kindAndButtons) + u' ' + Text(text);
+  return QString::fromLatin1(kindAndButtons) + u' ' + TraceText(text);
 }
 
-const QString kFirstPrompt = Text(texts::kPromptEncrypt);
-const QString kConfirmPrompt = Text(texts::kPromptConfirm);
-const QString kDecryptPrompt = Text(texts::kPromptDecrypt);
+const QString kFirstPrompt = TraceText(texts::kPromptEncrypt);
+const QString kConfirmPrompt = TraceText(texts::kPromptConfirm);
+const QString kDecryptPrompt = TraceText(texts::kPromptDecrypt);
 
 // The most text Encrypt takes, as its refusal says.
 inline constexpr std::size_t kMostTextBytes = 22528;
@@ -76,7 +68,7 @@ inline QString ZeroByteWarning(const char* source, const char* leftOut) {
 }
 
 // The strong method's.
-const QString kStrongPrompt = Text(texts::kPromptStrong);
+const QString kStrongPrompt = TraceText(texts::kPromptStrong);
 const QString kNeedsPhrase = Box("Error [Cancel Retry]", texts::kStrongNeedsPhrase);
 const QString kStrongMismatch = Box("Error [Cancel Retry]", texts::kStrongMismatch);
 const QString kStrongDamaged = Box("Error [OK]", texts::kStrongDamaged);
@@ -116,8 +108,8 @@ struct TEncryptRow : TCryptRow {
 };
 
 // The strong method's key derivation runs aside under the progress box, whose trace line is this.
-const QString kWaitEncrypting = QStringLiteral("wait ") + Text(texts::kProgressWriting);
-const QString kWaitChecking = QStringLiteral("wait ") + Text(texts::kProgressReading);
+const QString kWaitEncrypting = QStringLiteral("wait ") + TraceText(texts::kProgressWriting);
+const QString kWaitChecking = QStringLiteral("wait ") + TraceText(texts::kProgressReading);
 
 // The rows that Encrypt and Encrypt Strongly share, `firstPrompt` the question that asks for
 // the phrase and `working` what comes while the busy cursor is on: no text, a text already
@@ -182,16 +174,11 @@ struct TDecryptRow : TCryptRow {
   TPlaced placed;
 };
 
-class CryptWindowTest : public ::testing::Test {
+class CryptWindowTest : public WindowTest {
  public:
-  CryptWindowTest() {
-    QFile::remove(DefaultSettingsPath());
-    window = std::make_unique<Tfrm_CText>(exchange);
+  ~CryptWindowTest() override {
+    EXPECT_TRUE(test_support::Living<Tfrm_PWord>().isEmpty()) << "the phrase dialog outlived its command";
   }
-
-  ~CryptWindowTest() override { EXPECT_EQ(frm_PWord, nullptr) << "the phrase dialog outlived its command"; }
-
-  Tfrm_CText& W() { return *window; }
 
   // Places `bytes` with its last character typed, then selects two characters, so that a
   // stop can be seen to keep text, caret, selection and undo.
@@ -200,26 +187,23 @@ class CryptWindowTest : public ::testing::Test {
       W().SetEditorBytes(bytes);
       return;
     }
-    QTextCursor cursor(Named<TCTextEdit>(W(), "txt_CText")->document());
+    QTextCursor cursor(Editor().document());
     if (bytes.ends_with("\r\n")) {
       W().SetEditorBytes(bytes.substr(0, bytes.size() - 2));
       cursor.movePosition(QTextCursor::End);
-      Named<TCTextEdit>(W(), "txt_CText")->setTextCursor(cursor);
-      QTest::keyClick(Named<TCTextEdit>(W(), "txt_CText"), Qt::Key_Return);
+      Editor().setTextCursor(cursor);
+      QTest::keyClick(&Editor(), Qt::Key_Return);
     } else {
       const QString text = QString::fromStdString(bytes);
       const qsizetype last = text.size() - (text.back().isLowSurrogate() ? 2 : 1);
       W().SetEditorBytes(text.left(last).toStdString());
       cursor.movePosition(QTextCursor::End);
-      Named<TCTextEdit>(W(), "txt_CText")->setTextCursor(cursor);
-      test_support::Type(Named<TCTextEdit>(W(), "txt_CText"), text.mid(last));
+      Editor().setTextCursor(cursor);
+      test_support::Type(&Editor(), text.mid(last));
     }
     ASSERT_EQ(W().EditorBytes(), bytes);
     ASSERT_TRUE(W().CanUndo());
-    cursor = Named<TCTextEdit>(W(), "txt_CText")->textCursor();
-    cursor.setPosition(1);
-    cursor.setPosition(3, QTextCursor::KeepAnchor);
-    Named<TCTextEdit>(W(), "txt_CText")->setTextCursor(cursor);
+    Select(1, 3);
   }
 
   // Prepares the editor with `bytes` and scripts the answers a row expects; gives the editor's
@@ -235,7 +219,7 @@ class CryptWindowTest : public ::testing::Test {
   }
 
   TEditorState State() {
-    const QTextCursor cursor = Named<TCTextEdit>(W(), "txt_CText")->textCursor();
+    const QTextCursor cursor = Editor().textCursor();
     return {W().EditorBytes(), cursor.anchor(),       cursor.position(),
             W().CanUndo(),     W().WordWrapChecked(), W().WordWrapApplied()};
   }
@@ -280,12 +264,12 @@ class CryptWindowTest : public ::testing::Test {
   // field empty at every showing; gives the editor's state before the command.
   TEditorState RunRow(const char* item, const TCryptRow& row) {
     const TEditorState before = Arrange(row.text, row.trace, row.messageAnswers, row.phrases);
-    Named<QAction>(W(), item)->trigger();
+    Item(item)->trigger();
     EXPECT_EQ(Trace(), row.trace);
     ExpectNoMessageWhileBusy();
     for (const TPhraseShowing& showing : exchange.phraseShowings) {
       EXPECT_EQ(showing.fieldAtShow, "");
-      EXPECT_TRUE(showing.heldInUnitVariable);
+      EXPECT_TRUE(showing.ownedByMainWindow);
     }
     return before;
   }
@@ -304,7 +288,7 @@ class CryptWindowTest : public ::testing::Test {
       }
       if (row.phrase) {
         EXPECT_EQ(W().EditorBytes(), block(before.bytes, *row.phrase));
-        EXPECT_EQ(Named<QLabel>(W(), "pan_TextType")->text(), " Encrypted Text");
+        EXPECT_EQ(TextType(), " Encrypted Text");
         EXPECT_FALSE(W().CanUndo());
       } else {
         EXPECT_EQ(State(), before);
@@ -333,7 +317,7 @@ class CryptWindowTest : public ::testing::Test {
         break;
     }
     EXPECT_FALSE(W().CanUndo());
-    EXPECT_EQ(Named<TCTextEdit>(W(), "txt_CText")->textCursor().position(), 0);
+    EXPECT_EQ(Editor().textCursor().position(), 0);
   }
 
   // Encrypts the editor's text with `phrase`, given at both prompts.
@@ -343,11 +327,8 @@ class CryptWindowTest : public ::testing::Test {
     } else {
       exchange.AnswerPhrases({{phrase}, {phrase}});
     }
-    Named<QAction>(W(), "Encrypt1")->trigger();
+    Item("Encrypt1")->trigger();
   }
-
-  TScriptedUserExchange exchange;
-  std::unique_ptr<Tfrm_CText> window;
 };
 
 }  // namespace shs::ui::test

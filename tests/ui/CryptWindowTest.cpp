@@ -4,6 +4,7 @@
 #include "CryptWindowFixture.h"
 #include "engine/internal/BlockWriters.h"
 #include "tests/support/Named.h"
+#include "tests/support/TestFiles.h"
 
 namespace shs::ui {
 namespace {
@@ -15,20 +16,20 @@ using namespace test_support;
 
 TEST_F(CryptWindowTest, HelloTypedAndEncryptedWithoutAPhraseGivesTheWorkedBlock) {
   W().show();
-  QTest::keyClicks(Named<TCTextEdit>(W(), "txt_CText"), "Hello");
+  QTest::keyClicks(&Editor(), "Hello");
   ASSERT_EQ(W().EditorBytes(), "Hello");
   exchange.AnswerPhrases({{""}});
-  Named<QAction>(W(), "Encrypt1")->trigger();
+  Item("Encrypt1")->trigger();
 
   EXPECT_EQ(W().EditorBytes(), HelloBlock());
   EXPECT_EQ(Trace(), QStringList({kModal, kBusyOn, kBusyOff}));
   ASSERT_EQ(exchange.phraseShowings.size(), 1u);
   EXPECT_EQ(exchange.phraseShowings[0].prompt, kFirstPrompt);
-  EXPECT_TRUE(exchange.phraseShowings[0].heldInUnitVariable);
-  EXPECT_EQ(Named<QLabel>(W(), "pan_TextType")->text(), " Encrypted Text");
-  EXPECT_EQ(Named<QLabel>(W(), "pan_Bytes")->text(), QStringLiteral(" %1 bytes").arg(HelloBlock().size()));
+  EXPECT_TRUE(exchange.phraseShowings[0].ownedByMainWindow);
+  EXPECT_EQ(TextType(), " Encrypted Text");
+  EXPECT_EQ(Bytes(), QStringLiteral(" %1 bytes").arg(HelloBlock().size()));
   EXPECT_FALSE(W().CanUndo());
-  EXPECT_EQ(Named<TCTextEdit>(W(), "txt_CText")->textCursor().position(), 0);
+  EXPECT_EQ(Editor().textCursor().position(), 0);
 }
 
 TEST_F(CryptWindowTest, TextAndPhraseComeBackThroughEncryptAndDecrypt) {
@@ -57,9 +58,9 @@ TEST_F(CryptWindowTest, TextAndPhraseComeBackThroughEncryptAndDecrypt) {
     EXPECT_EQ(lines[1], row.parameterLine);
 
     if (!row.phraseAtDecrypt.isEmpty()) exchange.AnswerPhrases({{row.phraseAtDecrypt}});
-    Named<QAction>(W(), "Decrypt1")->trigger();
+    Item("Decrypt1")->trigger();
     EXPECT_EQ(W().EditorBytes(), row.text);
-    EXPECT_EQ(Named<QLabel>(W(), "pan_TextType")->text(), " Normal Text");
+    EXPECT_EQ(TextType(), " Normal Text");
     EXPECT_FALSE(W().CanUndo());
     ExpectNoMessageWhileBusy();
     if (!row.phraseAtDecrypt.isEmpty()) {
@@ -125,22 +126,17 @@ TEST_F(CryptWindowTest, EncryptedBlockDecryptsToTheTextThatWasInTheEditor) {
     for (int answer : row.messageAnswers) exchange.AnswerMessages({answer});
     EncryptWith("key");
     exchange.AnswerPhrases({{"key"}});
-    Named<QAction>(W(), "Decrypt1")->trigger();
+    Item("Decrypt1")->trigger();
     EXPECT_EQ(W().EditorBytes(), row.text);
   }
 }
 
 TEST_F(CryptWindowTest, NoFileIsWrittenBesideTheProgram) {
   const QString leftover = QStringLiteral("~SHS~TMP.TMP");
-  QFile file(leftover);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("a user's own file");
-  file.close();
+  ASSERT_NO_FATAL_FAILURE(WriteAll(leftover, "a user's own file"));
   W().SetEditorBytes("text");
   EncryptWith("");
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  EXPECT_EQ(file.readAll(), "a user's own file");
-  file.close();
+  EXPECT_EQ(ReadAll(leftover), "a user's own file");
   QFile::remove(leftover);
 }
 
@@ -242,7 +238,7 @@ TEST_F(CryptWindowTest, DamageThatTheCheckValueCoversIsPlacedAndReported) {
     W().SetEditorBytes(damaged);
     exchange.Clear();
     ScriptMessages(row.trace, {});
-    Named<QAction>(W(), "Decrypt1")->trigger();
+    Item("Decrypt1")->trigger();
     EXPECT_EQ(Trace(), row.trace) << row.column;
     EXPECT_NE(W().EditorBytes(), "Hello") << row.column;
   }
@@ -277,13 +273,12 @@ TEST_F(CryptWindowTest, DecryptedBytesArePlacedWithOnlyTheirDamagedBytesReadAsWi
     exchange.onExchange = [&](const TExchangeRecord& record) {
       if (record.kind == TExchangeRecord::TKind::Message) editorAtMessages.push_back(W().EditorBytes());
     };
-    Named<QAction>(W(), "Decrypt1")->trigger();
+    Item("Decrypt1")->trigger();
     exchange.onExchange = nullptr;
     EXPECT_EQ(W().EditorBytes(), row.editor) << row.what;
     EXPECT_EQ(Trace(), row.trace) << row.what;
     for (const std::string& shown : editorAtMessages) EXPECT_EQ(shown, row.editor) << "placed before the warning";
-    EXPECT_EQ(Named<QLabel>(W(), "pan_Bytes")->text(), QStringLiteral(" %1 bytes").arg(row.editor.size()))
-        << row.what;
+    EXPECT_EQ(Bytes(), QStringLiteral(" %1 bytes").arg(row.editor.size())) << row.what;
   }
 }
 
@@ -297,7 +292,7 @@ TEST_F(CryptWindowTest, ADamagedTextWithAZeroByteGetsBothWarningsTheCheckFirst) 
   const QStringList trace = {kBusyOn, kBusyOff, kBeepWarning, kCrcWrong, kBeepWarning,
                              ZeroByteWarning("decrypted text", "5 bytes after it were left out.")};
   ScriptMessages(trace, {});
-  Named<QAction>(W(), "Decrypt1")->trigger();
+  Item("Decrypt1")->trigger();
   EXPECT_EQ(Trace(), trace);
   EXPECT_EQ(W().EditorBytes().size(), 3u);
 }
@@ -305,7 +300,7 @@ TEST_F(CryptWindowTest, ADamagedTextWithAZeroByteGetsBothWarningsTheCheckFirst) 
 TEST_F(CryptWindowTest, DecryptReadsTheTextsOwnLinesWithWordWrapOnInANarrowWindow) {
   W().resize(160, 300);
   W().show();
-  Named<QAction>(W(), "WordWrap1")->trigger();
+  Item("WordWrap1")->trigger();
   ASSERT_TRUE(W().WordWrapChecked());
   const std::string protectedBlock = WriteBlock(std::string(300, 'w') + "\r\nend", TPhraseBytes("KEY"));
 
@@ -314,11 +309,11 @@ TEST_F(CryptWindowTest, DecryptReadsTheTextsOwnLinesWithWordWrapOnInANarrowWindo
   const TEditorState before = State();
   ASSERT_TRUE(before.wrapApplied);
   exchange.AnswerPhrases({{"key", mrCancel}});
-  Named<QAction>(W(), "Decrypt1")->trigger();
+  Item("Decrypt1")->trigger();
   EXPECT_EQ(State(), before);
 
   exchange.AnswerPhrases({{"key"}});
-  Named<QAction>(W(), "Decrypt1")->trigger();
+  Item("Decrypt1")->trigger();
   EXPECT_EQ(W().EditorBytes(), std::string(300, 'w') + "\r\nend");
   EXPECT_TRUE(W().WordWrapChecked());
   EXPECT_TRUE(W().WordWrapApplied());
@@ -334,7 +329,7 @@ TEST_F(CryptWindowTest, CheckSumOverflowOfAHandMadeBlockIsAnUnexpectedFailure) {
   const TEditorState before = State();
   exchange.Clear();
 
-  Named<QAction>(W(), "Decrypt1")->trigger();
+  Item("Decrypt1")->trigger();
 
   EXPECT_EQ(Trace(), QStringList({kBusyOn, kBusyOff, "general Integer overflow"}));
   EXPECT_EQ(State(), before);
@@ -343,12 +338,9 @@ TEST_F(CryptWindowTest, CheckSumOverflowOfAHandMadeBlockIsAnUnexpectedFailure) {
 // ---- Menu items, buttons and shortcuts ---------------------------------------------------------
 
 TEST_F(CryptWindowTest, MenuButtonAndShortcutRunTheSameCommands) {
-  W().show();
-  W().activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-  Named<TCTextEdit>(W(), "txt_CText")->setFocus();
-  ASSERT_FALSE(Named<QPushButton>(W(), "btn_Encrypt")->isEnabled());
-  ASSERT_FALSE(Named<QPushButton>(W(), "btn_Decrypt")->isEnabled());
+  ASSERT_NO_FATAL_FAILURE(ShowActive());
+  ASSERT_FALSE(Button("btn_Encrypt")->isEnabled());
+  ASSERT_FALSE(Button("btn_Decrypt")->isEnabled());
 
   // With an empty editor the buttons are disabled, but the menu items and shortcuts refuse.
   struct Row {
@@ -358,13 +350,13 @@ TEST_F(CryptWindowTest, MenuButtonAndShortcutRunTheSameCommands) {
   };
   const std::vector<Row> empty = {
       {"Ctrl+E",
-       [&] { QTest::keyClick(Named<TCTextEdit>(W(), "txt_CText"), Qt::Key_E, Qt::ControlModifier); },
+       [&] { QTest::keyClick(&Editor(), Qt::Key_E, Qt::ControlModifier); },
        {kBeepStop, kNoTextToEncrypt}},
-      {"Encrypt1", [&] { Named<QAction>(W(), "Encrypt1")->trigger(); }, {kBeepStop, kNoTextToEncrypt}},
+      {"Encrypt1", [&] { Item("Encrypt1")->trigger(); }, {kBeepStop, kNoTextToEncrypt}},
       {"Ctrl+D",
-       [&] { QTest::keyClick(Named<TCTextEdit>(W(), "txt_CText"), Qt::Key_D, Qt::ControlModifier); },
+       [&] { QTest::keyClick(&Editor(), Qt::Key_D, Qt::ControlModifier); },
        {kBeepStop, kNoTextToDecrypt}},
-      {"Decrypt1", [&] { Named<QAction>(W(), "Decrypt1")->trigger(); }, {kBeepStop, kNoTextToDecrypt}},
+      {"Decrypt1", [&] { Item("Decrypt1")->trigger(); }, {kBeepStop, kNoTextToDecrypt}},
   };
   for (const Row& row : empty) {
     exchange.Clear();
@@ -373,22 +365,20 @@ TEST_F(CryptWindowTest, MenuButtonAndShortcutRunTheSameCommands) {
     EXPECT_EQ(Trace(), row.trace) << row.what;
   }
 
-  QTest::keyClicks(Named<TCTextEdit>(W(), "txt_CText"), "Hello");
-  ASSERT_TRUE(Named<QPushButton>(W(), "btn_Encrypt")->isEnabled());
+  QTest::keyClicks(&Editor(), "Hello");
+  ASSERT_TRUE(Button("btn_Encrypt")->isEnabled());
   exchange.AnswerPhrases({{""}});
-  QTest::mouseClick(Named<QPushButton>(W(), "btn_Encrypt"), Qt::LeftButton);
+  QTest::mouseClick(Button("btn_Encrypt"), Qt::LeftButton);
   EXPECT_EQ(W().EditorBytes(), HelloBlock());
-  QTest::mouseClick(Named<QPushButton>(W(), "btn_Decrypt"), Qt::LeftButton);
+  QTest::mouseClick(Button("btn_Decrypt"), Qt::LeftButton);
   EXPECT_EQ(W().EditorBytes(), "Hello");
   // Shortcuts act in the active window; the phrase dialog had taken the activation.
-  W().activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  ASSERT_NO_FATAL_FAILURE(Activate());
   exchange.AnswerPhrases({{""}});
-  QTest::keyClick(Named<TCTextEdit>(W(), "txt_CText"), Qt::Key_E, Qt::ControlModifier);
+  QTest::keyClick(&Editor(), Qt::Key_E, Qt::ControlModifier);
   EXPECT_EQ(W().EditorBytes(), HelloBlock());
-  W().activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-  QTest::keyClick(Named<TCTextEdit>(W(), "txt_CText"), Qt::Key_D, Qt::ControlModifier);
+  ASSERT_NO_FATAL_FAILURE(Activate());
+  QTest::keyClick(&Editor(), Qt::Key_D, Qt::ControlModifier);
   EXPECT_EQ(W().EditorBytes(), "Hello");
 }
 

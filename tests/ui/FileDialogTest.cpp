@@ -19,6 +19,7 @@
 #include <functional>
 
 #include "tests/support/ModalAnswers.h"
+#include "tests/support/TestFiles.h"
 #include "ui/platform/QtUserExchange.h"
 #include "ui/widgets/FileDialog.h"
 
@@ -27,6 +28,7 @@ namespace {
 
 using test_support::Accept;
 using test_support::WhenModal;
+using test_support::WriteAll;
 
 // Answers the message box that the file dialog asks with the given button.
 void AnswerBox(QMessageBox::StandardButton button, QString* text = nullptr) {
@@ -72,11 +74,6 @@ TFileDialogRequest Request(TFileDialogRequest::TMode mode, int filterIndex) {
   return request;
 }
 
-void Touch(const QString& path) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-}
-
 TEST(FileDialog, NameFiltersMatchEveryFileForStarDotStar) {
   EXPECT_EQ(FileDialogNameFilters(kFilters),
             (QStringList{"Shroudscript (*.shs)", "Text (*.txt)", "All Files (*)"}));
@@ -89,7 +86,7 @@ TEST(FileDialog, NameFiltersMatchEveryFileForStarDotStar) {
 
 TEST(FileDialog, OpenShowsTheRequestAndReturnsTheChosenFile) {
   QTemporaryDir dir;
-  Touch(dir.filePath("note.txt"));
+  WriteAll(dir.filePath("note.txt"), "");
   const QString before = QDir::currentPath();
   WhenModal<QFileDialog>([&](QFileDialog* dialog) {
     EXPECT_EQ(dialog->windowTitle(), "Open File");
@@ -145,7 +142,7 @@ TEST(FileDialog, OpenRefusesAFileThatDoesNotExist) {
 
 TEST(FileDialog, OpenAndSaveNameAMissingFolderTheSameWay) {
   QTemporaryDir dir;
-  Touch(dir.filePath("plain"));
+  WriteAll(dir.filePath("plain"), "");
   const QString typedNames[] = {"nowhere/fresh.txt", dir.filePath("no/such/folder/fresh.txt"), "plain/fresh.txt"};
   for (const QString& typed : typedNames) {
     SCOPED_TRACE(typed.toStdString());
@@ -168,7 +165,7 @@ TEST(FileDialog, OpenAndSaveNameAMissingFolderTheSameWay) {
 
 TEST(FileDialog, AllFilesShowsNamesWithoutADot) {
   QTemporaryDir dir;
-  for (const char* name : {"README", "a.shs", "b.txt"}) Touch(dir.filePath(name));
+  for (const char* name : {"README", "a.shs", "b.txt"}) WriteAll(dir.filePath(name), "");
   // What the dialog's list shows under each filter, once the folder has been read.
   const auto shown = [](QFileDialog* dialog) {
     auto* view = dialog->findChild<QListView*>("listView");
@@ -198,7 +195,7 @@ TEST(FileDialog, AllFilesShowsNamesWithoutADot) {
 
 TEST(FileDialog, SaveAddsTheSuffixAndAsksBeforeOverwriting) {
   QTemporaryDir dir;
-  Touch(dir.filePath("taken.txt"));
+  WriteAll(dir.filePath("taken.txt"), "");
   WhenModal<QFileDialog>([&](QFileDialog* dialog) {
     EXPECT_EQ(dialog->windowTitle(), "Save File");
     EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
@@ -274,7 +271,7 @@ TEST(FileDialog, SaveAddsTheExtensionOfTheSelectedFilter) {
 
 TEST(FileDialog, SaveRefusesANameInAFolderThatDoesNotExist) {
   QTemporaryDir dir;
-  Touch(dir.filePath("plain"));
+  WriteAll(dir.filePath("plain"), "");
   struct Row {
     QString typed;
     QString missingFolder;
@@ -308,7 +305,7 @@ TEST(FileDialog, SaveRefusesANameInAFolderThatDoesNotExist) {
 
 TEST(FileDialog, OpenTakesATypedNameAsItIsWhenThatFileExists) {
   QTemporaryDir dir;
-  for (const char* name : {"notes", "letter.shs", "both", "both.shs"}) Touch(dir.filePath(name));
+  for (const char* name : {"notes", "letter.shs", "both", "both.shs"}) WriteAll(dir.filePath(name), "");
   struct Row {
     const char* typed;
     const char* opened;  // empty: refused, the dialog stays open
@@ -345,7 +342,7 @@ TEST(FileDialog, LeavesNoFileOrFolderNameOnDisk) {
   const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
   ASSERT_FALSE(config.isEmpty());
   QTemporaryDir dir;
-  Touch(dir.filePath("opened-name.txt"));
+  WriteAll(dir.filePath("opened-name.txt"), "");
   const auto chooseIn = [&](const char* typed) {
     WhenModal<QFileDialog>([&dir, typed](QFileDialog* dialog) {
       dialog->setDirectory(dir.path());

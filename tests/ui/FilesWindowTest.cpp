@@ -27,9 +27,9 @@ using namespace std::string_literals;
 // ---- New -----------------------------------------------------------------------------------
 
 TEST_F(FilesWindowTest, NewOnAnEmptyEditorAsksNothing) {
-  QSignalSpy changes(Editor(), &QPlainTextEdit::textChanged);
+  QSignalSpy changes(&Editor(), &QPlainTextEdit::textChanged);
   Item("New1")->trigger();
-  EXPECT_TRUE(exchange.Trace().isEmpty()) << exchange.Trace().join('\n').toStdString();
+  ExpectNothingAsked();
   EXPECT_EQ(changes.count(), 0);
   EXPECT_EQ(Bytes(), " 0 bytes");
 }
@@ -41,16 +41,11 @@ TEST_F(FilesWindowTest, NewAsksBeforeClearing) {
   };
   for (const Row row : {Row{mrYes, true}, Row{mrNo, false}}) {
     Open();
-    Type(Editor(), "hello");
-    Editor()->setTextCursor([&] {
-      QTextCursor c = Editor()->textCursor();
-      c.setPosition(1);
-      c.setPosition(3, QTextCursor::KeepAnchor);
-      return c;
-    }());
+    Type(&Editor(), "hello");
+    Select(1, 3);
     exchange.Clear();
     exchange.AnswerMessages({row.answer});
-    QSignalSpy changes(Editor(), &QPlainTextEdit::textChanged);
+    QSignalSpy changes(&Editor(), &QPlainTextEdit::textChanged);
     Item("New1")->trigger();
     EXPECT_EQ(exchange.Trace(), (QStringList{"beep 32", "Confirm [Yes No] Clear text for new document?"}));
     EXPECT_EQ(changes.count(), 0) << "no change event either way";
@@ -58,7 +53,7 @@ TEST_F(FilesWindowTest, NewAsksBeforeClearing) {
       EXPECT_EQ(window->EditorBytes(), "");
       EXPECT_FALSE(window->CanUndo());
       EXPECT_EQ(Bytes(), " 0 bytes");
-      EXPECT_FALSE(Named<QPushButton>(*window, "btn_Undo")->isEnabled());
+      EXPECT_FALSE(Button("btn_Undo")->isEnabled());
     } else {
       EXPECT_EQ(window->EditorBytes(), "hello");
       EXPECT_EQ(Caret(), "1-3");
@@ -87,7 +82,7 @@ TEST_F(FilesWindowTest, OpenDialogRequestAndKeptFilter) {
 
 TEST_F(FilesWindowTest, OpenAsksOnlyAfterAFileWasChosenAndOnlyWithText) {
   WriteAll(Path("new.txt"), "from the file");
-  Type(Editor(), "typed");
+  Type(&Editor(), "typed");
   // Cancelled dialog: no question.
   exchange.fileAnswers = {TFileDialogResult{}};
   Item("OpenFile1")->trigger();
@@ -135,7 +130,7 @@ TEST_F(FilesWindowTest, LoadedFilesAsTheEditorHoldsThem) {
   };
   for (const Row& row : rows) {
     Open();
-    Type(Editor(), "old");
+    Type(&Editor(), "old");
     WriteAll(Path("in.txt"), row.file);
     exchange.fileAnswers = {Chosen(Path("in.txt"))};
     exchange.AnswerMessages({mrYes});
@@ -201,13 +196,13 @@ TEST_F(FilesWindowTest, FileEqualToTheTextChangesNothing) {
   exchange.fileAnswers = {Chosen(Path("same.txt"))};
   Item("OpenFile1")->trigger();
   // Type and take it back, so there is an undo step and the text equals the file again.
-  Editor()->moveCursor(QTextCursor::End);
-  Type(Editor(), "x");
-  QTest::keyClick(Editor(), Qt::Key_Backspace);
+  Editor().moveCursor(QTextCursor::End);
+  Type(&Editor(), "x");
+  QTest::keyClick(&Editor(), Qt::Key_Backspace);
   ASSERT_EQ(window->EditorBytes(), "line one\r\nline two");
-  Editor()->moveCursor(QTextCursor::Left);
+  Editor().moveCursor(QTextCursor::Left);
   const QString caret = Caret();
-  QSignalSpy changes(Editor(), &QPlainTextEdit::textChanged);
+  QSignalSpy changes(&Editor(), &QPlainTextEdit::textChanged);
   exchange.fileAnswers = {Chosen(Path("same.txt"))};
   exchange.AnswerMessages({mrYes});
   Item("OpenFile1")->trigger();
@@ -218,7 +213,7 @@ TEST_F(FilesWindowTest, FileEqualToTheTextChangesNothing) {
   // An empty file while the editor is empty: nothing happens either.
   Open();
   WriteAll(Path("empty.txt"), "");
-  QSignalSpy quiet(Editor(), &QPlainTextEdit::textChanged);
+  QSignalSpy quiet(&Editor(), &QPlainTextEdit::textChanged);
   exchange.fileAnswers = {Chosen(Path("empty.txt"))};
   Item("OpenFile1")->trigger();
   EXPECT_EQ(quiet.count(), 0);
@@ -232,10 +227,10 @@ TEST_F(FilesWindowTest, FileWithAByteOrderMarkReopensAndSavesUnchanged) {
   EXPECT_EQ(Bytes().toStdString(), " " + std::to_string(file.size()) + " bytes");
 
   // Reopened after an edit that was taken back: the text equals the file, so nothing changes.
-  Editor()->moveCursor(QTextCursor::End);
-  Type(Editor(), "x");
-  QTest::keyClick(Editor(), Qt::Key_Backspace);
-  QSignalSpy changes(Editor(), &QPlainTextEdit::textChanged);
+  Editor().moveCursor(QTextCursor::End);
+  Type(&Editor(), "x");
+  QTest::keyClick(&Editor(), Qt::Key_Backspace);
+  QSignalSpy changes(&Editor(), &QPlainTextEdit::textChanged);
   exchange.fileAnswers = {Chosen(Path("marked.txt"))};
   exchange.AnswerMessages({mrYes});
   Item("OpenFile1")->trigger();
@@ -249,7 +244,7 @@ TEST_F(FilesWindowTest, FileWithAByteOrderMarkReopensAndSavesUnchanged) {
 
 TEST_F(FilesWindowTest, EmptyFileEmptiesAnEditorWithText) {
   WriteAll(Path("empty.txt"), "");
-  Type(Editor(), "text");
+  Type(&Editor(), "text");
   exchange.fileAnswers = {Chosen(Path("empty.txt"))};
   exchange.AnswerMessages({mrYes});
   Item("OpenFile1")->trigger();
@@ -268,7 +263,7 @@ TEST_F(FilesWindowTest, LoadFailuresKeepTheText) {
       {Path("folder"), "Cannot open file " + Path("folder")},
       {"/dev/zero", "Text exceeds memo capacity"},
   };
-  Type(Editor(), "kept");
+  Type(&Editor(), "kept");
   for (const Row& row : rows) {
     exchange.Clear();
     exchange.fileAnswers = {Chosen(row.file)};
@@ -286,7 +281,7 @@ TEST_F(FilesWindowTest, DroppedFileLoadsAsOpenFileLoads) {
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(Path("dropped.txt"))});
     data.setText(Path("dropped.txt"));  // file managers offer the name as text too
-    QWidget* target = Editor()->viewport();
+    QWidget* target = Editor().viewport();
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &enter);
     EXPECT_TRUE(enter.isAccepted());
@@ -295,10 +290,10 @@ TEST_F(FilesWindowTest, DroppedFileLoadsAsOpenFileLoads) {
     EXPECT_TRUE(dropped.isAccepted());
   };
   drop();
-  EXPECT_TRUE(exchange.Trace().isEmpty());
+  ExpectNothingAsked();
   EXPECT_EQ(window->EditorBytes(), "dropped\r\n");
 
-  Type(Editor(), "more");
+  Type(&Editor(), "more");
   const std::string before = window->EditorBytes();
   exchange.AnswerMessages({mrNo});
   drop();
@@ -351,7 +346,7 @@ TEST_F(FilesWindowTest, SaveWritesTheBytesAsHeld) {
 }
 
 TEST_F(FilesWindowTest, SaveFailuresKeepTheOldFile) {
-  Type(Editor(), "new text");
+  Type(&Editor(), "new text");
   WriteAll(Path("old.txt"), "old text\r\n");
   WriteAll(Path("plain"), "x");
 
@@ -385,10 +380,10 @@ TEST_F(FilesWindowTest, SaveFailuresKeepTheOldFile) {
 
 TEST_F(FilesWindowTest, ExitAsksNothingAndTheSettingsAreWrittenAsTheWindowGoes) {
   window->show();
-  Type(Editor(), "never saved");
+  Type(&Editor(), "never saved");
   Item("Exit1")->trigger();
   EXPECT_FALSE(window->isVisible());
-  EXPECT_TRUE(exchange.Trace().isEmpty());
+  ExpectNothingAsked();
   EXPECT_FALSE(QFileInfo::exists(IniPath()));
   Close();
   EXPECT_EQ(ReadAll(IniPath()), kUnchangedRun);

@@ -1,5 +1,6 @@
 // What the help tests share: the help collection that the build makes, reading what the help
-// window shows, and a help engine behind the scripted exchange.
+// window shows, and a help engine behind the scripted exchange (with a main window when a test
+// makes one).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <QTreeView>
 #include <stdexcept>
 
+#include "WindowFixture.h"
 #include "tests/support/ScriptedUserExchange.h"
 #include "ui/platform/Help.h"
 #include "ui/widgets/HelpWindow.h"
@@ -51,14 +53,17 @@ inline QString CurrentContentsEntry(const THelpWindow& window) {
 
 // A help engine for the built collection, and a scripted exchange that passes it every help
 // request it is not told to answer. Nothing but help may be asked of the exchange (the
-// clipboard query and the busy cursor aside).
-class HelpEngineTest : public ::testing::Test {
+// clipboard query and the busy cursor aside). A test that needs the main window makes it
+// with MakeWindow.
+class HelpEngineTest : public WindowTest {
  protected:
-  HelpEngineTest() { exchange.helpEngine = &engine; }
+  HelpEngineTest() : WindowTest(kWindowLater) { exchange.helpEngine = &engine; }
 
   void SetUp() override { ASSERT_TRUE(QFile::exists(CollectionPath())) << CollectionPath().toStdString(); }
 
   void TearDown() override {
+    // The main window goes before what it asked is checked, and before the engine.
+    window.reset();
     using K = TExchangeRecord::TKind;
     for (const TExchangeRecord& record : exchange.Records()) {
       EXPECT_TRUE(record.kind == K::Help || record.kind == K::Clipboard || record.kind == K::Busy)
@@ -79,7 +84,6 @@ class HelpEngineTest : public ::testing::Test {
 
   // Its help window goes with it at the end of each test.
   THelpEngine engine;
-  TScriptedUserExchange exchange;
 };
 
 }  // namespace shs::ui::test

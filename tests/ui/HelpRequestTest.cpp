@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "HelpFixture.h"
-#include "tests/support/Named.h"
+#include "tests/support/TestFiles.h"
 #include "ui/widgets/CTextEdit.h"
 #include "ui/window/MainWindow.h"
 #include "ui/window/PhraseDialog.h"
@@ -21,7 +21,7 @@ namespace shs::ui {
 namespace {
 
 using namespace test;
-using test_support::Named;
+using test_support::WriteAll;
 
 TEST_F(HelpEngineTest, ShowHelpTopicShowsEachContextStringsTopicOverTheContents) {
   struct TCase {
@@ -60,17 +60,17 @@ TEST_F(HelpEngineTest, ShowHelpTopicShowsEachContextStringsTopicOverTheContents)
   }
 }
 
-TEST(HelpMenu, EachCommandAsksForTheApplicationsHelpFileOwnedByTheMainWindow) {
-  TScriptedUserExchange exchange;
-  Tfrm_CText window(exchange);
+using HelpMenu = WindowTest;
+
+TEST_F(HelpMenu, EachCommandAsksForTheApplicationsHelpFileOwnedByTheMainWindow) {
   struct TCase {
     QAction* item;
     unsigned command;
   };
   const TCase cases[] = {
-      {Named<QAction>(window, "Contents1"), HELP_CONTENTS},
-      {Named<QAction>(window, "SearchforHelpOn1"), HELP_PARTIALKEY},
-      {Named<QAction>(window, "HowtoUseHelp1"), HELP_HELPONHELP},
+      {Item("Contents1"), HELP_CONTENTS},
+      {Item("SearchforHelpOn1"), HELP_PARTIALKEY},
+      {Item("HowtoUseHelp1"), HELP_HELPONHELP},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.item->objectName().toStdString());
@@ -79,7 +79,7 @@ TEST(HelpMenu, EachCommandAsksForTheApplicationsHelpFileOwnedByTheMainWindow) {
     c.item->trigger();
     EXPECT_EQ(exchange.Trace(), QStringList{QStringLiteral("help %1 ").arg(c.command)});
     ASSERT_EQ(exchange.helpRequests.size(), 1u);
-    EXPECT_EQ(exchange.helpRequests[0].owner, &window);
+    EXPECT_EQ(exchange.helpRequests[0].owner, &W());
     EXPECT_EQ(exchange.helpRequests[0].helpFile, QStringLiteral("SHS.HLP"));
   }
 }
@@ -87,11 +87,9 @@ TEST(HelpMenu, EachCommandAsksForTheApplicationsHelpFileOwnedByTheMainWindow) {
 TEST_F(HelpEngineTest, F1InTheEditorOpensTheContents) {
   TProgramInfo program;
   program.helpFile = CollectionPath();
-  Tfrm_CText window(exchange, program);
-  window.show();
-  window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  QTest::keyClick(Named<TCTextEdit>(window, "txt_CText"), Qt::Key_F1);
+  MakeWindow(program);
+  ASSERT_NO_FATAL_FAILURE(ShowActive());
+  QTest::keyClick(&Editor(), Qt::Key_F1);
   ASSERT_EQ(exchange.helpRequests.size(), 1u);
   EXPECT_EQ(exchange.helpRequests[0].command, unsigned{HELP_CONTENTS});
   EXPECT_EQ(Shown(Window()), QStringLiteral("Shroudscript Help"));
@@ -121,15 +119,15 @@ TEST_F(HelpEngineTest, ThePhraseDialogsHelpButtonShowsTheTopicOfItsPromptAndTheD
       {"This text is password-protected.  Enter phrase:", "Entering the phrase of a protected text"},
       {"Re-enter phrase to confirm:", "Confirming the phrase"},
   };
-  Tfrm_CText window(exchange);
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  MakeWindow();
+  W().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
   ASSERT_TRUE(Request(HELP_CONTENTS));
   TBlockWatch watch;
   Window().installEventFilter(&watch);
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.prompt);
-    Tfrm_PWord dialog(exchange, &window, CollectionPath());
+    Tfrm_PWord dialog(exchange, &W(), CollectionPath());
     dialog.lab_PWord->setText(QLatin1String(c.prompt));
     dialog.open();  // modal to the main window only, as the commands show it
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
@@ -197,13 +195,9 @@ TEST(HelpFileLookup, ABareHelpFileNameIsLookedUpInTheHelpFoldersInOrder) {
   const QString second = root.filePath(QStringLiteral("second"));
   QDir().mkpath(first);
   QDir().mkpath(second);
-  auto touch = [](const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly);
-  };
-  ASSERT_TRUE(touch(second + QStringLiteral("/shs.qhc")));
-  ASSERT_TRUE(touch(second + QStringLiteral("/other.qhc")));
-  ASSERT_TRUE(touch(first + QStringLiteral("/other.qhc")));
+  ASSERT_NO_FATAL_FAILURE(WriteAll(second + QStringLiteral("/shs.qhc"), ""));
+  ASSERT_NO_FATAL_FAILURE(WriteAll(second + QStringLiteral("/other.qhc"), ""));
+  ASSERT_NO_FATAL_FAILURE(WriteAll(first + QStringLiteral("/other.qhc"), ""));
   const QStringList folders{first, second};
 
   struct TCase {

@@ -63,7 +63,7 @@ TEST_F(CryptWindowQuotedTest, DecryptOpensABlockQuotedInAReply) {
     ExpectDecryptRow(row);
     // The status answers for blocks as they stand.
     if (row.placed.kind == TPlaced::TKind::Nothing) {
-      EXPECT_EQ(Named<QLabel>(W(), "pan_TextType")->text(), " Normal Text") << row.what;
+      EXPECT_EQ(TextType(), " Normal Text") << row.what;
     }
   }
 }

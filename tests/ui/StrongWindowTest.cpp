@@ -24,33 +24,29 @@ class StrongWindowTest : public CryptWindowTest {
 
 TEST_F(StrongWindowTest, MenuItemFollowsEncryptWithItsShortcutAndNoButton) {
   const QList<QAction*> actions = Named<QMenu>(W(), "Action1")->actions();
-  const auto encrypt = actions.indexOf(Named<QAction>(W(), "Encrypt1"));
+  const auto encrypt = actions.indexOf(Item("Encrypt1"));
   ASSERT_GE(encrypt, 0);
   ASSERT_LT(encrypt + 1, actions.size());
-  EXPECT_EQ(actions[encrypt + 1], Named<QAction>(W(), "EncryptStrongly1"));
-  EXPECT_EQ(Named<QAction>(W(), "EncryptStrongly1")->objectName(), "EncryptStrongly1");
-  EXPECT_EQ(Named<QAction>(W(), "EncryptStrongly1")->text(), "Encrypt Stron&gly");
-  EXPECT_EQ(Named<QAction>(W(), "EncryptStrongly1")->shortcut(),
-            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+  EXPECT_EQ(actions[encrypt + 1], Item("EncryptStrongly1"));
+  EXPECT_EQ(Item("EncryptStrongly1")->objectName(), "EncryptStrongly1");
+  EXPECT_EQ(Item("EncryptStrongly1")->text(), "Encrypt Stron&gly");
+  EXPECT_EQ(Item("EncryptStrongly1")->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
   // Its access key is its own in the menu.
   for (QAction* other : actions) {
-    if (other != Named<QAction>(W(), "EncryptStrongly1")) {
+    if (other != Item("EncryptStrongly1")) {
       EXPECT_FALSE(other->text().contains("&g", Qt::CaseInsensitive));
     }
   }
 
-  W().show();
-  W().activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-  Named<TCTextEdit>(W(), "txt_CText")->setFocus();
+  ASSERT_NO_FATAL_FAILURE(ShowActive());
   ScriptMessages({kBeepStop, kNoTextToEncrypt}, {});
-  QTest::keyClick(Named<TCTextEdit>(W(), "txt_CText"), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+  QTest::keyClick(&Editor(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(Trace(), QStringList({kBeepStop, kNoTextToEncrypt}));
 
-  QTest::keyClicks(Named<TCTextEdit>(W(), "txt_CText"), "Hello");
+  QTest::keyClicks(&Editor(), "Hello");
   exchange.Clear();
   exchange.AnswerPhrases({{"sesame"}, {"sesame"}});
-  QTest::keyClick(Named<TCTextEdit>(W(), "txt_CText"), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+  QTest::keyClick(&Editor(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(W().EditorBytes(), WriteStrongBlock("Hello", TTypedPhrase(TTypedPhrase("SESAME")), FixedStrong()));
   EXPECT_EQ(Prompts(), QStringList({kStrongPrompt, kConfirmPrompt}));
 }
@@ -110,12 +106,12 @@ TEST_F(StrongWindowTest, TextsAndPhrasesComeBackThroughEncryptStronglyAndDecrypt
     W().SetEditorBytes(row.text);
     ASSERT_EQ(W().EditorBytes(), row.text);
     exchange.AnswerPhrases({{row.phrase}, {row.phrase}});
-    Named<QAction>(W(), "EncryptStrongly1")->trigger();
+    Item("EncryptStrongly1")->trigger();
     ASSERT_NE(W().EditorBytes().find("ShS/0200/03/0/" + std::to_string(row.text.size()) + "\r\n"),
               std::string::npos);
     exchange.Clear();
     exchange.AnswerPhrases({{row.typed}});
-    Named<QAction>(W(), "Decrypt1")->trigger();
+    Item("Decrypt1")->trigger();
     EXPECT_EQ(W().EditorBytes(), row.text);
     EXPECT_EQ(Trace(), QStringList({kModal, kBusyOn, kWaitChecking, kBusyOff, kBusyOn, kBusyOff}));
   }
@@ -171,12 +167,12 @@ TEST_F(StrongWindowTest, CancelWhileTheKeyIsDerivedChangesNothing) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     W().SetEditorBytes(row.text);
-    Named<TCTextEdit>(W(), "txt_CText")->selectAll();
+    Editor().selectAll();
     const TEditorState before = State();
     exchange.Clear();
     exchange.AnswerPhrases(row.phrases);
     exchange.AnswerWaits({false});
-    Named<QAction>(W(), row.item)->trigger();
+    Item(row.item)->trigger();
     EXPECT_EQ(Trace(), row.trace);
     EXPECT_EQ(State(), before);
     EXPECT_FALSE(exchange.BusyNow());

@@ -41,7 +41,7 @@ TEST_F(WindowTest, EditingCommandsRefuseWithTheirMessageAndChangeNothing) {
   QGuiApplication::clipboard()->setText(QStringLiteral("on the clipboard"));
   exchange.clipboardHasText = false;
   for (const Row& row : rows) {
-    window = std::make_unique<Tfrm_CText>(exchange);
+    MakeWindow();
     W().SetEditorBytes(row.text);
     const QString bytesBefore = Bytes();
     exchange.Clear();
@@ -227,7 +227,7 @@ TEST_F(WindowTest, CopyCutAndDragCarryTheSelectedCharactersAsPlainTextOnly) {
 TEST_F(WindowTest, SelectAllOnAnEmptyEditorSaysNothing) {
   Item("SelectAll1")->trigger();
   EXPECT_EQ(Bytes(), " 0 bytes");
-  EXPECT_TRUE(exchange.Trace().isEmpty());
+  ExpectNothingAsked();
 }
 
 TEST_F(WindowTest, UndoIsOneStepThatASecondUndoTakesBack) {
@@ -236,7 +236,7 @@ TEST_F(WindowTest, UndoIsOneStepThatASecondUndoTakesBack) {
   for (int i = 1; i < afterTyping.size(); ++i) {
     Item("Undo1")->trigger();
     EXPECT_EQ(Text(), afterTyping[i]) << "Undo " << i;
-    EXPECT_TRUE(Named<QPushButton>(W(), "btn_Undo")->isEnabled()) << "Undo " << i;
+    EXPECT_TRUE(Button("btn_Undo")->isEnabled()) << "Undo " << i;
     EXPECT_EQ(Bytes(), QStringLiteral(" %1 bytes").arg(afterTyping[i].size())) << "Undo " << i;
   }
 
@@ -262,7 +262,7 @@ TEST_F(WindowTest, UndoIsOneStepThatASecondUndoTakesBack) {
   exchange.AnswerMessages({mrOk});
   Item("Undo1")->trigger();
   EXPECT_EQ(exchange.Trace(), QStringList({"beep 16", kUndoMessage}));
-  EXPECT_FALSE(Named<QPushButton>(W(), "btn_Undo")->isEnabled());
+  EXPECT_FALSE(Button("btn_Undo")->isEnabled());
 }
 
 TEST_F(WindowTest, KeysInsertLineBreaksAndTabs) {

@@ -1,6 +1,7 @@
-// The fixture of the main window tests: a fresh window answered through the scripted user
-// exchange, its parts reached by their object names, and the texts of the editing commands'
-// refusals.
+// The fixture of the main window tests: the scripted user exchange, a fresh window answered
+// through it with no settings left by an earlier window of this run, its parts reached by their
+// object names, and the texts of the editing commands' refusals. The Encrypt and Decrypt, file
+// and help fixtures build on it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,9 +18,10 @@
 
 #include "tests/support/Named.h"
 #include "tests/support/ScriptedUserExchange.h"
-#include "ui/window/MainWindow.h"
+#include "ui/exchange/ProgramInfo.h"
 #include "ui/platform/Settings.h"
 #include "ui/widgets/CTextEdit.h"
+#include "ui/window/MainWindow.h"
 
 namespace shs::ui::test {
 
@@ -33,41 +35,54 @@ const QString kUndoMessage = QStringLiteral("Error [OK] No action can be undone 
 
 class WindowTest : public ::testing::Test {
  public:
-  WindowTest() {
-    // Settings that an earlier window of this run wrote must not reach this one.
-    QFile::remove(DefaultSettingsPath());
-    window = std::make_unique<Tfrm_CText>(exchange);
+  WindowTest() : WindowTest(kWindowLater) { MakeWindow(); }
+
+  // A fresh window for `program`, answered by `by` (the scripted exchange unless given), its
+  // settings file at `settingsPath` when that is set. The window before it, if any, goes first
+  // and writes its settings.
+  void MakeWindow(const TProgramInfo& program = {}) { MakeWindow(exchange, program); }
+  void MakeWindow(TUserExchange& by, const TProgramInfo& program = {}) {
+    window.reset();
+    window = std::make_unique<Tfrm_CText>(by, program);
+    if (!settingsPath.isEmpty()) window->SetSettingsPath(settingsPath);
   }
 
-  Tfrm_CText& W() { return *window; }
-  TCTextEdit& Editor() { return *Named<TCTextEdit>(*window, "txt_CText"); }
-  QAction* Item(const char* name) { return Named<QAction>(*window, name); }
+  Tfrm_CText& W() const { return *window; }
+  TCTextEdit& Editor() const { return *Named<TCTextEdit>(*window, "txt_CText"); }
+  QAction* Item(const char* name) const { return Named<QAction>(*window, name); }
+  QPushButton* Button(const char* name) const { return Named<QPushButton>(*window, name); }
   // The captions of the two status panels.
-  QString Bytes() { return Named<QLabel>(*window, "pan_Bytes")->text(); }
-  QString TextType() { return Named<QLabel>(*window, "pan_TextType")->text(); }
+  QString Bytes() const { return Named<QLabel>(*window, "pan_Bytes")->text(); }
+  QString TextType() const { return Named<QLabel>(*window, "pan_TextType")->text(); }
 
-  void ShowActive() {
-    window->show();
+  // Activates the window, which must be shown.
+  void Activate() const {
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  }
+
+  // Shows and activates the window, the focus in the editor.
+  void ShowActive() const {
+    window->show();
+    ASSERT_NO_FATAL_FAILURE(Activate());
     Editor().setFocus();
   }
 
-  void Select(int anchor, int position) {
+  void Select(int anchor, int position) const {
     QTextCursor cursor = Editor().textCursor();
     cursor.setPosition(anchor);
     cursor.setPosition(position, QTextCursor::KeepAnchor);
     Editor().setTextCursor(cursor);
   }
 
-  QString Text() { return QString::fromStdString(window->EditorBytes()); }
+  QString Text() const { return QString::fromStdString(window->EditorBytes()); }
 
   // The toolbar buttons that can be pressed, by their names without "btn_", left to right.
-  QStringList EnabledButtons() {
+  QStringList EnabledButtons() const {
     QStringList names;
     for (const char* name : {"btn_New", "btn_Open", "btn_Save", "btn_Cut", "btn_Copy", "btn_Paste",
                              "btn_SelectAll", "btn_Delete", "btn_Undo", "btn_Encrypt", "btn_Decrypt"}) {
-      if (Named<QPushButton>(W(), name)->isEnabled()) names << QString::fromLatin1(name).mid(4);
+      if (Button(name)->isEnabled()) names << QString::fromLatin1(name).mid(4);
     }
     return names;
   }
@@ -78,7 +93,19 @@ class WindowTest : public ::testing::Test {
   }
 
   TScriptedUserExchange exchange;
+  // Where the windows made from now on keep their settings; empty: the default file.
+  QString settingsPath;
   std::unique_ptr<Tfrm_CText> window;
+
+ protected:
+  // For a fixture that makes its window with MakeWindow once what it needs is ready (or not at
+  // all).
+  struct TWindowLater {};
+  static constexpr TWindowLater kWindowLater{};
+  explicit WindowTest(TWindowLater) {
+    // Settings that an earlier window of this run wrote must not reach this one.
+    QFile::remove(DefaultSettingsPath());
+  }
 };
 
 }  // namespace shs::ui::test

@@ -11,15 +11,16 @@
 #include <memory>
 #include <stdexcept>
 
+#include "WindowFixture.h"
 #include "tests/support/ModalAnswers.h"
 #include "tests/support/Named.h"
 #include "tests/support/ScriptedUserExchange.h"
 #include "tests/support/TestFiles.h"
-#include "ui/window/MainWindow.h"
 #include "ui/platform/Application.h"
 #include "ui/platform/QtUserExchange.h"
 #include "ui/platform/Settings.h"
 #include "ui/widgets/MessageDlg.h"
+#include "ui/window/MainWindow.h"
 
 namespace shs::ui {
 namespace {
@@ -27,6 +28,7 @@ namespace {
 using test::TExchangeRecord;
 using test::TScriptedUserExchange;
 using test_support::Named;
+using test_support::TopLevelNamed;
 using test_support::WhenModal;
 using test_support::WriteAll;
 
@@ -40,7 +42,9 @@ QString PathBelowAFile(const QTemporaryDir& folder, const char* name) {
   return blocker + u'/' + QLatin1String(name);
 }
 
-TEST(WindowStartUp, ArgumentsNamingNoFileGiveTheMissingFileMessage) {
+using WindowStartUp = test::WindowTest;
+
+TEST_F(WindowStartUp, ArgumentsNamingNoFileGiveTheMissingFileMessage) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   const QString base = folder.path();
@@ -55,67 +59,60 @@ TEST(WindowStartUp, ArgumentsNamingNoFileGiveTheMissingFileMessage) {
       {"a quoted name keeps its blanks", {base + "/two  blanks.txt"}, base + "/two  blanks.txt"},
       {"directory", {base}, base},
   };
+  // Whether the main window was on screen when the message came.
+  bool windowVisible = false;
+  exchange.onExchange = [&](const TExchangeRecord& record) {
+    if (record.kind != TExchangeRecord::TKind::Message) return;
+    const QWidget* main = TopLevelNamed("frm_CText");
+    windowVisible = main != nullptr && main->isVisible();
+  };
   for (const Row& row : rows) {
+    // Each row starts afresh: the window before goes, and the settings it wrote with it.
+    window.reset();
     QFile::remove(DefaultSettingsPath());
-    TScriptedUserExchange exchange;
-    Tfrm_CText window(exchange);
-    // Whether the main window was on screen when the message came.
-    bool windowVisible = false;
-    exchange.onExchange = [&](const TExchangeRecord& record) {
-      if (record.kind == TExchangeRecord::TKind::Message)
-        windowVisible = frm_CText != nullptr && frm_CText->isVisible();
-    };
+    exchange.Clear();
+    MakeWindow();
+    windowVisible = false;
     exchange.AnswerMessages({mrOk});
-    window.FormCreate(row.arguments);
+    W().FormCreate(row.arguments);
     EXPECT_EQ(exchange.Trace(),
               QStringList({"beep 16", "Error [OK] The following file does not exist.\r\r" + row.shownName}))
         << row.name;
     EXPECT_TRUE(windowVisible) << row.name;
-    EXPECT_EQ(window.EditorBytes(), "") << row.name;
-    EXPECT_EQ(Named<QLabel>(window, "pan_Bytes")->text(), " 0 bytes") << row.name;
+    EXPECT_EQ(W().EditorBytes(), "") << row.name;
+    EXPECT_EQ(Bytes(), " 0 bytes") << row.name;
   }
+  exchange.onExchange = nullptr;
 }
 
-TEST(WindowStartUp, AnExistingFileIsLoadedWithoutAQuestion) {
+TEST_F(WindowStartUp, AnExistingFileIsLoadedWithoutAQuestion) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   const QString name = folder.path() + "/two halves.txt";
-  QFile file(name);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("line one\nline two");
-  file.close();
+  ASSERT_NO_FATAL_FAILURE(WriteAll(name, "line one\nline two"));
 
-  QFile::remove(DefaultSettingsPath());
-  TScriptedUserExchange exchange;
-  Tfrm_CText window(exchange);
-  window.FormCreate({folder.path() + "/two", "halves.txt"});
-  EXPECT_TRUE(exchange.Trace().isEmpty()) << exchange.Trace().join(u'\n').toStdString();
-  EXPECT_EQ(window.EditorBytes(), "line one\r\nline two");
-  EXPECT_EQ(Named<QLabel>(window, "pan_Bytes")->text(), " 18 bytes");
-  EXPECT_FALSE(window.CanUndo());
-  EXPECT_TRUE(window.isVisible());
+  W().FormCreate({folder.path() + "/two", "halves.txt"});
+  ExpectNothingAsked();
+  EXPECT_EQ(W().EditorBytes(), "line one\r\nline two");
+  EXPECT_EQ(Bytes(), " 18 bytes");
+  EXPECT_FALSE(W().CanUndo());
+  EXPECT_TRUE(W().isVisible());
 }
 
-TEST(WindowStartUp, AFileThatCannotBeReadGoesToTheGeneralErrorBox) {
-  QFile::remove(DefaultSettingsPath());
-  TScriptedUserExchange exchange;
-  Tfrm_CText window(exchange);
+TEST_F(WindowStartUp, AFileThatCannotBeReadGoesToTheGeneralErrorBox) {
   // Opens, but every read fails.
-  window.FormCreate({"/proc/self/mem"});
+  W().FormCreate({"/proc/self/mem"});
   EXPECT_EQ(exchange.Trace(), QStringList({"general Cannot open file /proc/self/mem"}));
-  EXPECT_EQ(window.EditorBytes(), "");
-  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(W().EditorBytes(), "");
+  EXPECT_TRUE(W().isVisible());
 }
 
-TEST(WindowStartUp, NoArgumentsShowsAnEmptyWindow) {
-  QFile::remove(DefaultSettingsPath());
-  TScriptedUserExchange exchange;
-  Tfrm_CText window(exchange);
-  window.FormCreate({});
-  EXPECT_TRUE(window.isVisible());
-  EXPECT_TRUE(exchange.Trace().isEmpty());
-  EXPECT_EQ(Named<QLabel>(window, "pan_Bytes")->text(), " 0 bytes");
-  EXPECT_EQ(Named<QLabel>(window, "pan_TextType")->text(), " Normal Text");
+TEST_F(WindowStartUp, NoArgumentsShowsAnEmptyWindow) {
+  W().FormCreate({});
+  EXPECT_TRUE(W().isVisible());
+  ExpectNothingAsked();
+  EXPECT_EQ(Bytes(), " 0 bytes");
+  EXPECT_EQ(TextType(), " Normal Text");
 }
 
 TEST(WindowEnd, ClosingTheMainWindowEndsTheRunWhileAnotherWindowIsOpen) {

@@ -83,7 +83,7 @@ TEST_F(WindowTest, StatusPanelsAndButtonsFollowTheEditor) {
        " Normal Text", withText},
   };
   for (const Row& row : rows) {
-    window = std::make_unique<Tfrm_CText>(exchange);
+    MakeWindow();
     row.setup(*this);
     EXPECT_EQ(Bytes(), row.bytes) << row.name;
     EXPECT_EQ(TextType(), row.type) << row.name;
@@ -181,7 +181,7 @@ TEST_F(WindowTest, OnlyNewUndoAndSelectAllRefreshTheStatusThemselves) {
   };
   exchange.clipboardHasText = false;
   for (const Row& row : rows) {
-    window = std::make_unique<Tfrm_CText>(exchange);
+    MakeWindow();
     exchange.Clear();
     W().SetEditorBytes(row.text);
     if (!row.text.empty()) Select(0, 2);  // a selection that no event has reported yet

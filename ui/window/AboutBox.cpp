@@ -21,8 +21,6 @@ static void InitAboutResources() { Q_INIT_RESOURCE(about); }
 
 namespace shs::ui {
 
-Tfrm_About* frm_About = nullptr;
-
 namespace {
 
 // The About box's contact lines, complemented (see ComplementText).

@@ -55,7 +55,4 @@ class Tfrm_About : public QDialog {
 // are stored in this form and turned back when the box opens.
 std::string ComplementText(std::string_view text);
 
-// The box while About2Click shows it (null otherwise).
-extern Tfrm_About* frm_About;
-
 }  // namespace shs::ui

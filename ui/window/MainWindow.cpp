@@ -27,8 +27,6 @@
 
 namespace shs::ui {
 
-Tfrm_CText* frm_CText = nullptr;
-
 namespace {
 
 const QString kMarkerTextEncrypted = QStringLiteral(" Encrypted Text");
@@ -69,7 +67,6 @@ QString CommandName(QString caption) {
 Tfrm_CText::Tfrm_CText(TUserExchange& exchange, const TProgramInfo& program, TSaveTargetFactory saveTargets,
                        QWidget* parent)
     : QMainWindow(parent), fExchange(exchange), fProgram(program), fSaveTargets(std::move(saveTargets)) {
-  if (frm_CText == nullptr) frm_CText = this;
   setObjectName(QStringLiteral("frm_CText"));
   setWindowTitle(fProgram.title);
   setWindowIcon(ProgramIcon());
@@ -95,10 +92,7 @@ Tfrm_CText::Tfrm_CText(TUserExchange& exchange, const TProgramInfo& program, TSa
   txt_CText->setFocus();
 }
 
-Tfrm_CText::~Tfrm_CText() {
-  FormDestroy();
-  if (frm_CText == this) frm_CText = nullptr;
-}
+Tfrm_CText::~Tfrm_CText() { FormDestroy(); }
 
 void Tfrm_CText::CreateMenus() {
   QMenuBar* bar = menuBar();

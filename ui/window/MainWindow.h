@@ -234,7 +234,4 @@ class Tfrm_CText : public QMainWindow {
   QString fSettingsPath;
 };
 
-// The one main window of the run (null while there is none).
-extern Tfrm_CText* frm_CText;
-
 }  // namespace shs::ui

@@ -46,17 +46,11 @@ class TBusyCursor {
   bool fOn = true;
 };
 
-// A phrase dialog owned by the main window, held in frm_PWord while it lives and freed on
-// every way out of the exchange.
+// A phrase dialog owned by the main window, freed on every way out of the exchange.
 class TPhraseDialog {
  public:
   TPhraseDialog(TUserExchange& exchange, QWidget* owner, const QString& helpFile)
-      : fExchange(exchange), fDialog(std::make_unique<Tfrm_PWord>(exchange, owner, helpFile)) {
-    frm_PWord = fDialog.get();
-  }
-  ~TPhraseDialog() {
-    if (frm_PWord == fDialog.get()) frm_PWord = nullptr;
-  }
+      : fExchange(exchange), fDialog(std::make_unique<Tfrm_PWord>(exchange, owner, helpFile)) {}
   TPhraseDialog(const TPhraseDialog&) = delete;
   TPhraseDialog& operator=(const TPhraseDialog&) = delete;
 

@@ -18,11 +18,6 @@ void Tfrm_CText::HowtoUseHelp1Click() {
 
 void Tfrm_CText::About2Click() {
   auto box = std::make_unique<Tfrm_About>(this);
-  frm_About = box.get();
-  struct TForget {
-    ~TForget() { frm_About = nullptr; }
-  } forget;
-
   box->ShowProgramTexts();
 
   fExchange.ExecModal(*box);

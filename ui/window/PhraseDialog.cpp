@@ -18,8 +18,6 @@
 
 namespace shs::ui {
 
-Tfrm_PWord* frm_PWord = nullptr;
-
 namespace {
 
 // The phrase as UTF-8 in guarded memory; the UTF-8 copy Qt makes on the way is wiped at once.

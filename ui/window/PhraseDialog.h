@@ -87,7 +87,4 @@ class Tfrm_PWord : public QDialog {
   const QString fHelpFile;
 };
 
-// The dialog that a command has created and not yet freed, or nullptr.
-extern Tfrm_PWord* frm_PWord;
-
 }  // namespace shs::ui
