@@ -30,25 +30,25 @@ inline QString CollectionPath() {
 }
 
 // The contents and index models fill in worker threads after the collection is opened.
-inline ::testing::AssertionResult WaitForModels(THelpWindow& window) {
-  if (!window.ContentsReady()) {
-    QSignalSpy spy(&window, &THelpWindow::contentsReady);
+inline ::testing::AssertionResult WaitForModels(THelpWindow& help) {
+  if (!help.ContentsReady()) {
+    QSignalSpy spy(&help, &THelpWindow::contentsReady);
     spy.wait(15000);
   }
-  if (!window.IndexReady()) {
-    QSignalSpy spy(&window, &THelpWindow::indexReady);
+  if (!help.IndexReady()) {
+    QSignalSpy spy(&help, &THelpWindow::indexReady);
     spy.wait(15000);
   }
-  if (!window.ContentsReady() || !window.IndexReady())
+  if (!help.ContentsReady() || !help.IndexReady())
     return ::testing::AssertionFailure() << "models not created";
   return ::testing::AssertionSuccess();
 }
 
 // The title of the page the help window shows.
-inline QString Shown(const THelpWindow& window) { return window.Browser()->documentTitle(); }
+inline QString Shown(const THelpWindow& help) { return help.Browser()->documentTitle(); }
 
-inline QString CurrentContentsEntry(const THelpWindow& window) {
-  return window.ContentsView()->currentIndex().data().toString();
+inline QString CurrentContentsEntry(const THelpWindow& help) {
+  return help.ContentsView()->currentIndex().data().toString();
 }
 
 // A help engine for the built collection, and a scripted exchange that passes it every help
@@ -77,9 +77,9 @@ class HelpEngineTest : public WindowTest {
   }
 
   THelpWindow& Window() {
-    THelpWindow* window = engine.Window();
-    if (window == nullptr) throw std::runtime_error("no help window");
-    return *window;
+    THelpWindow* help = engine.Window();
+    if (help == nullptr) throw std::runtime_error("no help window");
+    return *help;
   }
 
   // Its help window goes with it at the end of each test.

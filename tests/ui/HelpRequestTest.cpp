@@ -48,15 +48,15 @@ TEST_F(HelpEngineTest, ShowHelpTopicShowsEachContextStringsTopicOverTheContents)
     EXPECT_EQ(requests[1].data, QStringLiteral("JumpID(\"\",\"%1\")").arg(QLatin1String(c.topic)));
     EXPECT_EQ(requests[1].owner, &owner);
 
-    THelpWindow& window = Window();
-    ASSERT_TRUE(WaitForModels(window));
-    EXPECT_EQ(Shown(window), QLatin1String(c.title));
-    EXPECT_TRUE(window.Browser()->toPlainText().contains(QLatin1String(c.prompt)));
-    EXPECT_EQ(CurrentContentsEntry(window), QLatin1String(c.title));
+    THelpWindow& help = Window();
+    ASSERT_TRUE(WaitForModels(help));
+    EXPECT_EQ(Shown(help), QLatin1String(c.title));
+    EXPECT_TRUE(help.Browser()->toPlainText().contains(QLatin1String(c.prompt)));
+    EXPECT_EQ(CurrentContentsEntry(help), QLatin1String(c.title));
     // The topic lies over the contents: Back returns to the contents page.
-    ASSERT_TRUE(window.Browser()->isBackwardAvailable());
-    window.Browser()->backward();
-    EXPECT_EQ(Shown(window), QStringLiteral("Shroudscript Help"));
+    ASSERT_TRUE(help.Browser()->isBackwardAvailable());
+    help.Browser()->backward();
+    EXPECT_EQ(Shown(help), QStringLiteral("Shroudscript Help"));
   }
 }
 

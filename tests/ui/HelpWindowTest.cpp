@@ -25,9 +25,9 @@ namespace {
 
 using namespace test;
 
-QStringList IndexEntries(const THelpWindow& window) {
+QStringList IndexEntries(const THelpWindow& help) {
   QStringList entries;
-  const QAbstractItemModel* model = window.IndexView()->model();
+  const QAbstractItemModel* model = help.IndexView()->model();
   for (int row = 0; row < model->rowCount(); ++row) entries << model->index(row, 0).data().toString();
   return entries;
 }
@@ -35,45 +35,45 @@ QStringList IndexEntries(const THelpWindow& window) {
 TEST_F(HelpEngineTest, ContentsOpensASeparateWindowAtTheContentsPage) {
   QWidget owner;
   ASSERT_TRUE(engine.Request(&owner, CollectionPath(), HELP_CONTENTS, QString()));
-  THelpWindow& window = Window();
-  ASSERT_TRUE(WaitForModels(window));
+  THelpWindow& help = Window();
+  ASSERT_TRUE(WaitForModels(help));
 
-  EXPECT_TRUE(window.isVisible());
-  EXPECT_EQ(window.parentWidget(), nullptr) << "the help window belongs to none of our windows";
-  EXPECT_FALSE(window.testAttribute(Qt::WA_QuitOnClose)) << "it must never keep the program running";
-  EXPECT_EQ(Shown(window), QStringLiteral("Shroudscript Help"));
-  EXPECT_EQ(window.Browser()->source().fileName(), QStringLiteral("index.html"));
-  EXPECT_EQ(window.Tabs()->currentIndex(), 0);
-  EXPECT_EQ(CurrentContentsEntry(window), QStringLiteral("Shroudscript Help"));
-  EXPECT_TRUE(window.Browser()->toPlainText().contains(QStringLiteral("How safe is the encryption?")));
+  EXPECT_TRUE(help.isVisible());
+  EXPECT_EQ(help.parentWidget(), nullptr) << "the help window belongs to none of our windows";
+  EXPECT_FALSE(help.testAttribute(Qt::WA_QuitOnClose)) << "it must never keep the program running";
+  EXPECT_EQ(Shown(help), QStringLiteral("Shroudscript Help"));
+  EXPECT_EQ(help.Browser()->source().fileName(), QStringLiteral("index.html"));
+  EXPECT_EQ(help.Tabs()->currentIndex(), 0);
+  EXPECT_EQ(CurrentContentsEntry(help), QStringLiteral("Shroudscript Help"));
+  EXPECT_TRUE(help.Browser()->toPlainText().contains(QStringLiteral("How safe is the encryption?")));
 
   // A second request reuses the window, which stayed open.
   ASSERT_TRUE(Request(HELP_HELPONHELP));
-  EXPECT_EQ(engine.Window(), &window);
-  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(engine.Window(), &help);
+  EXPECT_TRUE(help.isVisible());
 }
 
 TEST_F(HelpEngineTest, TheWindowOpensInsideTheScreensAvailableArea) {
   ASSERT_TRUE(Request(HELP_CONTENTS));
-  THelpWindow& window = Window();
-  ASSERT_NE(window.screen(), nullptr);
-  const QRect area = window.screen()->availableGeometry();
+  THelpWindow& help = Window();
+  ASSERT_NE(help.screen(), nullptr);
+  const QRect area = help.screen()->availableGeometry();
   const auto print = [](const QRect& r) {
     return std::to_string(r.width()) + "x" + std::to_string(r.height()) + "+" + std::to_string(r.x()) + "+" +
            std::to_string(r.y());
   };
-  EXPECT_TRUE(area.contains(window.frameGeometry())) << print(window.frameGeometry()) << " on " << print(area);
+  EXPECT_TRUE(area.contains(help.frameGeometry())) << print(help.frameGeometry()) << " on " << print(area);
   // The contents and the page still have room once the window is as small as the screen.
-  ASSERT_TRUE(WaitForModels(window));
-  EXPECT_GT(window.Browser()->viewport()->width(), 0);
-  EXPECT_TRUE(area.contains(window.frameGeometry())) << print(window.frameGeometry()) << " on " << print(area);
+  ASSERT_TRUE(WaitForModels(help));
+  EXPECT_GT(help.Browser()->viewport()->width(), 0);
+  EXPECT_TRUE(area.contains(help.frameGeometry())) << print(help.frameGeometry()) << " on " << print(area);
 }
 
 TEST_F(HelpEngineTest, TheContentsShowEveryTopicTitleInFull) {
   ASSERT_TRUE(Request(HELP_CONTENTS));
-  THelpWindow& window = Window();
-  ASSERT_TRUE(WaitForModels(window));
-  QTreeView* view = window.ContentsView();
+  THelpWindow& help = Window();
+  ASSERT_TRUE(WaitForModels(help));
+  QTreeView* view = help.ContentsView();
   view->expandAll();
   QCoreApplication::processEvents();
   // The part of the list that is on screen, inside the pane and the window.
@@ -100,19 +100,19 @@ TEST_F(HelpEngineTest, TheContentsShowEveryTopicTitleInFull) {
 
 TEST_F(HelpEngineTest, PartialKeyWithoutKeywordOpensTheIndexWithAnEmptyEntryThatFiltersAsYouType) {
   ASSERT_TRUE(Request(HELP_PARTIALKEY));
-  THelpWindow& window = Window();
-  ASSERT_TRUE(WaitForModels(window));
+  THelpWindow& help = Window();
+  ASSERT_TRUE(WaitForModels(help));
 
-  EXPECT_EQ(window.Tabs()->currentWidget(), window.IndexView()->parentWidget());
-  EXPECT_EQ(window.IndexFilter()->text(), QString());
-  const QStringList all = IndexEntries(window);
+  EXPECT_EQ(help.Tabs()->currentWidget(), help.IndexView()->parentWidget());
+  EXPECT_EQ(help.IndexFilter()->text(), QString());
+  const QStringList all = IndexEntries(help);
   for (const char* keyword :
        {"encrypting", "decrypting", "phrase, forgotten", "security", "SHS.INI", "Word Wrap",
         "strong encryption", "Encrypt Strongly", "Argon2id", "passphrase, strong", "quoted block"})
     EXPECT_TRUE(all.contains(QLatin1String(keyword))) << keyword;
 
-  QTest::keyClicks(window.IndexFilter(), QStringLiteral("PHR"));
-  const QStringList filtered = IndexEntries(window);
+  QTest::keyClicks(help.IndexFilter(), QStringLiteral("PHR"));
+  const QStringList filtered = IndexEntries(help);
   ASSERT_FALSE(filtered.isEmpty());
   EXPECT_LT(filtered.size(), all.size());
   for (const QString& entry : filtered)
@@ -120,18 +120,18 @@ TEST_F(HelpEngineTest, PartialKeyWithoutKeywordOpensTheIndexWithAnEmptyEntryThat
   EXPECT_TRUE(filtered.contains(QStringLiteral("phrase, forgotten")));
 
   // Down moves the selection from the field; Enter opens the selected keyword's topic.
-  const QModelIndex before = window.IndexView()->currentIndex();
-  QTest::keyClick(window.IndexFilter(), Qt::Key_Down);
-  EXPECT_EQ(window.IndexView()->currentIndex().row(), before.row() + 1);
-  while (window.IndexView()->currentIndex().data().toString() != QLatin1String("phrase, forgotten"))
-    QTest::keyClick(window.IndexFilter(), Qt::Key_Down);
-  QTest::keyClick(window.IndexFilter(), Qt::Key_Return);
-  EXPECT_EQ(Shown(window), QStringLiteral("The phrase, and what happens if you forget it"));
+  const QModelIndex before = help.IndexView()->currentIndex();
+  QTest::keyClick(help.IndexFilter(), Qt::Key_Down);
+  EXPECT_EQ(help.IndexView()->currentIndex().row(), before.row() + 1);
+  while (help.IndexView()->currentIndex().data().toString() != QLatin1String("phrase, forgotten"))
+    QTest::keyClick(help.IndexFilter(), Qt::Key_Down);
+  QTest::keyClick(help.IndexFilter(), Qt::Key_Return);
+  EXPECT_EQ(Shown(help), QStringLiteral("The phrase, and what happens if you forget it"));
 
   // The next search starts with an empty entry and the whole list again.
   ASSERT_TRUE(Request(HELP_PARTIALKEY));
-  EXPECT_EQ(window.IndexFilter()->text(), QString());
-  EXPECT_EQ(IndexEntries(window), all);
+  EXPECT_EQ(help.IndexFilter()->text(), QString());
+  EXPECT_EQ(IndexEntries(help), all);
 }
 
 // The page an address names, and whether it holds the anchor of the address's fragment.
@@ -157,9 +157,9 @@ void CollectContents(const QHelpContentModel& model, const QModelIndex& parent, 
 
 TEST_F(HelpEngineTest, EveryPageIsInTheContentsAndEveryLinkAndKeywordLeadsToAPageAndAnchorThatExist) {
   ASSERT_TRUE(Request(HELP_CONTENTS));
-  THelpWindow& window = Window();
-  ASSERT_TRUE(WaitForModels(window));
-  QHelpEngine& engine = *window.Engine();
+  THelpWindow& help = Window();
+  ASSERT_TRUE(WaitForModels(help));
+  QHelpEngine& engine = *help.Engine();
 
   QList<QUrl> contents;
   CollectContents(*engine.contentModel(), QModelIndex(), contents);
@@ -185,7 +185,7 @@ TEST_F(HelpEngineTest, EveryPageIsInTheContentsAndEveryLinkAndKeywordLeadsToAPag
     }
   }
 
-  for (const QString& keyword : IndexEntries(window)) {
+  for (const QString& keyword : IndexEntries(help)) {
     SCOPED_TRACE(keyword.toStdString());
     const QList<QHelpLink> documents = engine.documentsForKeyword(keyword);
     ASSERT_FALSE(documents.isEmpty());
@@ -195,11 +195,11 @@ TEST_F(HelpEngineTest, EveryPageIsInTheContentsAndEveryLinkAndKeywordLeadsToAPag
 
 TEST_F(HelpEngineTest, HelpOnHelpShowsThePageOnUsingTheHelpWindow) {
   ASSERT_TRUE(Request(HELP_HELPONHELP));
-  THelpWindow& window = Window();
-  ASSERT_TRUE(WaitForModels(window));
-  EXPECT_EQ(Shown(window), QStringLiteral("How to Use Help"));
-  EXPECT_EQ(CurrentContentsEntry(window), QStringLiteral("How to Use Help"));
-  EXPECT_TRUE(window.Browser()->toPlainText().contains(QStringLiteral("Index")));
+  THelpWindow& help = Window();
+  ASSERT_TRUE(WaitForModels(help));
+  EXPECT_EQ(Shown(help), QStringLiteral("How to Use Help"));
+  EXPECT_EQ(CurrentContentsEntry(help), QStringLiteral("How to Use Help"));
+  EXPECT_TRUE(help.Browser()->toPlainText().contains(QStringLiteral("Index")));
 }
 
 TEST_F(HelpEngineTest, RequestsThatCannotBeServedAnswerFalseAndComplainInTheHelpWindow) {
@@ -242,16 +242,16 @@ TEST_F(HelpEngineTest, RequestsThatCannotBeServedAnswerFalseAndComplainInTheHelp
     SCOPED_TRACE(c.what);
     engine.CloseWindow();
     EXPECT_FALSE(engine.Request(nullptr, c.helpFile, c.command, c.data));
-    THelpWindow* window = engine.Window();
+    THelpWindow* help = engine.Window();
     if (c.complaint.isEmpty()) {
-      EXPECT_EQ(window, nullptr);
+      EXPECT_EQ(help, nullptr);
       continue;
     }
-    ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(window->isVisible());
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
     for (const QString& word : c.complaint)
-      EXPECT_TRUE(window->Browser()->toPlainText().contains(word))
-          << window->Browser()->toPlainText().toStdString();
+      EXPECT_TRUE(help->Browser()->toPlainText().contains(word))
+          << help->Browser()->toPlainText().toStdString();
   }
 
   // After a missing file, a request for the real one opens it.
@@ -271,14 +271,14 @@ TEST(HelpWindowLifetime, CloseWindowFreesTheWindowAndTheNextRequestOpensANewOne)
 
   // Closed by the user, the window is only hidden; the next request shows it again.
   ASSERT_TRUE(engine.Request(nullptr, CollectionPath(), HELP_CONTENTS, QString()));
-  THelpWindow* window = engine.Window();
-  ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-  QTest::keyClick(window->Browser(), Qt::Key_Escape);
-  EXPECT_FALSE(window->isVisible());
+  THelpWindow* help = engine.Window();
+  ASSERT_NE(help, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+  QTest::keyClick(help->Browser(), Qt::Key_Escape);
+  EXPECT_FALSE(help->isVisible());
   ASSERT_TRUE(engine.Request(nullptr, CollectionPath(), HELP_HELPONHELP, QString()));
-  EXPECT_EQ(engine.Window(), window);
-  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(engine.Window(), help);
+  EXPECT_TRUE(help->isVisible());
 
   // The engine's end frees its window.
   QPointer<THelpWindow> last;
@@ -294,8 +294,8 @@ TEST(HelpWindowLifetime, CloseWindowFreesTheWindowAndTheNextRequestOpensANewOne)
 TEST(HelpWindowLifetime, TheEndOfTheEventLoopClosesTheHelpWindow) {
   THelpEngine engine;
   ASSERT_TRUE(engine.Request(nullptr, CollectionPath(), HELP_CONTENTS, QString()));
-  QPointer<THelpWindow> window = engine.Window();
-  ASSERT_NE(window, nullptr);
+  QPointer<THelpWindow> help = engine.Window();
+  ASSERT_NE(help, nullptr);
   // Exit and the main window's close box both end the event loop, and that alone ends the
   // program: the open help window neither keeps the loop running nor outlives it.
   QTimer::singleShot(0, qApp, &QCoreApplication::quit);
@@ -304,7 +304,7 @@ TEST(HelpWindowLifetime, TheEndOfTheEventLoopClosesTheHelpWindow) {
   QObject::connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
   guard.start(10000);
   EXPECT_EQ(QCoreApplication::exec(), 0);
-  EXPECT_EQ(window, nullptr);
+  EXPECT_EQ(help, nullptr);
   EXPECT_EQ(engine.Window(), nullptr);
 }
 
