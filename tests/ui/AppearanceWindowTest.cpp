@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTest>
 #include <string>
 #include <utility>
@@ -63,11 +61,7 @@ TEST_F(FilesWindowTest, SettingsRoundTrip) {
        "FontName=Fixedsys\nFontColor=0\nFontBold=0\nFontItalic=0\nBackColor=-2147483643\n"},
   };
   for (const Row& row : rows) {
-    Close();
-    QDir().mkpath(QFileInfo(IniPath()).path());
-    WriteAll(IniPath(), row.in);
-    Open();
-    window->ReadSettings();
+    OpenWithSettingsFile(row.in);
     Close();
     EXPECT_EQ(ReadAll(IniPath()), row.out) << row.in;
   }
@@ -112,11 +106,7 @@ TEST_F(FilesWindowTest, ChangesAreWrittenIntoTheUsersOwnLines) {
        "WordWrap=0\r\nBackColor = 255 # green"},
   };
   for (const Row& row : rows) {
-    Close();
-    QDir().mkpath(QFileInfo(IniPath()).path());
-    WriteAll(IniPath(), row.in);
-    Open();
-    window->ReadSettings();
+    OpenWithSettingsFile(row.in);
     exchange.AnswerFonts(row.fonts);
     exchange.AnswerColors(row.colors);
     Item(row.item)->trigger();
@@ -130,11 +120,8 @@ TEST_F(FilesWindowTest, ChangesAreWrittenIntoTheUsersOwnLines) {
 }
 
 TEST_F(FilesWindowTest, SettingsReachTheEditor) {
-  QDir().mkpath(QFileInfo(IniPath()).path());
-  WriteAll(IniPath(),
-           "[Shroudscript]\nFontSize=14\nFontColor=255\nFontBold=1\nFontItalic=1\nWordWrap=1\n"
-           "BackColor=0xFF00\n");
-  window->ReadSettings();
+  OpenWithSettingsFile(
+      "[Shroudscript]\nFontSize=14\nFontColor=255\nFontBold=1\nFontItalic=1\nWordWrap=1\nBackColor=0xFF00\n");
   const QFont shown = Editor().font();
   EXPECT_EQ(shown.pointSize(), 14);
   EXPECT_TRUE(shown.bold());
@@ -147,10 +134,7 @@ TEST_F(FilesWindowTest, SettingsReachTheEditor) {
   EXPECT_EQ(Editor().horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 
   // -6 leaves the background as the system window colour.
-  Close();
-  WriteAll(IniPath(), "[Shroudscript]\nBackColor=-6\n");
-  Open();
-  window->ReadSettings();
+  OpenWithSettingsFile("[Shroudscript]\nBackColor=-6\n");
   EXPECT_EQ(window->Appearance().backColor, clWindow);
   EXPECT_EQ(Editor().palette().color(QPalette::Base), ColorFromStored(clWindow));
 }

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTextCursor>
+#include <string_view>
 
 #include "WindowFixture.h"
 #include "tests/support/TestFiles.h"
@@ -38,6 +41,14 @@ class FilesWindowTest : public WindowTest {
   void Open() { MakeWindow(); }
   // Destroys the window, which writes the settings.
   void Close() { window.reset(); }
+  // A fresh window that has read `settings` as its settings file, as at a start.
+  void OpenWithSettingsFile(std::string_view settings) {
+    Close();
+    QDir().mkpath(QFileInfo(IniPath()).path());
+    WriteAll(IniPath(), settings);
+    Open();
+    window->ReadSettings();
+  }
 
   QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
   QString IniPath() const { return dir.filePath("config/SHS.INI"); }
