@@ -367,15 +367,13 @@ TEST_F(FilesWindowTest, SaveFailuresKeepTheOldFile) {
    private:
     std::unique_ptr<TSaveTarget> fInner;
   };
-  Tfrm_CText shortWriter(exchange, TProgramInfo{},
-                         [](const QString& name) { return std::make_unique<TShortTarget>(name); });
-  shortWriter.SetSettingsPath(IniPath());
-  shortWriter.SetEditorBytes("new text");
+  MakeWindow(exchange, {}, [](const QString& name) { return std::make_unique<TShortTarget>(name); });
+  W().SetEditorBytes("new text");
   exchange.fileAnswers = {Chosen(Path("old.txt"))};
-  Named<QAction>(shortWriter, "SaveFileAs1")->trigger();
+  Item("SaveFileAs1")->trigger();
   EXPECT_EQ(exchange.Trace().last(), "general Stream write error");
   EXPECT_EQ(ReadAll(Path("old.txt")), "old text\r\n");
-  EXPECT_EQ(shortWriter.EditorBytes(), "new text");
+  EXPECT_EQ(W().EditorBytes(), "new text");
 }
 
 TEST_F(FilesWindowTest, ExitAsksNothingAndTheSettingsAreWrittenAsTheWindowGoes) {

@@ -15,11 +15,13 @@
 #include <QTest>
 #include <QTextCursor>
 #include <memory>
+#include <utility>
 
 #include "tests/support/Named.h"
 #include "tests/support/ScriptedUserExchange.h"
 #include "ui/exchange/ProgramInfo.h"
 #include "ui/platform/Settings.h"
+#include "ui/platform/TextFile.h"
 #include "ui/widgets/CTextEdit.h"
 #include "ui/window/MainWindow.h"
 
@@ -37,13 +39,15 @@ class WindowTest : public ::testing::Test {
  public:
   WindowTest() : WindowTest(kWindowLater) { MakeWindow(); }
 
-  // A fresh window for `program`, answered by `by` (the scripted exchange unless given), its
-  // settings file at `settingsPath` when that is set. The window before it, if any, goes first
-  // and writes its settings.
+  // A fresh window for `program`, answered by `by` (the scripted exchange unless given), saving
+  // through `saveTargets`, its settings file at `settingsPath` when that is set. The window
+  // before it, if any, goes first and writes its settings. An exchange other than the fixture's
+  // must outlive the window: a fixture that holds one resets `window` in its destructor.
   void MakeWindow(const TProgramInfo& program = {}) { MakeWindow(exchange, program); }
-  void MakeWindow(TUserExchange& by, const TProgramInfo& program = {}) {
+  void MakeWindow(TUserExchange& by, const TProgramInfo& program = {},
+                  TSaveTargetFactory saveTargets = MakeAtomicSaveTarget) {
     window.reset();
-    window = std::make_unique<Tfrm_CText>(by, program);
+    window = std::make_unique<Tfrm_CText>(by, program, std::move(saveTargets));
     if (!settingsPath.isEmpty()) window->SetSettingsPath(settingsPath);
   }
 

@@ -115,11 +115,15 @@ TEST_F(WindowStartUp, NoArgumentsShowsAnEmptyWindow) {
   EXPECT_EQ(TextType(), " Normal Text");
 }
 
-TEST(WindowEnd, ClosingTheMainWindowEndsTheRunWhileAnotherWindowIsOpen) {
-  QFile::remove(DefaultSettingsPath());
-  TScriptedUserExchange exchange;
-  auto window = std::make_unique<Tfrm_CText>(exchange);
-  window->FormCreate({});
+// The window's end, also with the real exchange, which the fixture's window must not outlive.
+class WindowEnd : public test::WindowTest {
+ protected:
+  ~WindowEnd() override { window.reset(); }
+  TQtUserExchange realExchange;  // the real general error box
+};
+
+TEST_F(WindowEnd, ClosingTheMainWindowEndsTheRunWhileAnotherWindowIsOpen) {
+  W().FormCreate({});
   QWidget otherWindow;  // like the help window: top-level and of no window of ours
   otherWindow.show();
   bool endedByTheTimeout = false;
@@ -137,17 +141,16 @@ TEST(WindowEnd, ClosingTheMainWindowEndsTheRunWhileAnotherWindowIsOpen) {
   QCoreApplication::removePostedEvents(nullptr, QEvent::Quit);
   window.reset();
   // Nothing was asked about the text, and the settings were written as the window went.
-  EXPECT_TRUE(exchange.Trace().isEmpty()) << exchange.Trace().join(u'\n').toStdString();
+  ExpectNothingAsked();
   EXPECT_TRUE(QFile::exists(DefaultSettingsPath()));
 }
 
-TEST(WindowEnd, ARefusedSettingsWriteAfterTheLoopEndedStaysUpUntilAnswered) {
+TEST_F(WindowEnd, ARefusedSettingsWriteAfterTheLoopEndedStaysUpUntilAnswered) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
-  TQtUserExchange exchange;  // the real general error box
-  auto window = std::make_unique<Tfrm_CText>(exchange);
-  window->SetSettingsPath(PathBelowAFile(folder, "SHS.INI"));
-  window->show();
+  MakeWindow(realExchange);
+  W().SetSettingsPath(PathBelowAFile(folder, "SHS.INI"));
+  W().show();
   QTimer::singleShot(0, window.get(), [&] { window->close(); });
   ASSERT_EQ(QCoreApplication::exec(), 0);
 
@@ -193,24 +196,24 @@ TEST(GeneralError, AFailureEscapingAnEventHandlerIsShownAndTheProgramGoesOn) {
   EXPECT_EQ(thrower.handled, 1);
 }
 
-TEST(GeneralError, AFailureInAMenuCommandIsShownAndTheWindowGoesOn) {
+// The general error box for a command of the window.
+using GeneralErrorInTheWindow = test::WindowTest;
+
+TEST_F(GeneralErrorInTheWindow, AFailureInAMenuCommandIsShownAndTheWindowGoesOn) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   const QString target = PathBelowAFile(folder, "saved.txt");
 
-  QFile::remove(DefaultSettingsPath());
-  TScriptedUserExchange exchange;
-  Tfrm_CText window(exchange);
-  window.SetEditorBytes("keep me");
+  W().SetEditorBytes("keep me");
   exchange.fileAnswers.push_back({true, target, 1});
-  Named<QAction>(window, "SaveFileAs1")->trigger();
+  Item("SaveFileAs1")->trigger();
   EXPECT_EQ(exchange.Trace(), QStringList({"file Save File", "general Cannot create file " + target}));
-  EXPECT_EQ(window.EditorBytes(), "keep me");
+  EXPECT_EQ(W().EditorBytes(), "keep me");
 
   // The window still answers its commands.
   exchange.Clear();
-  Named<QAction>(window, "SelectAll1")->trigger();
-  EXPECT_EQ(Named<QLabel>(window, "pan_Bytes")->text(), " 7 bytes, 7 bytes selected");
+  Item("SelectAll1")->trigger();
+  EXPECT_EQ(Bytes(), " 7 bytes, 7 bytes selected");
 }
 
 }  // namespace
