@@ -20,8 +20,11 @@ configure: deps
 build: configure
 	cmake --build build -j $(JOBS)
 
-run: build
-	@if [ -x build/shroudscript ]; then ./build/shroudscript; else ./build/shs --help; fi
+# Builds only the two programs (the tests and benchmarks wait for make test and make bench).
+run: configure
+	@echo "Building the editor and shs only; make test builds and runs the rest."
+	cmake --build build -j $(JOBS) --target shroudscript shs
+	./build/shroudscript
 
 test: test-main test-package test-sanitize test-fuzz test-web
 
@@ -69,7 +72,9 @@ bench-web: build web
 	node web/bench/strong-decrypt.js
 
 bench: build
-	@for b in build/bench/*; do [ -x "$$b" ] && "$$b"; done
+	@set -e; for b in build/bench/bench_*; do \
+	  if [ -f "$$b" ] && [ -x "$$b" ]; then echo "== $$b"; "$$b"; fi; \
+	done
 
 clean:
 	rm -rf build build-sanitize build-fuzz
