@@ -162,8 +162,10 @@ TOptions ParseArguments(const std::vector<std::string>& args) {
   if (positional.size() > 2) throw UsageError("Only one FILE can be given.");
   if (options.strong && options.command == TCommand::Check)
     throw UsageError("The option --strong goes with encrypt and decrypt only.");
+  if (options.phraseFile && options.command == TCommand::Check)
+    throw UsageError("The option --phrase-file goes with encrypt and decrypt only.");
   if (positional.size() == 2) options.file = positional[1];
-  if (options.command != TCommand::Check && options.phraseFile && NamesStandardInput(*options.phraseFile) &&
+  if (options.phraseFile && NamesStandardInput(*options.phraseFile) &&
       NamesStandardInput(options.file)) {
     throw TStop(kExitFailure, kInputClash);
   }

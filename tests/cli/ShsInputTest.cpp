@@ -65,7 +65,6 @@ TEST_F(ShsCommandTest, PhraseAndTextCannotBothComeFromStandardInput) {
        "Hello",
        "",
        kExitDone},
-      {"check reads no phrase", {"check", "--phrase-file", "-"}, HelloBlock(2), "", "", kExitDone},
   };
   fFolder.Write("protected.shs", EncryptWith("Hello", "secret"));
   ExpectRows(rows);
