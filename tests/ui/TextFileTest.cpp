@@ -19,12 +19,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestFiles.h"
 #include "ui/platform/TextFile.h"
 
 namespace shs::ui {
 namespace {
 
+using test_support::InChildProcess;
 using test_support::ReadAll;
 using test_support::WriteAll;
 
@@ -186,31 +188,6 @@ TEST_F(TextFileTest, FailedWriteKeepsTheOldFile) {
 bool DropToNobody() {
   constexpr uid_t kNobody = 65534;
   return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
-}
-
-// Runs `act` in a child process (which an alarm ends should it never finish) and returns
-// what it returned, or a text in angle brackets saying what went wrong.
-std::string InChildProcess(const std::function<std::string()>& act) {
-  int channel[2];
-  if (::pipe(channel) != 0) return "<no pipe>";
-  const pid_t child = ::fork();
-  if (child < 0) return "<no child process>";
-  if (child == 0) {
-    ::close(channel[0]);
-    ::alarm(30);
-    const std::string result = act();
-    if (::write(channel[1], result.data(), result.size()) < 0) ::_exit(1);
-    ::_exit(0);
-  }
-  ::close(channel[1]);
-  std::string result;
-  char chunk[256];
-  for (ssize_t got; (got = ::read(channel[0], chunk, sizeof chunk)) > 0;) result.append(chunk, got);
-  ::close(channel[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "<the child process failed>";
-  return result;
 }
 
 // Runs `act` with the rights of a user who may not add files to a read-only folder: this
