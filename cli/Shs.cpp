@@ -259,20 +259,16 @@ TSecretBytes PhraseText(const TSecretBytes& bytes) {
 // at its very start; the bytes go straight into guarded memory.
 TSecretBytes ReadPhraseLine(const TContext& c, const std::string& path) {
   TSecretBytes bytes(kMaxPhraseLineBytes);
-  bool ended = false;
-  auto take = [&](std::string_view piece) {
-    for (char ch : piece) {
-      if (ended || ch == '\n' || ch == '\r') {
-        ended = true;
-        return;
-      }
-      if (bytes.Size() < bytes.Room()) bytes.Append(ch);
-    }
-  };
   if (NamesStandardInput(path)) {
+    // Byte by byte out of the stream's own buffer (guarded in the program, see FdInput.h): the
+    // phrase passes through no other memory, and reading stops at the line's end.
     ReadChecked(c.in, [&] {
-      char ch = 0;
-      while (!ended && bytes.Size() < bytes.Room() && c.in.get(ch)) take(std::string_view(&ch, 1));
+      std::streambuf& input = *c.in.rdbuf();
+      while (bytes.Size() < bytes.Room()) {
+        const std::streambuf::int_type ch = input.sbumpc();
+        if (ch == std::streambuf::traits_type::eof() || ch == '\n' || ch == '\r') break;
+        bytes.Append(std::streambuf::traits_type::to_char_type(ch));
+      }
     });
   } else {
     ReadFileInto(path, kMaxPhraseLineBytes, bytes);
