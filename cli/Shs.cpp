@@ -235,7 +235,8 @@ std::string ReadFile(const std::string& path, std::size_t limit) {
 void ReadFileInto(const std::string& path, std::size_t limit, TSecretBytes& bytes) {
   TSecretBytes buffer(4096);
   buffer.Resize(buffer.Room());
-  ReadFileWith(path, std::min(limit, bytes.Room() - bytes.Size()), std::span<char>(buffer.Data(), buffer.Size()),
+  ReadFileWith(path, std::min(limit, bytes.Room() - bytes.Size()),
+               std::span<char>(buffer.Data(), buffer.Size()),
                [&bytes](std::string_view piece) { bytes.Append(piece); });
 }
 
@@ -249,8 +250,9 @@ TSecretBytes PhraseText(const TSecretBytes& bytes) {
   if (IsValidUtf8(bytes.View())) return TSecretBytes(bytes.View());
   TSecretBytes text(3 * bytes.Size());
   for (unsigned char byte : bytes.View()) {
-    char encoded[4];
-    text.Append(std::string_view(encoded, Cp1252ByteToUtf8(byte, encoded)));
+    const std::size_t at = text.Size();
+    text.Resize(at + 3);
+    text.Resize(at + Cp1252ByteToUtf8(byte, text.Data() + at));
   }
   return text;
 }
@@ -284,7 +286,8 @@ TSecretBytes ReadPhraseLine(const TContext& c, const std::string& path) {
 // with it could never be opened there.
 TSecretBytes ReadPhraseFile(const TContext& c, const std::string& path) {
   TSecretBytes phrase = PhraseText(ReadPhraseLine(c, path));
-  if (PhraseHoldsRefusedCharacter(phrase.View())) throw TStop(kExitFailure, msg::kPhraseRefusedCharacter);
+  if (PhraseHoldsRefusedCharacter(TTypedPhrase(phrase.View())))
+    throw TStop(kExitFailure, msg::kPhraseRefusedCharacter);
   return phrase;
 }
 
@@ -316,17 +319,18 @@ TSecretBytes AskNewPhrase(TContext& c, bool strong) {
 // terminal.
 void OpenWithPhrase(TContext& c, TBlockReading& reading, const std::optional<TSecretBytes>& filePhrase) {
   if (filePhrase) {
-    if (!PhraseFits(filePhrase->View())) throw TStop(kExitRefused, msg::kPhraseTooLong);
-    if (const auto mismatch = reading.TryPhrase(filePhrase->View())) throw TStop(kExitRefused, *mismatch);
+    if (!PhraseFits(TTypedPhrase(filePhrase->View()))) throw TStop(kExitRefused, msg::kPhraseTooLong);
+    if (const auto mismatch = reading.TryPhrase(TTypedPhrase(filePhrase->View())))
+      throw TStop(kExitRefused, *mismatch);
     return;
   }
   if (!c.phrases.CanAsk()) throw TStop(kExitFailure, kNoTerminal);
   for (int attempt = 1;; ++attempt) {
     const TSecretBytes phrase = AskOrStop(c, msg::kPromptDecrypt);
     std::string_view problem;
-    if (const auto refusal = CheckPhrase(phrase.View())) {
+    if (const auto refusal = CheckPhrase(TTypedPhrase(phrase.View()))) {
       problem = *refusal;
-    } else if (const auto mismatch = reading.TryPhrase(phrase.View())) {
+    } else if (const auto mismatch = reading.TryPhrase(TTypedPhrase(phrase.View()))) {
       problem = *mismatch;
     } else {
       return;

@@ -59,7 +59,9 @@ class TSecretPool {
   }
 
  private:
-  static std::size_t PieceSize(std::size_t bytes) { return std::bit_ceil(bytes < kSmallest ? kSmallest : bytes); }
+  static std::size_t PieceSize(std::size_t bytes) {
+    return std::bit_ceil(bytes < kSmallest ? kSmallest : bytes);
+  }
   static std::size_t ClassOf(std::size_t size) {
     return static_cast<std::size_t>(std::countr_zero(size) - std::countr_zero(kSmallest));
   }
@@ -74,12 +76,11 @@ static_assert(TSecretPool::kLargest == TSecretPool::kSmallest << 8);
 
 }  // namespace
 
-void WipeBytes(void* bytes, std::size_t size) noexcept { platform::Wipe(bytes, size); }
-
 namespace detail {
 
 TSecretRoom::TSecretRoom(std::size_t bytes) : fBytes(bytes == 0 ? 1 : bytes) {
-  fData = TSecretPool::Pooled(fBytes) ? TSecretPool::Instance().Take(fBytes) : platform::SecretAllocate(fBytes);
+  fData =
+      TSecretPool::Pooled(fBytes) ? TSecretPool::Instance().Take(fBytes) : platform::SecretAllocate(fBytes);
 }
 
 TSecretRoom::~TSecretRoom() {
