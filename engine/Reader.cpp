@@ -125,7 +125,8 @@ struct TBlockReading::TImpl {
       needsPhrase = params.phraseLength > 0;
       return;
     }
-    if (!detail::IsStrongBlock(params, lines.firstDataLine, limits)) return Refuse(msg::MethodTooHigh(params.version));
+    if (!detail::IsStrongBlock(params, lines.firstDataLine, limits))
+      return Refuse(msg::MethodTooHigh(params.version));
     strong = true;
     if (params.phraseLength != 0 || params.textLength < 1) return Refuse(msg::kParameterLineNotValid);
     strongData = detail::ReadStrongData(lines.dataLines, params, limits);
@@ -162,7 +163,7 @@ bool TBlockReading::TriesPhraseSlowly() const { return fImpl->strong; }
 
 bool TBlockReading::IsStrong() const { return fImpl->strong; }
 
-std::optional<std::string_view> TBlockReading::TryPhrase(std::string_view typed) {
+std::optional<std::string_view> TBlockReading::TryPhrase(TTypedPhrase typed) {
   TImpl& r = *fImpl;
   if (!NeedsPhrase()) throw std::logic_error("TryPhrase: the block needs no phrase");
   if (r.strong) {

@@ -96,10 +96,10 @@ TOutcome ReadAsTheCommandsDo(std::string_view input, std::string_view phraseSour
   if (reading.NeedsPhrase()) {
     // The first line as the phrase typed, within the phrase field's limits.
     const std::vector<std::string_view> phraseLines = SplitLines(phraseSource);
-    const std::string typed =
-        TruncatePhraseToFit(phraseLines.empty() ? std::string_view() : phraseLines[0].substr(0, 256));
-    SHS_FUZZ_CHECK(PhraseFits(typed));
-    const std::optional<std::string_view> mismatch = reading.TryPhrase(typed);
+    const TSecretBytes typed = TruncatePhraseToFit(
+        TTypedPhrase(phraseLines.empty() ? std::string_view() : phraseLines[0].substr(0, 256)));
+    SHS_FUZZ_CHECK(PhraseFits(TTypedPhrase(typed.View())));
+    const std::optional<std::string_view> mismatch = reading.TryPhrase(TTypedPhrase(typed.View()));
     SHS_FUZZ_CHECK(reading.NeedsPhrase() == mismatch.has_value());
     if (mismatch) {
       outcome.mismatch = std::string(*mismatch);
@@ -173,7 +173,7 @@ void DecodeEverySlice(std::string_view input) {
 DecodedText ReadBack(std::string_view block, std::string_view phrase) {
   TBlockReading reading(block, kCheapLimits);
   SHS_FUZZ_CHECK(!reading.Refusal());
-  if (reading.NeedsPhrase()) SHS_FUZZ_CHECK(!reading.TryPhrase(phrase));
+  if (reading.NeedsPhrase()) SHS_FUZZ_CHECK(!reading.TryPhrase(TTypedPhrase(phrase)));
   return reading.Finish();
 }
 
@@ -181,13 +181,15 @@ DecodedText ReadBack(std::string_view block, std::string_view phrase) {
 void RoundTrip(std::string_view input) {
   if (input.empty() || input.size() > kMaxTextBytes) return;
   const int method = static_cast<unsigned char>(input[0]) % 3;
-  const std::string typed = TruncatePhraseToFit(
-      DecodeTextBytes(input.substr(0, static_cast<unsigned char>(input.back()) % (kMaxPhraseBytes + 1))));
+  const std::string typed(
+      TruncatePhraseToFit(TTypedPhrase(DecodeTextBytes(input.substr(
+                              0, static_cast<unsigned char>(input.back()) % (kMaxPhraseBytes + 1)))))
+          .View());
   // Written as Encrypt writes it when Encrypt would; the older methods, and phrases that no
   // front end takes, by the byte-level writer, since blocks with them are still read.
   const bool asEncrypt = method == kWriteMethod && !CheckNewPhrase(TTypedPhrase(typed), false);
   const std::string block = asEncrypt ? EncryptText(input, TTypedPhrase(typed))
-                                      : WriteBlock(input, PhraseBlockBytes(typed), method);
+                                      : WriteBlock(input, PhraseBlockBytes(TTypedPhrase(typed)), method);
   SHS_FUZZ_CHECK(TextHoldsBlock(block));
   const DecodedText decoded = ReadBack(block, typed);
   SHS_FUZZ_CHECK(decoded.outcome == DecodeOutcome::Complete);
@@ -201,7 +203,8 @@ void RoundTrip(std::string_view input) {
 void StrongRoundTrip(std::string_view input) {
   if (input.size() < 2 || input.size() > kMaxTextBytes || static_cast<unsigned char>(input[1]) != 0x53)
     return;
-  const std::string phrase = TruncatePhraseToFit(DecodeTextBytes(input.substr(0, 1 + input.back() % 45)));
+  const std::string phrase(
+      TruncatePhraseToFit(TTypedPhrase(DecodeTextBytes(input.substr(0, 1 + input.back() % 45)))).View());
   if (phrase.empty()) return;
   TEncryptOptions options;
   options.strong = true;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Block.h"
+#include "engine/Phrase.h"
 #include "engine/Reader.h"
 #include "engine/Strong.h"
 #include "engine/internal/GroupCodec.h"
@@ -90,12 +91,13 @@ struct TStrongData {
 
 // Reads and checks the data of a strong block, in this order: the groups, the CRC over every byte
 // they carry, the first group's scheme and cost, the padding.
-TStrongData ReadStrongData(std::string_view dataLines, const BlockParameters& params, const TReadLimits& limits);
+TStrongData ReadStrongData(std::string_view dataLines, const BlockParameters& params,
+                           const TReadLimits& limits);
 
-// The text sealed in `data` when `phraseUtf8` opens it, else nullopt. The associated data is
+// The text sealed in `data` when `phrase` opens it, else nullopt. The associated data is
 // made from the parameter line's fields, never from its characters as found. Throws EngineError
 // when the key derivation cannot get its memory.
 std::optional<std::string> OpenStrongData(const BlockParameters& params, const TStrongData& data,
-                                          std::string_view phraseUtf8);
+                                          TTypedPhrase phrase);
 
 }  // namespace shs::detail

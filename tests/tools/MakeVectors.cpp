@@ -154,7 +154,7 @@ Json Block(std::string_view name, int method, std::string_view text, std::string
   row["method"] = method;
   PutText(row, text);
   row["phrase"] = phrase;
-  row["block"] = WriteBlock(text, PhraseBlockBytes(phrase), method);
+  row["block"] = WriteBlock(text, PhraseBlockBytes(TTypedPhrase(phrase)), method);
   return row;
 }
 
@@ -312,8 +312,8 @@ Json Phrases() {
 Json Readings() {
   Json rows = Json::array();
   const std::string hello = HelloBlock(2);
-  const std::string sesame = WriteBlock("Hello", PhraseBlockBytes("sesame"), 2);
-  const std::string cafe = WriteBlock("Hello", PhraseBlockBytes("café"), 2);
+  const std::string sesame = WriteBlock("Hello", PhraseBlockBytes(TTypedPhrase("sesame")), 2);
+  const std::string cafe = WriteBlock("Hello", PhraseBlockBytes(TTypedPhrase("café")), 2);
   const std::string long49 = WriteBlock(Repeat("abcdefghijklmnop", 3) + "q", TPhraseBytes(), 2);
   const std::string strong = WriteStrongBlock("Hello", TTypedPhrase("SECRET"), FixedStrong());
 

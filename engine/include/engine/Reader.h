@@ -30,6 +30,7 @@
 #include <string_view>
 
 #include "engine/Block.h"
+#include "engine/Phrase.h"
 
 namespace shs {
 
@@ -76,7 +77,7 @@ class TBlockReading {
   // EngineError when the key derivation cannot get its memory: that is a failure, never a
   // wrong phrase. Requires NeedsPhrase() (else throws std::logic_error). The reading may be
   // tried on another thread than the one that made it, one call at a time.
-  [[nodiscard]] std::optional<std::string_view> TryPhrase(std::string_view typed);
+  [[nodiscard]] std::optional<std::string_view> TryPhrase(TTypedPhrase typed);
 
   // The text. Requires no refusal and no phrase still needed (else throws std::logic_error).
   // Throws EngineError when a check sum of a hand-made block of method 0 or 1 overflows.
