@@ -96,6 +96,68 @@ std::string FormatVersion(std::int32_t versionField) {
 
 namespace detail {
 
+namespace {
+
+bool IsQuoteOrBlank(char c) { return c == ' ' || c == '\t' || c == '>'; }
+
+// A data line's characters without the blanks, tabs and ">" before and after them.
+std::string_view DataCharacters(std::string_view line) {
+  while (!line.empty() && IsQuoteOrBlank(line.front())) line.remove_prefix(1);
+  while (!line.empty() && IsQuoteOrBlank(line.back())) line.remove_suffix(1);
+  return line;
+}
+
+// The characters of the data lines of `groups` groups as a writer lays them out: four a group,
+// and one "C" for every line of up to 16 groups.
+std::int64_t WrittenCharacters(std::int64_t groups) {
+  return groups <= 0 ? 0 : 4 * groups + (groups + kGroupsPerLine - 1) / kGroupsPerLine;
+}
+
+}  // namespace
+
+bool IsEmptyDataLine(std::string_view line) { return DataCharacters(line).empty(); }
+
+std::int64_t WrittenGroupCount(const BlockParameters& params) {
+  if (IsReadWithKeystream(params.method))
+    return GroupCount(params.phraseLength) + GroupCount(params.textLength);
+  return GroupCount(std::int64_t{params.textLength} + std::int64_t{kStrongOverheadBytes});
+}
+
+std::optional<std::string> DataLinesToRead(std::string_view dataLines, std::int64_t groups) {
+  // Characters counted two ways: every character of the lines that are not empty; and the
+  // characters of the lines without the blanks, tabs and ">" before and after them.
+  std::int64_t all = 0;
+  std::int64_t bare = 0;
+  bool anyEmpty = false;
+  ForEachLine(dataLines, [&](std::string_view line, bool) {
+    all += static_cast<std::int64_t>(line.size());
+    bare += static_cast<std::int64_t>(DataCharacters(line).size());
+    anyEmpty = anyEmpty || IsEmptyDataLine(line);
+  });
+
+  const std::int64_t written = WrittenCharacters(groups);
+  if (written > 0 && (all == written || bare == written)) {
+    const bool whole = all == written;
+    std::string joined;
+    joined.reserve(static_cast<std::size_t>(written));
+    ForEachLine(dataLines,
+                [&](std::string_view line, bool) { joined.append(whole ? line : DataCharacters(line)); });
+    std::string lines;
+    lines.reserve(joined.size() + (joined.size() / kDataLineLength + 1) * kCrLf.size());
+    for (std::size_t at = 0; at < joined.size(); at += kDataLineLength) {
+      lines.append(std::string_view(joined).substr(at, kDataLineLength)).append(kCrLf);
+    }
+    return lines;
+  }
+  if (!anyEmpty) return std::nullopt;
+  std::string lines;
+  lines.reserve(dataLines.size());
+  ForEachLine(dataLines, [&](std::string_view line, bool) {
+    if (!IsEmptyDataLine(line)) lines.append(line).append(kCrLf);
+  });
+  return lines;
+}
+
 std::optional<TSecretBytes> VerifyPhrase(const BlockParameters& params, std::string_view phraseLine,
                                          const std::vector<TSecretBytes>& candidates) {
   if (params.phraseLength <= 0) return TSecretBytes();
@@ -117,7 +179,8 @@ std::optional<TSecretBytes> VerifyPhrase(const BlockParameters& params, std::str
           DecodeGroup(phraseLine.substr(static_cast<std::size_t>(column - 1), 4), params.method);
       for (std::uint8_t b : bytes) decoded.Append(static_cast<char>(b ^ keystream.NextByte()));
     }
-    if (complete && decoded.View().substr(0, length) == candidate.View()) return TSecretBytes(candidate.View());
+    if (complete && decoded.View().substr(0, length) == candidate.View())
+      return TSecretBytes(candidate.View());
   }
   return std::nullopt;
 }

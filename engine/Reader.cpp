@@ -101,7 +101,8 @@ std::optional<TBlockLines> FindBlockLines(std::string_view text, std::string* qu
 }  // namespace
 
 struct TBlockReading::TImpl {
-  std::string unquoted;  // the lines of a quoted block without their prefix; the views below may point here
+  std::string unquoted;   // the lines of a quoted block without their prefix; the views below may point here
+  std::string dataLines;  // the data lines as read, when they differ from the lines as they stand
   TBlockLines lines;
   BlockParameters params;
   std::optional<std::string> refusal;
@@ -113,6 +114,18 @@ struct TBlockReading::TImpl {
 
   void Refuse(std::string_view message) { refusal = std::string(message); }
 
+  // Points the data lines at what the reader reads: without empty lines, and cut again as
+  // written when a mail client moved their breaks.
+  void ReadDataLinesAsWritten() {
+    std::optional<std::string> toRead =
+        detail::DataLinesToRead(lines.dataLines, detail::WrittenGroupCount(params));
+    if (!toRead) return;
+    dataLines = std::move(*toRead);
+    lines.dataLines = dataLines;
+    TLineCursor cursor(lines.dataLines);
+    if (!cursor.Next(lines.firstDataLine)) lines.firstDataLine = lines.checkLine;
+  }
+
   void Open(std::string_view text, const TReadLimits& limits) {
     if (text.empty()) return Refuse(msg::kNoTextToDecrypt);
     const std::optional<TBlockLines> found = FindBlockLines(text, &unquoted);
@@ -121,11 +134,13 @@ struct TBlockReading::TImpl {
     const std::optional<BlockParameters> parsed = ParseParameterLine(lines.parameterLine, lines.checkLine);
     if (!parsed) return Refuse(msg::kParameterLineNotValid);
     params = *parsed;
+    ReadDataLinesAsWritten();
     if (detail::IsReadWithKeystream(params.method)) {
       needsPhrase = params.phraseLength > 0;
       return;
     }
-    if (!detail::IsStrongBlock(params, lines.firstDataLine, limits)) return Refuse(msg::MethodTooHigh(params.version));
+    if (!detail::IsStrongBlock(params, lines.firstDataLine, limits))
+      return Refuse(msg::MethodTooHigh(params.version));
     strong = true;
     if (params.phraseLength != 0 || params.textLength < 1) return Refuse(msg::kParameterLineNotValid);
     strongData = detail::ReadStrongData(lines.dataLines, params, limits);

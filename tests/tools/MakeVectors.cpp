@@ -140,12 +140,6 @@ std::string EachLineEndingWith(std::string_view text, std::string_view suffix) {
   return CrLfLines(lines);
 }
 
-std::string WithLineBreaks(std::string_view text, std::string_view lineBreak) {
-  std::string out;
-  for (std::string_view line : SplitLines(text)) (out += line) += lineBreak;
-  return out;
-}
-
 // --- The tables --------------------------------------------------------------------------------
 
 Json Block(std::string_view name, int method, std::string_view text, std::string_view phrase) {
