@@ -477,6 +477,33 @@ Json Readings() {
   } else {
     throw std::logic_error("no group of the counting block can be spelt another way");
   }
+
+  // Line breaks moved by a mail client: every character kept, the lines cut, re-wrapped, joined
+  // or their ends doubled. The data lines hold exactly the characters the writer made, so they
+  // are joined and cut again every 65 characters, and the block opens to its text.
+  const std::string letter =
+      "Dear Bob,\r\nthe key is under the mat, the code of the gate is the year we met, and the dog "
+      "knows you.\r\nAlice";
+  struct TMethodBlock {
+    const char* name;
+    std::string block;
+    const char* phrase;
+  };
+  const TMethodBlock methodBlocks[] = {
+      {"method 0", WriteBlock(letter, TPhraseBytes(), 0), ""},
+      {"method 0, phrase sesame", WriteBlock(letter, PhraseBlockBytes("sesame"), 0), "sesame"},
+      {"method 1", WriteBlock(letter, TPhraseBytes(), 1), ""},
+      {"method 1, phrase sesame", WriteBlock(letter, PhraseBlockBytes("sesame"), 1), "sesame"},
+      {"method 2", WriteBlock(letter, TPhraseBytes(), 2), ""},
+      {"method 2, phrase sesame", WriteBlock(letter, PhraseBlockBytes("sesame"), 2), "sesame"},
+      {"strong, phrase SECRET", WriteStrongBlock(letter, TTypedPhrase("SECRET"), FixedStrong()), "SECRET"},
+  };
+  for (const TLineBreakTransport& transport : LineBreakTransports()) {
+    for (const TMethodBlock& method : methodBlocks) {
+      rows.push_back(Opens(std::string(method.name) + ": " + transport.name, transport.carry(method.block),
+                           letter, method.phrase));
+    }
+  }
   return rows;
 }
 
