@@ -498,6 +498,14 @@ Json Readings() {
       {"method 2, phrase sesame", WriteBlock(letter, PhraseBlockBytes("sesame"), 2), "sesame"},
       {"strong, phrase SECRET", WriteStrongBlock(letter, TTypedPhrase("SECRET"), FixedStrong()), "SECRET"},
   };
+  // The worked example of FORMAT.md: 64 + 1 + 5 characters are the 70 the writer made; with the
+  // "W" lost they are 69, read as they stand, and the first line is too short for its 16th group.
+  const std::string rewrapped49 = Rewrapped(long49, 64);
+  rows.push_back(Opens("49 bytes re-wrapped at 64: 70 characters, cut again every 65", rewrapped49,
+                       Repeat("abcdefghijklmnop", 3) + "q"));
+  rows.push_back(Warns("49 bytes re-wrapped at 64, the continuation lost: read as it stands",
+                       WithoutLine(rewrapped49, 4), Repeat("abcdefghijklmnop", 3).substr(0, 45),
+                       texts::kTerminated));
   for (const TLineBreakTransport& transport : LineBreakTransports()) {
     for (const TMethodBlock& method : methodBlocks) {
       rows.push_back(Opens(std::string(method.name) + ": " + transport.name, transport.carry(method.block),
