@@ -124,29 +124,41 @@ std::int64_t WrittenGroupCount(const BlockParameters& params) {
 }
 
 std::optional<std::string> DataLinesToRead(std::string_view dataLines, std::int64_t groups) {
-  // Characters counted two ways: every character of the lines that are not empty; and the
-  // characters of the lines without the blanks, tabs and ">" before and after them.
-  std::int64_t all = 0;
+  // The characters counted two ways: every one, and those left without the blanks, tabs and ">"
+  // at the start and end of each line. The lines stand as written when every one but the last
+  // is 65 characters long and none is longer.
+  std::int64_t whole = 0;
   std::int64_t bare = 0;
   bool anyEmpty = false;
+  bool asWritten = true;
+  std::size_t previousLength = kDataLineLength;
   ForEachLine(dataLines, [&](std::string_view line, bool) {
-    all += static_cast<std::int64_t>(line.size());
+    whole += static_cast<std::int64_t>(line.size());
     bare += static_cast<std::int64_t>(DataCharacters(line).size());
     anyEmpty = anyEmpty || IsEmptyDataLine(line);
+    asWritten = asWritten && previousLength == kDataLineLength && line.size() <= kDataLineLength;
+    previousLength = line.size();
   });
 
   const std::int64_t written = WrittenCharacters(groups);
-  if (written > 0 && (all == written || bare == written)) {
-    const bool whole = all == written;
-    std::string joined;
-    joined.reserve(static_cast<std::size_t>(written));
-    ForEachLine(dataLines,
-                [&](std::string_view line, bool) { joined.append(whole ? line : DataCharacters(line)); });
+  const bool countedWhole = written > 0 && whole == written;
+  if (countedWhole && asWritten && !anyEmpty) return std::nullopt;
+  if (countedWhole || (written > 0 && bare == written)) {
+    // Joined and cut again every 65 characters.
     std::string lines;
-    lines.reserve(joined.size() + (joined.size() / kDataLineLength + 1) * kCrLf.size());
-    for (std::size_t at = 0; at < joined.size(); at += kDataLineLength) {
-      lines.append(std::string_view(joined).substr(at, kDataLineLength)).append(kCrLf);
-    }
+    lines.reserve(static_cast<std::size_t>(written / kDataLineLength + 1) * (kDataLineLength + kCrLf.size()));
+    int inLine = 0;
+    ForEachLine(dataLines, [&](std::string_view line, bool) {
+      for (char c : countedWhole ? line : DataCharacters(line)) {
+        if (inLine == kDataLineLength) {
+          lines.append(kCrLf);
+          inLine = 0;
+        }
+        lines.push_back(c);
+        ++inLine;
+      }
+    });
+    lines.append(kCrLf);
     return lines;
   }
   if (!anyEmpty) return std::nullopt;
