@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 
 #include "engine/Block.h"
 #include "engine/internal/Arithmetic.h"
@@ -107,6 +108,36 @@ std::string_view DataCharacters(std::string_view line) {
   return line;
 }
 
+// Calls visit(line) for every line of `text` that holds a character, split as ForEachLine splits
+// it; true when the text also holds an empty line. A run of line breaks is passed over a byte at
+// a time, so millions of empty lines cost little, and a line's end is found with memchr.
+template <class Visit>
+bool ForEachFilledLine(std::string_view text, Visit visit) {
+  const char* const end = text.data() + text.size();
+  const auto find = [end](const char* from, char c) {
+    const void* found = from < end ? std::memchr(from, c, static_cast<std::size_t>(end - from)) : nullptr;
+    return found ? static_cast<const char*>(found) : end;
+  };
+  const char* nextCr = find(text.data(), '\r');  // kept until the walk passes them
+  const char* nextLf = find(text.data(), '\n');
+  bool anyEmpty = false;
+  const char* at = text.data();
+  while (at < end) {
+    const char* const breaks = at;
+    while (at < end && (*at == '\r' || *at == '\n')) ++at;
+    const std::ptrdiff_t run = at - breaks;
+    const bool oneBreak = run == 1 || (run == 2 && breaks[0] == '\r' && breaks[1] == '\n');
+    if (run > 0 && (breaks == text.data() || !oneBreak)) anyEmpty = true;
+    if (at == end) break;
+    if (nextCr < at) nextCr = find(at, '\r');
+    if (nextLf < at) nextLf = find(at, '\n');
+    const char* const lineEnd = std::min(nextCr, nextLf);
+    visit(std::string_view(at, static_cast<std::size_t>(lineEnd - at)));
+    at = lineEnd;
+  }
+  return anyEmpty;
+}
+
 // The characters of the data lines of `groups` groups as a writer lays them out: four a group,
 // and one "C" for every line of up to 16 groups.
 std::int64_t WrittenCharacters(std::int64_t groups) {
@@ -129,16 +160,22 @@ std::optional<std::string> DataLinesToRead(std::string_view dataLines, std::int6
   // is 65 characters long and none is longer.
   std::int64_t whole = 0;
   std::int64_t bare = 0;
-  bool anyEmpty = false;
+  std::int64_t keptLines = 0;
+  bool anyBlank = false;
   bool asWritten = true;
   std::size_t previousLength = kDataLineLength;
-  ForEachLine(dataLines, [&](std::string_view line, bool) {
-    whole += static_cast<std::int64_t>(line.size());
-    bare += static_cast<std::int64_t>(DataCharacters(line).size());
-    anyEmpty = anyEmpty || IsEmptyDataLine(line);
-    asWritten = asWritten && previousLength == kDataLineLength && line.size() <= kDataLineLength;
-    previousLength = line.size();
-  });
+  const bool anyEmpty = ForEachFilledLine(dataLines,
+                                          [&](std::string_view line) {
+                                            whole += static_cast<std::int64_t>(line.size());
+                                            bare += static_cast<std::int64_t>(DataCharacters(line).size());
+                                            const bool blank = IsEmptyDataLine(line);
+                                            anyBlank = anyBlank || blank;
+                                            keptLines += blank ? 0 : 1;
+                                            asWritten = asWritten && previousLength == kDataLineLength &&
+                                                        line.size() <= kDataLineLength;
+                                            previousLength = line.size();
+                                          }) ||
+                        anyBlank;
 
   const std::int64_t written = WrittenCharacters(groups);
   const bool countedWhole = written > 0 && whole == written;
@@ -148,7 +185,7 @@ std::optional<std::string> DataLinesToRead(std::string_view dataLines, std::int6
     std::string lines;
     lines.reserve(static_cast<std::size_t>(written / kDataLineLength + 1) * (kDataLineLength + kCrLf.size()));
     int inLine = 0;
-    ForEachLine(dataLines, [&](std::string_view line, bool) {
+    ForEachFilledLine(dataLines, [&](std::string_view line) {
       for (char c : countedWhole ? line : DataCharacters(line)) {
         if (inLine == kDataLineLength) {
           lines.append(kCrLf);
@@ -162,9 +199,10 @@ std::optional<std::string> DataLinesToRead(std::string_view dataLines, std::int6
     return lines;
   }
   if (!anyEmpty) return std::nullopt;
+  if (keptLines == 0) return std::string();
   std::string lines;
-  lines.reserve(dataLines.size());
-  ForEachLine(dataLines, [&](std::string_view line, bool) {
+  lines.reserve(static_cast<std::size_t>(whole + keptLines * static_cast<std::int64_t>(kCrLf.size())));
+  ForEachFilledLine(dataLines, [&](std::string_view line) {
     if (!IsEmptyDataLine(line)) lines.append(line).append(kCrLf);
   });
   return lines;
