@@ -164,18 +164,16 @@ std::optional<std::string> DataLinesToRead(std::string_view dataLines, std::int6
   bool anyBlank = false;
   bool asWritten = true;
   std::size_t previousLength = kDataLineLength;
-  const bool anyEmpty = ForEachFilledLine(dataLines,
-                                          [&](std::string_view line) {
-                                            whole += static_cast<std::int64_t>(line.size());
-                                            bare += static_cast<std::int64_t>(DataCharacters(line).size());
-                                            const bool blank = IsEmptyDataLine(line);
-                                            anyBlank = anyBlank || blank;
-                                            keptLines += blank ? 0 : 1;
-                                            asWritten = asWritten && previousLength == kDataLineLength &&
-                                                        line.size() <= kDataLineLength;
-                                            previousLength = line.size();
-                                          }) ||
-                        anyBlank;
+  const auto count = [&](std::string_view line) {
+    whole += static_cast<std::int64_t>(line.size());
+    bare += static_cast<std::int64_t>(DataCharacters(line).size());
+    const bool blank = IsEmptyDataLine(line);
+    anyBlank = anyBlank || blank;
+    keptLines += blank ? 0 : 1;
+    asWritten = asWritten && previousLength == kDataLineLength && line.size() <= kDataLineLength;
+    previousLength = line.size();
+  };
+  const bool anyEmpty = ForEachFilledLine(dataLines, count) || anyBlank;
 
   const std::int64_t written = WrittenCharacters(groups);
   const bool countedWhole = written > 0 && whole == written;
