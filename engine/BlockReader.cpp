@@ -206,6 +206,16 @@ std::optional<std::string> DataLinesToRead(std::string_view dataLines, std::int6
   return lines;
 }
 
+std::string PhraseLine(std::string_view dataLines, std::string_view checkLine, std::int32_t phraseLength) {
+  const auto needed = static_cast<std::size_t>(TextStartColumn(phraseLength) - 1);
+  TLineCursor cursor(dataLines);
+  std::string_view line;
+  if (!cursor.Next(line)) return std::string(checkLine);
+  std::string joined(line);
+  while (joined.size() < needed && cursor.Next(line)) joined.append(line);
+  return joined;
+}
+
 std::optional<TSecretBytes> VerifyPhrase(const BlockParameters& params, std::string_view phraseLine,
                                          const std::vector<TSecretBytes>& candidates) {
   if (params.phraseLength <= 0) return TSecretBytes();

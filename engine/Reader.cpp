@@ -101,8 +101,9 @@ std::optional<TBlockLines> FindBlockLines(std::string_view text, std::string* qu
 }  // namespace
 
 struct TBlockReading::TImpl {
-  std::string unquoted;   // the lines of a quoted block without their prefix; the views below may point here
-  std::string dataLines;  // the data lines as read, when they differ from the lines as they stand
+  std::string unquoted;    // the lines of a quoted block without their prefix; the views below may point here
+  std::string dataLines;   // the data lines as read, when they differ from the lines as they stand
+  std::string phraseLine;  // what the phrase groups of a block of methods 0 to 2 are read from
   TBlockLines lines;
   BlockParameters params;
   std::optional<std::string> refusal;
@@ -137,6 +138,7 @@ struct TBlockReading::TImpl {
     ReadDataLinesAsWritten();
     if (detail::IsReadWithKeystream(params.method)) {
       needsPhrase = params.phraseLength > 0;
+      if (needsPhrase) phraseLine = detail::PhraseLine(lines.dataLines, lines.checkLine, params.phraseLength);
       return;
     }
     if (!detail::IsStrongBlock(params, lines.firstDataLine, limits))
@@ -186,7 +188,7 @@ std::optional<std::string_view> TBlockReading::TryPhrase(std::string_view typed)
     r.strongText = std::move(*text);
   } else {
     std::optional<TSecretBytes> matched =
-        detail::VerifyPhrase(r.params, r.lines.firstDataLine, PhraseReadForms(typed));
+        detail::VerifyPhrase(r.params, r.phraseLine, PhraseReadForms(typed));
     if (!matched) return msg::kPhraseMismatch;
     r.phraseBytes = std::move(*matched);
   }

@@ -76,8 +76,15 @@ std::optional<std::string> DataLinesToRead(std::string_view dataLines, std::int6
 // decodes nothing).
 inline bool IsReadWithKeystream(std::int32_t method) { return method <= kHighestKeystreamMethod; }
 
-// The phrase bytes that match the block's phrase groups, taken from `phraseLine` (the line
-// right after the parameter line), or nullopt on a mismatch. Each of `candidates` (the forms
+// The characters the phrase groups are read from: the first of `dataLines` (the data lines as
+// read), or `checkLine` when there is none. When that line is too short for the groups of a
+// phrase of `phraseLength` bytes, the lines after it are joined to it as far as the groups reach:
+// a first line cut by a mail client in a block damaged besides is judged by its text, never
+// taken for a wrong phrase.
+std::string PhraseLine(std::string_view dataLines, std::string_view checkLine, std::int32_t phraseLength);
+
+// The phrase bytes that match the block's phrase groups, taken from `phraseLine` (PhraseLine),
+// or nullopt on a mismatch. Each of `candidates` (the forms
 // the typed phrase may have been written in) is tried with its own length test. A line too
 // short for the phrase groups is a mismatch.
 std::optional<TSecretBytes> VerifyPhrase(const BlockParameters& params, std::string_view phraseLine,

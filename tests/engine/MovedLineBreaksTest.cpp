@@ -141,6 +141,33 @@ TEST(MovedLineBreaks, DamageReadsAsWithTheLinesAsWritten) {
   }
 }
 
+TEST(MovedLineBreaks, PhraseGroupsRunOnPastAFirstLineCutShort) {
+  // A 45-character phrase fills 61 characters of the first data line; cut at 40, its last groups
+  // stand on the next line.
+  const std::string phrase(45, 'Q');
+  const std::string block = WriteBlock(kLetter, TPhraseBytes(phrase));
+  const std::vector<std::string> lines = LinesOf(block);
+  const std::string lost = WithLine(block, 3, lines[3].substr(0, 30) + lines[3].substr(31));
+
+  const ReadResult cut = ReadBlock(Rewrapped(block, 40), phrase);
+  ASSERT_EQ(cut.stop, Stop::None) << cut.message;
+  EXPECT_EQ(cut.decoded.bytes, kLetter);
+  EXPECT_EQ(cut.decoded.check, CheckJudgement::Verified);
+
+  // With a character lost further on, the lines are read as they stand: the phrase still
+  // matches, and the text ends where the cut first line ends.
+  const ReadResult cutAndLost = ReadBlock(Rewrapped(lost, 40), phrase);
+  ASSERT_EQ(cutAndLost.stop, Stop::None) << cutAndLost.message;
+  EXPECT_EQ(cutAndLost.decoded.outcome, DecodeOutcome::Truncated);
+  EXPECT_EQ(cutAndLost.decoded.bytes, "");
+  EXPECT_EQ(ReadBlock(Rewrapped(lost, 40), std::string(44, 'Q') + "R").stop, Stop::PhraseMismatch);
+
+  // A phrase group that lost a character is a mismatch, cut or not.
+  const std::string phraseGroupLost = WithLine(block, 2, lines[2].substr(0, 10) + lines[2].substr(11));
+  EXPECT_EQ(ReadBlock(phraseGroupLost, phrase).stop, Stop::PhraseMismatch);
+  EXPECT_EQ(ReadBlock(Rewrapped(phraseGroupLost, 40), phrase).stop, Stop::PhraseMismatch);
+}
+
 // --- Property: random blocks, breaks moved at random --------------------------------------
 
 class TRandom {
