@@ -18,10 +18,12 @@
 //
 // Between the parameter line and the check line, a line of nothing but blanks, tabs and ">" is
 // skipped (an empty line, also one left by a doubled line end or by its quote prefix). When the
-// other lines hold exactly as many characters as a writer puts into the data lines of the
-// block's groups, they are joined and cut again every 65 characters, so a block whose lines a
+// lines hold exactly as many characters (counted whole, else without the blanks, tabs and ">" at
+// their ends) as a writer puts into the data lines of the block's groups, they are joined and
+// cut again every 65 characters, so a block whose lines a
 // mail client cut, re-wrapped or joined opens to exactly its text; otherwise they are read as
-// they stand (DataLinesToRead in the engine's reading steps).
+// they stand (DataLinesToRead in the engine's reading steps). The phrase groups of methods 0 to
+// 2 start on the first data line and run on into the next ones when it is too short for them.
 //
 // Methods 0 to 2 keep a phrase check of their own and judge their check value after the text is
 // placed. Method 03 (Strong.h) is checked before the phrase is asked, in this order: phrase
