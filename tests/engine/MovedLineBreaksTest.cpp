@@ -108,16 +108,18 @@ TEST(MovedLineBreaks, DamageReadsAsWithTheLinesAsWritten) {
   struct Row {
     const char* name;
     std::string damaged;
+    bool charactersLost;
   };
   const Row rows[] = {
-      {"a text character changed", WithChar(block, 3, 30, lines[3][29] == 'A' ? 'B' : 'A')},
-      {"a phrase character changed", WithChar(block, 2, 3, lines[2][2] == 'A' ? 'B' : 'A')},
-      {"a character changed into a blank", WithChar(block, 3, 64, ' ')},
-      {"a character lost", WithLine(block, 3, lines[3].substr(0, 30) + lines[3].substr(31))},
-      {"the last group lost", WithLine(block, 4, lines[4].substr(0, lines[4].size() - 4))},
-      {"strong: a character changed", WithChar(strong, 3, 30, LinesOf(strong)[3][29] == 'A' ? 'B' : 'A')},
+      {"a text character changed", WithChar(block, 3, 30, lines[3][29] == 'A' ? 'B' : 'A'), false},
+      {"a phrase character changed", WithChar(block, 2, 3, lines[2][2] == 'A' ? 'B' : 'A'), false},
+      {"a character changed into a blank", WithChar(block, 3, 64, ' '), false},
+      {"a character lost", WithLine(block, 3, lines[3].substr(0, 30) + lines[3].substr(31)), true},
+      {"the last group lost", WithLine(block, 4, lines[4].substr(0, lines[4].size() - 4)), true},
+      {"strong: a character changed", WithChar(strong, 3, 30, LinesOf(strong)[3][29] == 'A' ? 'B' : 'A'),
+       false},
       {"strong: a character lost",
-       WithLine(strong, 3, LinesOf(strong)[3].substr(0, 30) + LinesOf(strong)[3].substr(31))},
+       WithLine(strong, 3, LinesOf(strong)[3].substr(0, 30) + LinesOf(strong)[3].substr(31)), true},
   };
   for (const Row& row : rows) {
     const ReadResult asWritten = ReadBlock(row.damaged, "sesame");
@@ -128,7 +130,7 @@ TEST(MovedLineBreaks, DamageReadsAsWithTheLinesAsWritten) {
     for (const TLineBreakTransport& transport : LineBreakTransports()) {
       SCOPED_TRACE(std::string(row.name) + ", " + transport.name);
       const ReadResult carried = ReadBlock(transport.carry(row.damaged), "sesame");
-      if (std::string_view(row.name).find("lost") != std::string_view::npos) {
+      if (row.charactersLost) {
         // A lost character leaves the lines short of what the writer made: they are read as
         // they stand, damaged, and never as the text.
         EXPECT_FALSE(carried.stop == Stop::None && carried.decoded.bytes == kLetter &&
