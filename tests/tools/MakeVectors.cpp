@@ -491,11 +491,11 @@ Json Readings() {
   };
   const TMethodBlock methodBlocks[] = {
       {"method 0", WriteBlock(letter, TPhraseBytes(), 0), ""},
-      {"method 0, phrase sesame", WriteBlock(letter, PhraseBlockBytes("sesame"), 0), "sesame"},
+      {"method 0, phrase sesame", WriteBlock(letter, PhraseBlockBytes(TTypedPhrase("sesame")), 0), "sesame"},
       {"method 1", WriteBlock(letter, TPhraseBytes(), 1), ""},
-      {"method 1, phrase sesame", WriteBlock(letter, PhraseBlockBytes("sesame"), 1), "sesame"},
+      {"method 1, phrase sesame", WriteBlock(letter, PhraseBlockBytes(TTypedPhrase("sesame")), 1), "sesame"},
       {"method 2", WriteBlock(letter, TPhraseBytes(), 2), ""},
-      {"method 2, phrase sesame", WriteBlock(letter, PhraseBlockBytes("sesame"), 2), "sesame"},
+      {"method 2, phrase sesame", WriteBlock(letter, PhraseBlockBytes(TTypedPhrase("sesame")), 2), "sesame"},
       {"strong, phrase SECRET", WriteStrongBlock(letter, TTypedPhrase("SECRET"), FixedStrong()), "SECRET"},
   };
   // The worked example of FORMAT.md: 64 + 1 + 5 characters are the 70 the writer made; with the
