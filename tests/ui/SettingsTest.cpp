@@ -465,6 +465,14 @@ TEST_F(SettingsFileTest, HandWrittenFilesKeepEveryByteThatIsNotOurs) {
        {},
        "[Other]\r\nx=1\r\n\r\n" + crLf(unchanged.substr(0, unchanged.size() - 1))},
       {"nothing but a byte-order mark", "\xEF\xBB\xBF", {}, "\xEF\xBB\xBF" + unchanged},
+      // An added lone CR must not run into an LF that follows it, nor an added LF into a lone CR
+      // before it: the empty line there would be lost.
+      {"mixed line breaks: the empty line after the added keys stays",
+       "[Shroudscript]\rFontSize=12\r\n\n[Other]\n", size12,
+       "[Shroudscript]\rFontSize=12\r\nFontName=Fixedsys\rFontColor=0\rFontBold=0\rFontItalic=0\rWordWrap=0\r"
+       "BackColor=-2147483643\r\n\n[Other]\n"},
+      {"mixed line breaks: the empty line before an added section stays", "[Other]\nx=1\r", {},
+       "[Other]\nx=1\r\r\n" + unchanged},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(ReadFrom(row.in), row.read) << row.name;
@@ -538,6 +546,10 @@ TEST_F(SettingsFileTest, FaceNamesThatWouldReadBackOtherwiseAreQuoted) {
       {"FontName=Fixedsys", "\"Quoted\"", "FontName=\"\"Quoted\"\""},
       {"FontName=Fixedsys", "x\" ;y", "FontName='x\" ;y'"},
       {"FontName=Fixedsys", "It's", "FontName=It's"},
+      // A face that begins with a comment mark, after a blank or not.
+      {"FontName = Fixedsys", ";Mono", "FontName = \";Mono\""},
+      {"FontName=Fixedsys", "#Mono", "FontName=\"#Mono\""},
+      {"FontName=Fixedsys", "#It's", "FontName=\"#It's\""},
   };
   for (const Row& row : rows) {
     TEditorAppearance appearance;
@@ -546,6 +558,19 @@ TEST_F(SettingsFileTest, FaceNamesThatWouldReadBackOtherwiseAreQuoted) {
     EXPECT_EQ(out.substr(0, out.find("\nFontSize")), "[Shroudscript]\n"s + row.after) << row.face;
     EXPECT_EQ(ReadFrom(out).fontName, appearance.fontName) << row.face;
   }
+}
+
+// A face that neither quote holds (each kind stands before a comment mark) is written as far
+// as one does, and that is what the next run reads and writes again.
+TEST_F(SettingsFileTest, AFaceNoQuoteHoldsIsCutWhereOneDoesAndSettles) {
+  TEditorAppearance appearance;
+  appearance.fontName = QStringLiteral("a\" ;b' ;c");
+  const std::string out = RenderSettings("[Shroudscript]\nFontName=Fixedsys ; mine\nFontSize=10\n", appearance);
+  EXPECT_EQ(out.substr(0, out.find("\nFontSize")), "[Shroudscript]\nFontName='a\" ;b' ' ; mine");
+  const TEditorAppearance read = ReadFrom(out);
+  EXPECT_EQ(read.fontName, QStringLiteral("a\" ;b' "));
+  EXPECT_EQ(RenderSettings(out, appearance), out);
+  EXPECT_EQ(RenderSettings(out, read), out);
 }
 
 TEST_F(SettingsFileTest, WriteRereadsTheFileOnDisk) {
