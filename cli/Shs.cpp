@@ -218,10 +218,13 @@ TStop FileStop(const FileError& failure) {
 }
 
 // The whole file or standard input, or nullopt when it holds more than `limit` bytes. A regular
-// file whose size says so is refused unread; standard input, a pipe or a device is read up to
-// one byte past the limit.
+// file whose size says so, or standard input whose stream says it holds more, is refused
+// unread; a pipe or a device is read up to one byte past the limit.
 std::optional<std::string> ReadData(const TContext& c, const std::string& path, std::size_t limit) {
   if (NamesStandardInput(path)) {
+    if (const std::streamsize left = c.in.rdbuf()->in_avail();
+        left > 0 && static_cast<std::size_t>(left) > limit)
+      return std::nullopt;
     std::string bytes = ReadStream(c.in, limit + 1);
     if (bytes.size() > limit) return std::nullopt;
     return bytes;

@@ -230,6 +230,24 @@ TEST_F(ShsCommandTest, AFileOverTheLimitIsRefusedUnread) {
     // Reading /proc/self/io itself counts: far less than a single piece of the file.
     EXPECT_LT(*BytesReadSoFar() - before, 4096) << row.name << ": the file was read";
   }
+  // The same file as standard input ("shs decrypt < big"): its size is known too.
+  for (TRow row : rows) {
+    row.args.erase(row.args.begin() + 1);
+    SCOPED_TRACE(std::string(row.name) + " from standard input");
+    const int fd = ::open(big.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    TFdInputBuffer buffer(fd);
+    std::istream in(&buffer);
+    std::ostringstream out;
+    std::ostringstream err;
+    TScriptedTerminal terminal;
+    const long long before = *BytesReadSoFar();
+    EXPECT_EQ(RunShs(Resolve(row.args), in, out, err, terminal, CheapStrong()), row.status);
+    EXPECT_LT(*BytesReadSoFar() - before, 4096) << "the file was read";
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), row.err);
+    ::close(fd);
+  }
 }
 
 // A phrase file that is a pipe whose writer wrote a line and keeps it open: shs takes the first
