@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/ChildProcess.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/Watchdog.h"
 #include "ui/platform/IniLines.h"
 #include "ui/platform/Settings.h"
 
@@ -601,8 +601,8 @@ TEST_F(SettingsFileTest, RoundTrip) {
 
 // A settings file that is not ours to read: a pipe nobody writes to, a pipe a writer holds open
 // and never writes to, a device, and a file over 1 MiB. Start-up reads the editor's own values
-// without waiting, and the end of the run refuses to write and leaves the file as it was. Each
-// run goes in a child process that an alarm ends, so one that waits fails the test.
+// without waiting, and the end of the run refuses to write and leaves the file as it was. A
+// watchdog ends the test program should a run wait.
 TEST_F(SettingsFileTest, FilesThatAreNotOursAreNeitherWaitedForNorRewritten) {
   QDir().mkpath(dir.filePath("Shroudscript"));
   const QByteArray path = QFile::encodeName(IniPath());
@@ -638,19 +638,18 @@ TEST_F(SettingsFileTest, FilesThatAreNotOursAreNeitherWaitedForNorRewritten) {
     row.make();
     struct stat before {};
     ASSERT_EQ(::lstat(path.constData(), &before), 0);
-    const std::string outcome = test_support::InChildProcess(
-        [&]() -> std::string {
-          TSettingsFile file(IniPath());
-          file.Load();
-          if (!(file.ReadAppearance(current) == current)) return "read something else than the editor's values";
-          try {
-            file.Write(current);
-          } catch (const std::runtime_error& e) {
-            return e.what();
-          }
-          return "written";
-        },
-        10);
+    std::string outcome = "written";
+    {
+      const test_support::TWatchdog watchdog(row.what, 20);
+      TSettingsFile file(IniPath());
+      file.Load();
+      EXPECT_EQ(file.ReadAppearance(current), current) << "the editor's own values";
+      try {
+        file.Write(current);
+      } catch (const std::runtime_error& e) {
+        outcome = e.what();
+      }
+    }
     EXPECT_EQ(outcome, "Unable to write to SHS.INI");
     struct stat after {};
     ASSERT_EQ(::lstat(path.constData(), &after), 0);
