@@ -1,5 +1,6 @@
 #include "cli/FdInput.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +18,14 @@ TFdInputBuffer::int_type TFdInputBuffer::underflow() {
     setg(fBuffer.Data(), fBuffer.Data(), fBuffer.Data() + got);
     return traits_type::to_int_type(*gptr());
   }
+}
+
+std::streamsize TFdInputBuffer::showmanyc() {
+  struct stat status {};
+  if (::fstat(fFd, &status) != 0 || !S_ISREG(status.st_mode)) return 0;
+  const off_t at = ::lseek(fFd, 0, SEEK_CUR);
+  if (at < 0 || status.st_size <= at) return 0;
+  return static_cast<std::streamsize>(status.st_size - at);
 }
 
 }  // namespace shs::cli

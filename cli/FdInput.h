@@ -1,7 +1,8 @@
 // Standard input as a stream that tells its end from its failure. The standard streams set
 // eof and fail alike on a read error; this buffer reads with the system call and throws
 // std::system_error on an error, which the stream turns into badbit (or passes on when
-// badbit is in its exception mask).
+// badbit is in its exception mask). A regular file tells how many bytes are left in it
+// (in_avail), so a reader can refuse one too large before reading it.
 //
 // A phrase may come through standard input ("--phrase-file -"), so the bytes are read straight
 // into guarded memory (Secret.h), wiped when the buffer goes; they never pass through the stack.
@@ -22,6 +23,9 @@ class TFdInputBuffer : public std::streambuf {
 
  protected:
   int_type underflow() override;
+  // The bytes left in a regular file from the current position; 0 (not known) for anything
+  // else.
+  std::streamsize showmanyc() override;
 
  private:
   int fFd;

@@ -214,36 +214,43 @@ std::string ReadStream(std::istream& in, std::size_t limit) {
   return bytes;
 }
 
-// Reads up to `limit` bytes of the file (fewer at its end) through `buffer`, handing each piece
-// to `take`; a file that cannot be read stops shs with the system's reason.
-void ReadFileWith(const std::string& path, std::size_t limit, std::span<char> buffer,
-                  const std::function<void(std::string_view)>& take) {
+// A FileError as the message shs stops with: the system's reason added.
+TStop FileStop(const FileError& failure) {
+  return TStop(kExitFailure, SystemError(failure.what(), "", failure.SystemError()));
+}
+
+// The whole file or standard input, or nullopt when it holds more than `limit` bytes. A regular
+// file whose size says so, or standard input whose stream says it holds more, is refused
+// unread; a pipe or a device is read up to one byte past the limit.
+std::optional<std::string> ReadData(const TContext& c, const std::string& path, std::size_t limit) {
+  if (NamesStandardInput(path)) {
+    if (const std::streamsize left = c.in.rdbuf()->in_avail();
+        left > 0 && static_cast<std::size_t>(left) > limit)
+      return std::nullopt;
+    std::string bytes = ReadStream(c.in, limit + 1);
+    if (bytes.size() > limit) return std::nullopt;
+    return bytes;
+  }
   try {
-    static_cast<void>(ReadFilePieces(path, limit, buffer, take));
+    return ReadFileUpTo(path, limit);
   } catch (const FileError& failure) {
-    throw TStop(kExitFailure, SystemError(failure.what(), "", failure.SystemError()));
+    throw FileStop(failure);
   }
 }
 
-std::string ReadFile(const std::string& path, std::size_t limit) {
-  std::string bytes;
-  std::vector<char> buffer(65536);
-  ReadFileWith(path, limit, buffer, [&bytes](std::string_view piece) { bytes.append(piece); });
-  return bytes;
-}
-
-// Reads up to `limit` bytes of a file that holds a secret into guarded memory; the buffer the
-// pieces pass through is wiped.
+// Reads the first line of a file that holds a secret, up to `limit` bytes, into guarded memory,
+// without waiting for more once a line break came (a pipe's writer may keep it open); the
+// buffer the pieces pass through is wiped.
 void ReadFileInto(const std::string& path, std::size_t limit, TSecretBytes& bytes) {
   TSecretBytes buffer(4096);
   buffer.Resize(buffer.Room());
-  ReadFileWith(path, std::min(limit, bytes.Room() - bytes.Size()),
-               std::span<char>(buffer.Data(), buffer.Size()),
-               [&bytes](std::string_view piece) { bytes.Append(piece); });
-}
-
-std::string ReadData(const TContext& c, const std::string& path, std::size_t limit) {
-  return NamesStandardInput(path) ? ReadStream(c.in, limit) : ReadFile(path, limit);
+  try {
+    static_cast<void>(ReadFilePieces(
+        path, std::min(limit, bytes.Room() - bytes.Size()), std::span<char>(buffer.Data(), buffer.Size()),
+        [&bytes](std::string_view piece) { bytes.Append(piece); }, {.stopAtLineBreak = true}));
+  } catch (const FileError& failure) {
+    throw FileStop(failure);
+  }
 }
 
 // A phrase as the engine takes it: UTF-8 in guarded memory; bytes that are not UTF-8 are read
@@ -355,8 +362,9 @@ std::optional<TSecretBytes> PhraseFromFile(TContext& c, const TOptions& options)
 
 int Encrypt(TContext& c, const TOptions& options) {
   const std::optional<TSecretBytes> filePhrase = PhraseFromFile(c, options);
-  // One byte past the limit is enough to refuse a text as too long.
-  const std::string text = ReadData(c, options.file, kMaxTextBytes + 1);
+  const std::optional<std::string> read = ReadData(c, options.file, kMaxTextBytes);
+  if (!read) throw TStop(kExitRefused, msg::kTextTooLong);
+  const std::string& text = *read;
   if (std::optional<std::string_view> refusal = CheckTextForEncrypt(text))
     throw TStop(kExitRefused, *refusal);
   const TSecretBytes phrase = filePhrase ? TSecretBytes(filePhrase->View()) : AskNewPhrase(c, options.strong);
@@ -367,9 +375,9 @@ int Encrypt(TContext& c, const TOptions& options) {
 }
 
 std::string ReadReaderInput(TContext& c, const TOptions& options) {
-  std::string text = ReadData(c, options.file, kMaxInputBytes + 1);
-  if (text.size() > kMaxInputBytes) throw TStop(kExitFailure, kInputTooLarge);
-  return text;
+  std::optional<std::string> text = ReadData(c, options.file, kMaxInputBytes);
+  if (!text) throw TStop(kExitFailure, kInputTooLarge);
+  return std::move(*text);
 }
 
 int Decrypt(TContext& c, const TOptions& options) {

@@ -69,16 +69,20 @@ TFd OpenForReading(const std::string& path, const TFileReadOptions& options) {
 
 // Reads `fd` as ReadFilePieces says.
 bool ReadPieces(const std::string& path, int fd, std::size_t limit, std::span<char> buffer,
-                const std::function<void(std::string_view)>& take) {
+                const std::function<void(std::string_view)>& take, bool stopAtLineBreak = false) {
   if (buffer.empty()) throw std::logic_error("reading a file needs a buffer");
   std::size_t total = 0;
   while (total < limit) {
     const std::size_t got = ReadSome(path, fd, buffer.data(), std::min(buffer.size(), limit - total));
     if (got == 0) return true;
     total += got;
-    take(std::string_view(buffer.data(), got));
+    const std::string_view piece(buffer.data(), got);
+    take(piece);
+    if (stopAtLineBreak && piece.find_first_of("\r\n") != std::string_view::npos) return true;
   }
-  // Exactly `limit` bytes came: the file is whole when nothing follows.
+  // Exactly `limit` bytes came: the file is whole when nothing follows. A reading that stops at
+  // a line break does not look, since a pipe's writer may never write again.
+  if (stopAtLineBreak) return false;
   return ReadSome(path, fd, buffer.data(), 1) == 0;
 }
 
@@ -90,7 +94,7 @@ FileError::FileError(const std::string& path, int systemError)
 bool ReadFilePieces(const std::string& path, std::size_t limit, std::span<char> buffer,
                     const std::function<void(std::string_view)>& take, const TFileReadOptions& options) {
   const TFd fd = OpenForReading(path, options);
-  return ReadPieces(path, fd.Get(), limit, buffer, take);
+  return ReadPieces(path, fd.Get(), limit, buffer, take, options.stopAtLineBreak);
 }
 
 std::optional<std::string> ReadFileUpTo(const std::string& path, std::size_t limit,

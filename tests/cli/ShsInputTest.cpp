@@ -1,13 +1,20 @@
 // shs in-process: its arguments, phrase files and standard input. Usage errors, the phrase rules
 // that writing and reading share, the phrase limit, phrase file contents and read errors.
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <istream>
+#include <optional>
 
 #include "ShsCommandFixture.h"
 #include "cli/FdInput.h"
 #include "tests/support/ProcessMemory.h"
+#include "tests/support/ChildProcess.h"
 
 // In the fixture's own namespace: its helpers and row types by their names.
 namespace shs::cli::testing {
@@ -186,6 +193,114 @@ TEST_F(ShsCommandTest, PhraseFilesDropAByteOrderMarkAndRefuseControlCharacters) 
   }
   // A phrase written with a byte-order mark opens with the phrase typed without it.
   EXPECT_EQ(DecryptWith(EncryptWith("Hello", "\xEF\xBB\xBFsesame"), "sesame").out, "Hello");
+}
+
+// The bytes this process has read so far through the system's read calls (rchar of
+// /proc/self/io), or nullopt where the system does not count them.
+std::optional<long long> BytesReadSoFar() {
+  std::ifstream io("/proc/self/io");
+  std::string name;
+  long long value = 0;
+  while (io >> name >> value) {
+    if (name == "rchar:") return value;
+  }
+  return std::nullopt;
+}
+
+// A 2 GB file (sparse: nothing of it is written) is refused by its size, before a byte of it
+// is read.
+TEST_F(ShsCommandTest, AFileOverTheLimitIsRefusedUnread) {
+  if (!BytesReadSoFar()) GTEST_SKIP() << "this system does not count the bytes a process reads";
+  const std::string big = fFolder.Write("big", "ShS/");
+  std::filesystem::resize_file(big, std::uintmax_t{2} << 30);
+  const std::string tooLarge = Says("The input is larger than 64 MiB.");
+  const std::vector<TRow> rows = {
+      {"decrypt", {"decrypt", "@big"}, "", "", tooLarge, kExitFailure},
+      {"check", {"check", "@big"}, "", "", tooLarge, kExitFailure},
+      {"encrypt",
+       {"encrypt", "@big", "--phrase-file", "@empty"},
+       "",
+       "",
+       Says(texts::kTextTooLong),
+       kExitRefused},
+  };
+  for (const TRow& row : rows) {
+    const long long before = *BytesReadSoFar();
+    ExpectRows({row});
+    // Reading /proc/self/io itself counts: far less than a single piece of the file.
+    EXPECT_LT(*BytesReadSoFar() - before, 4096) << row.name << ": the file was read";
+  }
+  // The same file as standard input ("shs decrypt < big"): its size is known too.
+  for (TRow row : rows) {
+    row.args.erase(row.args.begin() + 1);
+    SCOPED_TRACE(std::string(row.name) + " from standard input");
+    const int fd = ::open(big.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    TFdInputBuffer buffer(fd);
+    std::istream in(&buffer);
+    std::ostringstream out;
+    std::ostringstream err;
+    TScriptedTerminal terminal;
+    const long long before = *BytesReadSoFar();
+    EXPECT_EQ(RunShs(Resolve(row.args), in, out, err, terminal, CheapStrong()), row.status);
+    EXPECT_LT(*BytesReadSoFar() - before, 4096) << "the file was read";
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), row.err);
+    ::close(fd);
+  }
+}
+
+// A phrase file that is a pipe whose writer wrote a line and keeps it open: shs takes the first
+// line and goes on without waiting for the pipe's end. Each run goes in a child process that an
+// alarm ends, so one that waits fails the test.
+TEST_F(ShsCommandTest, APhraseFileThatIsAPipeHeldOpenGivesItsFirstLine) {
+  const std::string block = EncryptWith("Hello", "secret");
+  const std::string pipe = fFolder.Path("phrase-pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  struct Row {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    std::string written;  // into the pipe before the run
+  };
+  const Row rows[] = {
+      {"decrypt", {"decrypt", "--phrase-file", pipe}, block, "SECRET\nand more to come"},
+      {"encrypt", {"encrypt", "--phrase-file", pipe}, "Hello", "secret\r\n"},
+      {"decrypt, the line in two writes", {"decrypt", "--phrase-file", pipe}, block, "sec|ret\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    // The writer holds the pipe open all along; what it has not written yet comes later.
+    const int writer = ::open(pipe.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    const std::string first = row.written.substr(0, row.written.find('|'));
+    ASSERT_EQ(::write(writer, first.data(), first.size()), static_cast<ssize_t>(first.size()));
+    const std::string outcome = test_support::InChildProcess(
+        [&] {
+          if (first.size() < row.written.size()) {
+            // The rest of the line comes from another process once shs has taken the first
+            // part out of the pipe.
+            if (::fork() == 0) {
+              for (int waiting = 1; ::ioctl(writer, FIONREAD, &waiting) == 0 && waiting > 0;) ::sched_yield();
+              const std::string rest = row.written.substr(first.size() + 1);
+              ::_exit(::write(writer, rest.data(), rest.size()) == static_cast<ssize_t>(rest.size()) ? 0 : 1);
+            }
+          }
+          const TRun run = Run(row.args, row.input);
+          return run.err + "|" + std::to_string(run.status) + "|" +
+                 (run.status == kExitDone && row.args[0] == "encrypt" ? DecryptWith(run.out, "secret").out
+                                                                      : run.out);
+        },
+        20);
+    ::close(writer);
+    // Drain what the run left in the pipe, for the next row.
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    char scratch[256];
+    while (reader >= 0 && ::read(reader, scratch, sizeof scratch) > 0) {
+    }
+    if (reader >= 0) ::close(reader);
+    EXPECT_EQ(outcome, "|0|Hello");
+  }
 }
 
 TEST_F(ShsCommandTest, AReadErrorOfStandardInputIsAFileErrorNeverAnEmptyInput) {

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -117,6 +117,45 @@ TEST(FileInput, ARegularFileOnlyReadingRefusesWhatCouldKeepItWaiting) {
     EXPECT_EQ(outcome, row.outcome);
   }
   ::close(writer);
+}
+
+// Asked to stop at a line break, the reading hands over pieces until one holds a CR or an LF,
+// and waits for nothing more: not for the end of a pipe whose writer keeps it open, nor for a
+// byte past the limit. Each read runs in a child process that an alarm ends.
+TEST(FileInput, AReadingThatStopsAtALineBreakWaitsForNothingAfterIt) {
+  const TScratchFolder folder;
+  const std::string pipe = folder.Path("pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  struct TRow {
+    const char* name;
+    std::string written;  // into the pipe, whose writer keeps it open
+    std::size_t limit;
+    std::size_t bufferSize;
+    std::string read;  // the pieces joined by "|", then whether the reading answered true
+  };
+  const TRow rows[] = {
+      {"a line and more", "one\ntwo", 100, 64, "one\ntwo|true"},
+      {"a lone CR", "one\rtwo", 100, 64, "one\rtwo|true"},
+      {"the break in the second piece", "abcdef\n", 100, 4, "abcd|ef\n|true"},
+      {"the limit before any break", "abcdef", 4, 64, "abcd|false"},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    const int writer = ::open(pipe.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::write(writer, row.written.data(), row.written.size()),
+              static_cast<ssize_t>(row.written.size()));
+    const std::string outcome = InChildProcess(
+        [&] {
+          const TPieces read = Pieces(pipe, row.limit, row.bufferSize, {.stopAtLineBreak = true});
+          std::string joined;
+          for (const std::string& piece : read.pieces) joined += piece + "|";
+          return joined + (read.whole ? "true" : "false");
+        },
+        10);
+    ::close(writer);
+    EXPECT_EQ(outcome, row.read);
+  }
 }
 
 TEST(FileInput, AFileThatCannotBeReadSaysSoWithTheSystemsReason) {

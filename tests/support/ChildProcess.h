@@ -12,6 +12,9 @@
 
 namespace shs::test_support {
 
+// The child has only the thread that called: what other threads held locked at that moment
+// stays locked there, so a test whose process runs threads of its own (a file dialog's, say)
+// keeps the child to plain system calls and to the code under test.
 // Runs `act` in a child process and gives what it returned, or a text in angle brackets when
 // the child did not finish on its own: "<stopped by signal 14>" when it was still running
 // after `seconds` (the alarm's signal), "<no child process>" when none could be made.

@@ -1,7 +1,10 @@
 // The window's settings file (read at the start, written as the window goes) and its
 // appearance commands (Font, Text Color, Background Color), driven through the menu items with
 // a scripted user exchange.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QFile>
@@ -12,6 +15,7 @@
 
 #include "FilesWindowFixture.h"
 #include "tests/support/ModalAnswers.h"
+#include "tests/support/Watchdog.h"
 #include "ui/platform/QtUserExchange.h"
 #include "ui/platform/Settings.h"
 #include "ui/widgets/ColorDialog.h"
@@ -144,6 +148,32 @@ TEST_F(FilesWindowTest, RefusedSettingsWriteIsShownAndTheWindowStillGoes) {
   window->SetSettingsPath(Path("plain/SHS.INI"));
   Close();
   EXPECT_EQ(exchange.Trace(), QStringList{"general Unable to write to SHS.INI"});
+}
+
+// A settings file that is a named pipe, held open by a writer that never writes: the window
+// starts on its own settings without waiting, and at its end says it cannot write the file and
+// leaves the pipe in place. A watchdog ends the test program should the start wait.
+TEST_F(FilesWindowTest, ASettingsFileThatIsAPipeNeitherHoldsUpTheStartNorIsReplaced) {
+  Close();
+  const QByteArray pipe = QFile::encodeName(IniPath());
+  ASSERT_TRUE(QFile::remove(IniPath()));
+  ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+  const int writer = ::open(pipe.constData(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  exchange.Clear();
+  {
+    const test_support::TWatchdog watchdog("the start on a settings pipe", 20);
+    Open();
+    window->FormCreate({});
+    EXPECT_EQ(window->Appearance(), TEditorAppearance{}) << "the window's own settings";
+    Close();
+  }
+  ::close(writer);
+  EXPECT_EQ(exchange.Trace(), QStringList{"general Unable to write to SHS.INI"});
+  struct stat after {};
+  ASSERT_EQ(::lstat(pipe.constData(), &after), 0);
+  EXPECT_TRUE(S_ISFIFO(after.st_mode)) << "the pipe is still there";
+  ASSERT_TRUE(QFile::remove(IniPath()));
 }
 
 // ---- Font and colours -----------------------------------------------------------------------

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/ChildProcess.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/Watchdog.h"
 #include "ui/platform/IniLines.h"
 #include "ui/platform/Settings.h"
 
@@ -465,6 +465,14 @@ TEST_F(SettingsFileTest, HandWrittenFilesKeepEveryByteThatIsNotOurs) {
        {},
        "[Other]\r\nx=1\r\n\r\n" + crLf(unchanged.substr(0, unchanged.size() - 1))},
       {"nothing but a byte-order mark", "\xEF\xBB\xBF", {}, "\xEF\xBB\xBF" + unchanged},
+      // An added lone CR must not run into an LF that follows it, nor an added LF into a lone CR
+      // before it: the empty line there would be lost.
+      {"mixed line breaks: the empty line after the added keys stays",
+       "[Shroudscript]\rFontSize=12\r\n\n[Other]\n", size12,
+       "[Shroudscript]\rFontSize=12\r\nFontName=Fixedsys\rFontColor=0\rFontBold=0\rFontItalic=0\rWordWrap=0\r"
+       "BackColor=-2147483643\r\n\n[Other]\n"},
+      {"mixed line breaks: the empty line before an added section stays", "[Other]\nx=1\r", {},
+       "[Other]\nx=1\r\r\n" + unchanged},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(ReadFrom(row.in), row.read) << row.name;
@@ -538,6 +546,10 @@ TEST_F(SettingsFileTest, FaceNamesThatWouldReadBackOtherwiseAreQuoted) {
       {"FontName=Fixedsys", "\"Quoted\"", "FontName=\"\"Quoted\"\""},
       {"FontName=Fixedsys", "x\" ;y", "FontName='x\" ;y'"},
       {"FontName=Fixedsys", "It's", "FontName=It's"},
+      // A face that begins with a comment mark, after a blank or not.
+      {"FontName = Fixedsys", ";Mono", "FontName = \";Mono\""},
+      {"FontName=Fixedsys", "#Mono", "FontName=\"#Mono\""},
+      {"FontName=Fixedsys", "#It's", "FontName=\"#It's\""},
   };
   for (const Row& row : rows) {
     TEditorAppearance appearance;
@@ -546,6 +558,19 @@ TEST_F(SettingsFileTest, FaceNamesThatWouldReadBackOtherwiseAreQuoted) {
     EXPECT_EQ(out.substr(0, out.find("\nFontSize")), "[Shroudscript]\n"s + row.after) << row.face;
     EXPECT_EQ(ReadFrom(out).fontName, appearance.fontName) << row.face;
   }
+}
+
+// A face that neither quote holds (each kind stands before a comment mark) is written as far
+// as one does, and that is what the next run reads and writes again.
+TEST_F(SettingsFileTest, AFaceNoQuoteHoldsIsCutWhereOneDoesAndSettles) {
+  TEditorAppearance appearance;
+  appearance.fontName = QStringLiteral("a\" ;b' ;c");
+  const std::string out = RenderSettings("[Shroudscript]\nFontName=Fixedsys ; mine\nFontSize=10\n", appearance);
+  EXPECT_EQ(out.substr(0, out.find("\nFontSize")), "[Shroudscript]\nFontName='a\" ;b' ' ; mine");
+  const TEditorAppearance read = ReadFrom(out);
+  EXPECT_EQ(read.fontName, QStringLiteral("a\" ;b' "));
+  EXPECT_EQ(RenderSettings(out, appearance), out);
+  EXPECT_EQ(RenderSettings(out, read), out);
 }
 
 TEST_F(SettingsFileTest, WriteRereadsTheFileOnDisk) {
@@ -576,8 +601,8 @@ TEST_F(SettingsFileTest, RoundTrip) {
 
 // A settings file that is not ours to read: a pipe nobody writes to, a pipe a writer holds open
 // and never writes to, a device, and a file over 1 MiB. Start-up reads the editor's own values
-// without waiting, and the end of the run refuses to write and leaves the file as it was. Each
-// run goes in a child process that an alarm ends, so one that waits fails the test.
+// without waiting, and the end of the run refuses to write and leaves the file as it was. A
+// watchdog ends the test program should a run wait.
 TEST_F(SettingsFileTest, FilesThatAreNotOursAreNeitherWaitedForNorRewritten) {
   QDir().mkpath(dir.filePath("Shroudscript"));
   const QByteArray path = QFile::encodeName(IniPath());
@@ -613,19 +638,18 @@ TEST_F(SettingsFileTest, FilesThatAreNotOursAreNeitherWaitedForNorRewritten) {
     row.make();
     struct stat before {};
     ASSERT_EQ(::lstat(path.constData(), &before), 0);
-    const std::string outcome = test_support::InChildProcess(
-        [&]() -> std::string {
-          TSettingsFile file(IniPath());
-          file.Load();
-          if (!(file.ReadAppearance(current) == current)) return "read something else than the editor's values";
-          try {
-            file.Write(current);
-          } catch (const std::runtime_error& e) {
-            return e.what();
-          }
-          return "written";
-        },
-        10);
+    std::string outcome = "written";
+    {
+      const test_support::TWatchdog watchdog(row.what, 20);
+      TSettingsFile file(IniPath());
+      file.Load();
+      EXPECT_EQ(file.ReadAppearance(current), current) << "the editor's own values";
+      try {
+        file.Write(current);
+      } catch (const std::runtime_error& e) {
+        outcome = e.what();
+      }
+    }
     EXPECT_EQ(outcome, "Unable to write to SHS.INI");
     struct stat after {};
     ASSERT_EQ(::lstat(path.constData(), &after), 0);

@@ -300,7 +300,7 @@ TEST_F(TextFileTest, FullDiskKeepsTheOldFileWhole) {
     const QString name = folder + "/old.txt";
     const std::string outcome = InChildProcess([&]() -> std::string {
       const QByteArray point = QFile::encodeName(mountPoint);
-      if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", "none", MS_REC | MS_PRIVATE, nullptr) != 0 ||
           ::mount("tmpfs", point.constData(), "tmpfs", 0, "size=64k,mode=0755") != 0)
         return "<skip: cannot mount a small filesystem here: " + std::string(std::strerror(errno)) + ">";
       if (!QDir().mkpath(folder)) return "<no folder>";

@@ -106,19 +106,31 @@ std::string ReadValue(std::string_view text) {
   return std::string(IsQuoted(text) ? text.substr(1, text.size() - 2) : text);
 }
 
-// The text written for `value` in place of the value text `old`, before the rest of its line,
-// `after`: in the quotes that `old` stood in, as it is, in double quotes or in single quotes,
-// whichever reads back first as `value` whole.
-std::string ValueText(const std::string& value, std::string_view old, std::string_view after) {
-  std::vector<std::string> candidates;
-  if (IsQuoted(CutAtZero(old))) candidates.push_back(old.front() + value + old.front());
-  candidates.insert(candidates.end(), {value, '"' + value + '"', '\'' + value + '\''});
-  for (const std::string& text : candidates) {
-    if (ValueSpan(text + std::string(after)) == std::pair<std::size_t, std::size_t>(0, text.size()) &&
-        ReadValue(text) == value)
-      return text;
+// The text written for `value` in place of the value text `old`, between the start of its
+// line, `before`, and the rest of it, `after`: in the quotes that `old` stood in, as it is, in
+// double quotes or in single quotes, whichever the line reads back first as `value` whole. A
+// value that begins with ';' or '#' is never written bare. A value that no form holds (both
+// kinds of quote, each before a comment mark) is cut to its longest beginning that one does,
+// so that the line still reads back as written and the next write finds the same.
+std::string ValueText(std::string_view value, std::string_view old, std::string_view before,
+                      std::string_view after) {
+  const auto form = [&](std::string_view text) -> std::optional<std::string> {
+    std::vector<std::string> candidates;
+    if (IsQuoted(CutAtZero(old))) candidates.push_back(old.front() + std::string(text) + old.front());
+    if (text.empty() || !IsCommentMark(text.front())) candidates.emplace_back(text);
+    candidates.insert(candidates.end(), {'"' + std::string(text) + '"', '\'' + std::string(text) + '\''});
+    for (const std::string& candidate : candidates) {
+      const auto key = KeyLine(std::string(before) + candidate + std::string(after));
+      if (key && key->valueBegin == before.size() && key->valueEnd == before.size() + candidate.size() &&
+          ReadValue(candidate) == text)
+        return candidate;
+    }
+    return std::nullopt;
+  };
+  for (std::size_t size = value.size();; --size) {
+    if (auto text = form(value.substr(0, size))) return *text;
+    if (size == 0) return std::string();
   }
-  return value;
 }
 
 // Where a section and its keys stand in a file.
@@ -172,14 +184,40 @@ TLayout Layout(std::string_view file, std::string_view section, std::span<const 
   return layout;
 }
 
-// Adds `added` after a line whose break is `end`: each with a break of its own, or, after a
-// line without one, each after a break.
+// The first byte of the file from line `at` on, if any.
+std::optional<char> FirstByte(const std::vector<TLine>& lines, std::size_t at) {
+  if (at >= lines.size()) return std::nullopt;
+  if (!lines[at].text.empty()) return lines[at].text.front();
+  if (!lines[at].end.empty()) return lines[at].end.front();
+  return std::nullopt;
+}
+
+// Adds a line break of the file's kind, `lineBreak`, where `next` (if any) follows it. A lone
+// CR before an LF, or an LF after a lone CR, would read as one CR LF break with its neighbour
+// and swallow an empty line: such a break is written CR LF.
+void AppendBreak(std::string& out, std::string_view lineBreak, std::optional<char> next) {
+  const bool merges = (lineBreak == "\r" && next == '\n') || (lineBreak == "\n" && out.ends_with('\r'));
+  out += merges ? "\r\n" : lineBreak;
+}
+
+// Adds `added` after a line whose break is `end`, `following` being the byte that comes after
+// them: each with a break of its own, or, after a line without one, each after a break.
 void AppendLines(std::string& out, const std::vector<std::string>& added, std::string_view end,
-                 std::string_view lineBreak) {
-  for (const std::string& line : added) {
-    if (end.empty()) out += lineBreak;
-    out += line;
-    if (!end.empty()) out += lineBreak;
+                 std::string_view lineBreak, std::optional<char> following) {
+  const bool breakFirst = end.empty();
+  // The byte that follows the text of added line n: the next break, or `following`.
+  const auto afterText = [&](std::size_t n) -> std::optional<char> {
+    return breakFirst && n + 1 == added.size() ? following : std::optional<char>(lineBreak.front());
+  };
+  // The first byte from added line n on.
+  const auto from = [&](std::size_t n) -> std::optional<char> {
+    if (n == added.size()) return following;
+    return added[n].empty() ? afterText(n) : added[n].front();
+  };
+  for (std::size_t n = 0; n < added.size(); ++n) {
+    if (breakFirst) AppendBreak(out, lineBreak, from(n));
+    out += added[n];
+    if (!breakFirst) AppendBreak(out, lineBreak, from(n + 1));
   }
 }
 
@@ -213,12 +251,15 @@ std::string WriteIniValues(std::string_view file, std::string_view section,
     added.push_back("[" + std::string(section) + "]");
   }
   for (std::size_t k = 0; k < values.size(); ++k) {
-    if (!layout.keys[k]) added.push_back(std::string(values[k].key) + "=" + ValueText(valueOf(k), {}, {}));
+    if (!layout.keys[k]) {
+      const std::string head = std::string(values[k].key) + "=";
+      added.push_back(head + ValueText(valueOf(k), {}, head, {}));
+    }
   }
 
   std::string out(layout.byteOrderMark);
   out.reserve(file.size() + 256);
-  if (lines.empty()) AppendLines(out, added, "\n", layout.lineBreak);
+  if (lines.empty()) AppendLines(out, added, "\n", layout.lineBreak, std::nullopt);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::string_view rest = lines[i].text;
     // The value set on this line, if any.
@@ -226,13 +267,14 @@ std::string WriteIniValues(std::string_view file, std::string_view section,
     if (place != layout.keys.end()) {
       const auto k = static_cast<std::size_t>(place - layout.keys.begin());
       out += rest.substr(0, (*place)->valueBegin);
-      out += ValueText(valueOf(k), layout.Value(**place), rest.substr((*place)->valueEnd));
+      out += ValueText(valueOf(k), layout.Value(**place), rest.substr(0, (*place)->valueBegin),
+                       rest.substr((*place)->valueEnd));
       rest.remove_prefix((*place)->valueEnd);
     }
     out += rest;
     out += lines[i].end;
     if (i == layout.insertAfter.value_or(lines.size() - 1))
-      AppendLines(out, added, lines[i].end, layout.lineBreak);
+      AppendLines(out, added, lines[i].end, layout.lineBreak, FirstByte(lines, i + 1));
   }
   return out;
 }

@@ -40,12 +40,16 @@ std::vector<std::optional<std::string>> ReadIniValues(std::string_view file, std
 // `file` with each of `values` set in `section`. A key that stands in the section keeps its
 // line: only its value's bytes change (the blanks around "=", a comment after the value and
 // the line break stay; a value that was in quotes stays in the same quotes). A value that
-// would read back otherwise (blanks at its ends, " ;" inside) is written in quotes. Keys that
+// would read back otherwise (blanks at its ends, " ;" inside) or that begins with ';' or '#' is
+// written in quotes; one that no quotes hold (both kinds, each before a comment mark) is cut to
+// its longest beginning that they do, so that what is written reads back whole. Keys that
 // are missing follow the last key line of the section's first occurrence (its section line
 // when it has none), in the order of `values`; a missing section is added at the end of the
 // file, after an empty line unless the file's last line is empty. Added
-// lines take the file's first line break (LF in a file without one); after a last line without
-// a break, each comes after a break, so that the file still ends without one. A value cannot
+// lines take the file's first line break (LF in a file without one), except that a break which
+// would run into a neighbouring one and read as one CR LF with it (a lone CR before an LF, a lone
+// LF after a CR) is written CR LF; after a last line without a break, each comes after a break,
+// so that the file still ends without one. A value cannot
 // hold a line break or a zero byte: it ends before the first.
 std::string WriteIniValues(std::string_view file, std::string_view section,
                            std::span<const TIniValue> values);

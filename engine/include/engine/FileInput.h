@@ -33,12 +33,16 @@ struct TFileReadOptions {
   // folder with EISDIR; should the path change into one of those between the look and the
   // opening, the open does not wait and the same refusal follows.
   bool regularFileOnly = false;
+  // ReadFilePieces only: stop once a piece holding a line break (CR or LF) has been handed
+  // over, so that the first line of a pipe whose writer stays open is read without waiting
+  // for the pipe's end; `limit` bytes without a line break answer false without reading on.
+  bool stopAtLineBreak = false;
 };
 
 // Reads the file at `path` through `buffer`, handing each piece to `take`, until the file ends
-// or `limit` bytes came (so an endless device neither hangs nor fills memory); `take` never gets
-// more than `limit` bytes. Returns true when the file ended within them, false when it holds
-// more. Throws FileError.
+// or `limit` bytes came (so an endless device neither hangs nor fills memory), or, when asked, a
+// line break came; `take` never gets more than `limit` bytes. Returns true when the file ended
+// within them or a line break stopped the reading, false when it holds more. Throws FileError.
 [[nodiscard]] bool ReadFilePieces(const std::string& path, std::size_t limit, std::span<char> buffer,
                                   const std::function<void(std::string_view)>& take,
                                   const TFileReadOptions& options = {});
