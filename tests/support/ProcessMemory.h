@@ -110,6 +110,8 @@ inline bool WritableMemoryHolds(const TMaskedBytes& wanted) {
     if (!(fields >> std::hex >> from >> dash >> to >> perms) || perms.size() < 2 || perms[0] != 'r' ||
         perms[1] != 'w' || line.find("[vvar]") != std::string::npos)
       continue;
+    // A sanitizer's shadow memory: terabytes reserved, never a copy of anything.
+    if (to - from > (std::uintptr_t{1} << 32)) continue;
     // Chunks that overlap by the pattern's length, so that none is missed at a border.
     const std::size_t step = chunk.size() - wanted.Size();
     for (std::uintptr_t at = from; at < to; at += step) {
