@@ -186,7 +186,9 @@ TEST(Accessibility, EveryControlOfEveryWindowHasANameAndARole) {
       {"help window",
        [](auto&) { return std::make_unique<THelpWindow>(QStringLiteral("shs.qhc"), QString()); }},
       {"About box", [](auto&) { return std::make_unique<Tfrm_About>(); }},
-      {"progress box", [](auto&) { return std::make_unique<TProgressBox>(QStringLiteral("Encrypting...")); }},
+      // The progress box keeps the focus on itself: Cancel is for the mouse, Escape for the keys.
+      {"progress box", [](auto&) { return std::make_unique<TProgressBox>(QStringLiteral("Encrypting...")); },
+       false},
   };
   for (const TWindowCase& c : cases) {
     SCOPED_TRACE(c.what);

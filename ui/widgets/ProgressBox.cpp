@@ -1,5 +1,6 @@
 #include "ui/widgets/ProgressBox.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,7 +29,9 @@ TProgressBox::TProgressBox(const QString& text, QWidget* parent)
 
   fCancel = new QPushButton(QStringLiteral("Cancel"), this);
   fCancel->setObjectName(QStringLiteral("cmd_Cancel"));
-  // Enter must not cancel: the button is never the default.
+  // Only a click or Escape cancels: the button never takes the focus (so Space cannot press
+  // it) and is never the default (so Enter cannot).
+  fCancel->setFocusPolicy(Qt::NoFocus);
   fCancel->setAutoDefault(false);
   fCancel->setDefault(false);
   connect(fCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -41,7 +44,22 @@ TProgressBox::TProgressBox(const QString& text, QWidget* parent)
   column->addWidget(fBar);
   column->addLayout(buttons);
   setFixedSize(sizeHint());
-  fCancel->setFocus(Qt::OtherFocusReason);
+  // The box itself holds the focus, so every key comes to it.
+  setFocusPolicy(Qt::StrongFocus);
+  setFocus(Qt::OtherFocusReason);
+}
+
+bool TProgressBox::event(QEvent* event) {
+  // No key is anybody's shortcut while the box shows: each comes to keyPressEvent instead.
+  if (event->type() == QEvent::ShortcutOverride) {
+    event->accept();
+    return true;
+  }
+  return QDialog::event(event);
+}
+
+bool TProgressBox::focusNextPrevChild(bool) {
+  return true;  // Tab and Shift+Tab leave the focus where it is.
 }
 
 void TProgressBox::keyPressEvent(QKeyEvent* event) {
@@ -49,7 +67,6 @@ void TProgressBox::keyPressEvent(QKeyEvent* event) {
     reject();
     return;
   }
-  // Space on the focused Cancel button reaches the button itself; everything else stops here.
   event->accept();
 }
 

@@ -99,6 +99,10 @@ class Tfrm_CText : public QMainWindow {
   // The strong method's cost and randomness: tests make them cheap and fixed; the program
   // keeps the defaults.
   void SetStrongOptions(const TStrongOptions& options) { fStrongOptions = options; }
+  // How work that runs aside (a key derivation) is run on its own thread: the runner calls
+  // `work` once. Tests hold the work with it for as long as they act; unset, the work just runs.
+  using TAsideRunner = std::function<void(const std::function<void()>& work)>;
+  void SetAsideRunner(TAsideRunner runner) { fAsideRunner = std::move(runner); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -204,6 +208,10 @@ class Tfrm_CText : public QMainWindow {
   void InstallFileDrop();
   std::optional<std::string> TextToEncrypt();
   void EncryptCommand(bool strong);
+  // Runs `work` on a thread of its own while the exchange shows `text` with Cancel. True when
+  // the work finished (what it threw is thrown here, on the window's thread); false when the
+  // user cancelled: the work then runs to its end unseen and must own everything it touches.
+  bool RunAside(std::string_view text, std::function<void()> work);
   // Text Color and Background Color: the colour dialog for one of the two stored colours.
   void ChooseColour(TColor TEditorAppearance::*colour);
 
@@ -223,6 +231,7 @@ class Tfrm_CText : public QMainWindow {
   const TProgramInfo fProgram;
   const TSaveTargetFactory fSaveTargets;
   TStrongOptions fStrongOptions;
+  TAsideRunner fAsideRunner;
   std::unique_ptr<TTextStats> fStats;
   TEditorAppearance fAppearance;
   bool fLastCommandWasUndo = false;
