@@ -4,6 +4,7 @@
 // cheapest (one pass over 8 MiB) with fixed salt and nonce, so every block is known.
 #include <QApplication>
 #include <QMenu>
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 
@@ -33,12 +34,13 @@ class THeldWork {
  public:
   static Tfrm_CText::TAsideRunner Runner(const std::shared_ptr<THeldWork>& held) {
     return [held](const std::function<void()>& work) {
-      {
-        std::unique_lock lock(held->fMutex);
-        held->fChanged.wait(lock, [&] { return held->fOpen; });
-      }
+      held->Wait();
       work();
     };
+  }
+  void Wait() {
+    std::unique_lock lock(fMutex);
+    fChanged.wait(lock, [&] { return fOpen; });
   }
   void Open() {
     {
@@ -214,6 +216,9 @@ TEST_F(StrongWindowTest, CancelWhileTheKeyIsDerivedChangesNothing) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
+    // A fresh window each time: the one before still derives the key it was cancelled from.
+    MakeWindow();
+    W().SetStrongOptions(FixedStrong());
     W().SetEditorBytes(row.text);
     Editor().selectAll();
     const TEditorState before = State();
@@ -297,6 +302,113 @@ TEST_F(StrongWindowTest, OnlyEscapeEndsTheWaitWhileTheKeyIsDerived) {
     EXPECT_TRUE(wasUp);
     EXPECT_EQ(stillUp, row.stillUp);
     EXPECT_EQ(W().EditorBytes(), row.placed);
+  }
+}
+
+// How many pieces of work ran aside and ended, and the most that ran at once.
+struct TAsideCount {
+  std::mutex mutex;
+  std::condition_variable changed;
+  int started = 0;
+  int ended = 0;
+  int running = 0;
+  int most = 0;
+};
+
+// A derivation that was cancelled is still running when the next command comes: the next waits
+// under "Finishing the last try..." and starts only once the last has ended, so two never run at
+// once; giving up that wait stops the command and leaves the editor as it was.
+TEST_F(StrongWindowTest, ANewDerivationWaitsForTheCancelledOneToEnd) {
+  const std::string block = WriteStrongBlock("Secret words", TTypedPhrase("SESAME"), FixedStrong());
+  struct TCommand {
+    const char* item;
+    std::string text;
+    std::vector<TPhraseAnswer> phrases;
+  };
+  const TCommand decrypt = {"Decrypt1", block, {{"sesame"}}};
+  const TCommand encrypt = {"EncryptStrongly1", "Plain words", {{"abc"}, {"abc"}}};
+  struct Row {
+    const char* what;
+    TCommand first;   // cancelled while its key is derived
+    TCommand second;  // started while the first still runs
+    bool waitToTheEnd;
+    QStringList trace;   // of the second
+    std::string placed;  // by the second
+    int started;         // pieces of work started in all
+  };
+  const Row rows[] = {
+      {"Decrypt, then Decrypt",
+       decrypt,
+       decrypt,
+       true,
+       {kModal, kBusyOn, kWaitFinishing, kWaitChecking, kBusyOff, kBusyOn, kBusyOff},
+       "Secret words",
+       2},
+      {"Decrypt, then Encrypt Strongly",
+       decrypt,
+       encrypt,
+       true,
+       {kModal, kModal, kBusyOn, kWaitFinishing, kWaitEncrypting, kBusyOff},
+       WriteStrongBlock("Plain words", TTypedPhrase("ABC"), FixedStrong()),
+       2},
+      {"Encrypt Strongly, then Decrypt, the wait given up",
+       encrypt,
+       decrypt,
+       false,
+       {kModal, kBusyOn, kWaitFinishing, kBusyOff},
+       block,
+       1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    MakeWindow();
+    W().SetStrongOptions(FixedStrong());
+    auto held = std::make_shared<THeldWork>();
+    auto count = std::make_shared<TAsideCount>();
+    W().SetAsideRunner([held, count](const std::function<void()>& work) {
+      bool first = false;
+      {
+        std::lock_guard lock(count->mutex);
+        first = count->started++ == 0;
+        count->most = std::max(count->most, ++count->running);
+      }
+      if (first) held->Wait();  // the first runs on after its Cancel until the test lets it go
+      work();
+      {
+        std::lock_guard lock(count->mutex);
+        --count->running;
+        ++count->ended;
+      }
+      count->changed.notify_all();
+    });
+
+    W().SetEditorBytes(row.first.text);
+    exchange.AnswerPhrases(row.first.phrases);
+    exchange.AnswerWaits({false});
+    Item(row.first.item)->trigger();
+    ASSERT_EQ(W().EditorBytes(), row.first.text);
+
+    W().SetEditorBytes(row.second.text);
+    exchange.Clear();
+    exchange.AnswerPhrases(row.second.phrases);
+    if (row.waitToTheEnd) {
+      // The first ends while the second waits for it.
+      exchange.onExchange = [&](const TExchangeRecord& record) {
+        if (record.kind == TExchangeRecord::TKind::Wait && record.text == TraceText(texts::kProgressFinishing))
+          held->Open();
+      };
+    } else {
+      exchange.AnswerWaits({false});
+    }
+    Item(row.second.item)->trigger();
+    exchange.onExchange = nullptr;
+    held->Open();
+    EXPECT_EQ(Trace(), row.trace);
+    EXPECT_EQ(W().EditorBytes(), row.placed);
+    std::unique_lock lock(count->mutex);
+    count->changed.wait(lock, [&] { return count->ended >= row.started; });  // the cancelled one too
+    EXPECT_EQ(count->started, row.started);
+    EXPECT_EQ(count->most, 1);
   }
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -30,6 +31,7 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QThread;
 class QWidget;
 
 namespace shs::ui {
@@ -211,6 +213,7 @@ class Tfrm_CText : public QMainWindow {
   // Runs `work` on a thread of its own while the exchange shows `text` with Cancel. True when
   // the work finished (what it threw is thrown here, on the window's thread); false when the
   // user cancelled: the work then runs to its end unseen and must own everything it touches.
+  // Work cancelled before still running is waited for first (see fAsideWork).
   bool RunAside(std::string_view text, std::function<void()> work);
   // Text Color and Background Color: the colour dialog for one of the two stored colours.
   void ChooseColour(TColor TEditorAppearance::*colour);
@@ -232,6 +235,10 @@ class Tfrm_CText : public QMainWindow {
   const TSaveTargetFactory fSaveTargets;
   TStrongOptions fStrongOptions;
   TAsideRunner fAsideRunner;
+  // The last work started aside, until its thread is gone. A key derivation holds its memory
+  // (256 MiB, or as much as a block asks for) until it ends, and Cancel cannot stop it; so a new
+  // one starts only once the last has ended, and the window never runs two.
+  QPointer<QThread> fAsideWork;
   std::unique_ptr<TTextStats> fStats;
   TEditorAppearance fAppearance;
   bool fLastCommandWasUndo = false;

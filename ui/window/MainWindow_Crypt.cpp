@@ -128,6 +128,11 @@ std::optional<TSecretBytes> AskNewPhrase(TUserExchange& exchange, QWidget* owner
 }  // namespace
 
 bool Tfrm_CText::RunAside(std::string_view text, std::function<void()> work) {
+  // A derivation cancelled before is still running: the new one waits for it under its own box.
+  // Giving up the wait stops the command, as Cancel does.
+  if (fAsideWork && !fAsideWork->isFinished() &&
+      !fExchange.AwaitWork(this, Text(msg::kProgressFinishing), *fAsideWork))
+    return false;
   auto failure = std::make_shared<std::exception_ptr>();
   QThread* thread = QThread::create([work = std::move(work), runner = fAsideRunner, failure] {
     try {
@@ -140,6 +145,7 @@ bool Tfrm_CText::RunAside(std::string_view text, std::function<void()> work) {
     }
   });
   QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+  fAsideWork = thread;
   thread->start();
   if (!fExchange.AwaitWork(this, Text(text), *thread)) return false;
   if (*failure) std::rethrow_exception(*failure);
