@@ -24,7 +24,8 @@ TProgressBox::TProgressBox(const QString& text, QWidget* parent)
   fBar->setObjectName(QStringLiteral("bar_Progress"));
   fBar->setRange(0, 0);  // no end known: the bar moves to and fro
   fBar->setTextVisible(false);
-  fBar->setAccessibleName(text);
+  // The label says the text; the bar says only what it is, so nothing is read twice.
+  fBar->setAccessibleName(QStringLiteral("Progress"));
   fBar->setMinimumWidth(240);
 
   fCancel = new QPushButton(QStringLiteral("Cancel"), this);
