@@ -320,16 +320,17 @@ TEST_F(PhraseDialogTest, LooksAsDrawn) {
   EXPECT_EQ(dialog.cmd_Cancel->geometry(), QRect(146, 84, 70, 27));
   EXPECT_EQ(dialog.HelpBtn->geometry(), QRect(8, 84, 70, 27));
 
-  // Tab order: field, OK, Cancel, Help, and round again.
+  // Tab order: the field, then the buttons as they stand, left to right, and round again.
   dialog.show();
   std::vector<QWidget*> order;
   for (int i = 0; i < 5; ++i) {
     order.push_back(dialog.focusWidget());
     QTest::keyClick(order.back(), Qt::Key_Tab);
   }
-  const std::vector<QWidget*> expected = {dialog.txt_PWord, dialog.cmd_OK, dialog.cmd_Cancel, dialog.HelpBtn,
+  const std::vector<QWidget*> expected = {dialog.txt_PWord, dialog.HelpBtn, dialog.cmd_Cancel, dialog.cmd_OK,
                                           dialog.txt_PWord};
   EXPECT_EQ(order, expected);
+  for (std::size_t i = 2; i + 1 < order.size(); ++i) EXPECT_LT(order[i - 1]->x(), order[i]->x());
 
   // Centred on the screen.
   const QRect screen = dialog.screen()->geometry();

@@ -162,9 +162,10 @@ Tfrm_PWord::Tfrm_PWord(TUserExchange& exchange, QWidget* owner, const QString& h
   HelpBtn->setGeometry(8, 84, 70, 27);
   HelpBtn->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
 
-  setTabOrder(txt_PWord, cmd_OK);
-  setTabOrder(cmd_OK, cmd_Cancel);
-  setTabOrder(cmd_Cancel, HelpBtn);
+  // From the field over the buttons as they stand, left to right.
+  setTabOrder(txt_PWord, HelpBtn);
+  setTabOrder(HelpBtn, cmd_Cancel);
+  setTabOrder(cmd_Cancel, cmd_OK);
 
   connect(cmd_OK, &QPushButton::clicked, this, [this] { done(mrOk); });
   connect(cmd_Cancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
