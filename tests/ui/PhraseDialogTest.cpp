@@ -305,6 +305,27 @@ TEST_F(PhraseDialogTest, HasAFixedBorderAndNoMinimiseOrMaximiseButton) {
   EXPECT_EQ(ExecWith([&] { dialog.close(); }), mrCancel);
 }
 
+// The same instance comes up at the same place at every showing: the Re-enter prompt stands
+// exactly where the first prompt stood.
+TEST_F(PhraseDialogTest, ComesUpAtTheSamePlaceAtEveryShowing) {
+  std::vector<QRect> frames;
+  std::vector<QRect> clients;
+  for (const char* prompt : {"Enter a phrase for strong encryption:", "Re-enter phrase to confirm:",
+                             "Re-enter phrase to confirm:"}) {
+    dialog.lab_PWord->setText(QString::fromLatin1(prompt));
+    ExecWith([&] {
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+      frames.push_back(dialog.frameGeometry());
+      clients.push_back(dialog.geometry());
+    });
+  }
+  ASSERT_EQ(frames.size(), 3u);
+  for (std::size_t i = 1; i < frames.size(); ++i) {
+    EXPECT_EQ(frames[i], frames[0]) << "showing " << i + 1;
+    EXPECT_EQ(clients[i], clients[0]) << "showing " << i + 1;
+  }
+}
+
 TEST_F(PhraseDialogTest, LooksAsDrawn) {
   EXPECT_EQ(dialog.windowTitle(), "Password Protection");
   EXPECT_EQ(dialog.windowModality(), Qt::WindowModal);

@@ -225,11 +225,14 @@ void Tfrm_PWord::HelpBtnClick() {
   ShowHelpTopic(fExchange, parentWidget(), fHelpFile, HelpTopicForPrompt(lab_PWord->text()));
 }
 
+// The dialog itself (not its frame) is placed: a window manager's frame is known only once the
+// window was first shown, so a place given for the frame lands one title bar lower at every
+// later showing, while the dialog's own place is the same at every showing.
 void Tfrm_PWord::CentreOnScreen() {
   const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
   const QRect area = screen->geometry();
-  move(area.center() - QPoint(width() / 2, height() / 2));
+  setGeometry(QRect(area.center() - QPoint(width() / 2, height() / 2), size()));
 }
 
 }  // namespace shs::ui
