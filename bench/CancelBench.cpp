@@ -106,10 +106,10 @@ int main(int argc, char** argv) {
   std::printf("Decrypt + Cancel three times on a block of %d passes over %.0f MiB\n", cost.passes,
               MiB(1L << cost.memoryLog2KiB));
   std::printf("  window at start:                     %8.1f MiB resident\n", MiB(start));
-  std::printf("  one key derivation (writing it):     %8.1f MiB peak, %.1f MiB above the start\n", MiB(onePeak),
-              MiB(derivation));
-  std::printf("  three Decrypt + Cancel:              %8.1f MiB peak, %.1f MiB above the start\n", MiB(threePeak),
-              MiB(threePeak - start));
+  std::printf("  one key derivation (writing it):     %8.1f MiB peak, %.1f MiB above the start\n",
+              MiB(onePeak), MiB(derivation));
+  std::printf("  three Decrypt + Cancel:              %8.1f MiB peak, %.1f MiB above the start\n",
+              MiB(threePeak), MiB(threePeak - start));
   std::printf("  peak over the three / one derivation: %.2f (cancels %d, waits for the last try %d)\n",
               derivation > 0 ? static_cast<double>(threePeak - start) / static_cast<double>(derivation) : 0.0,
               exchange.cancels, exchange.finishingWaits);

@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <string>
@@ -137,7 +137,8 @@ TEST(AboutBox, GivesTheHomePageOfThePackage) {
   QFile metainfo(QStringLiteral(SHS_TEST_SOURCE_DIR "/packaging/org.example.shroudscript.metainfo.xml"));
   ASSERT_TRUE(metainfo.open(QIODevice::ReadOnly));
   const QRegularExpressionMatch homepage =
-      QRegularExpression(QStringLiteral("<url type=\"homepage\">([^<]+)</url>")).match(QString::fromUtf8(metainfo.readAll()));
+      QRegularExpression(QStringLiteral("<url type=\"homepage\">([^<]+)</url>"))
+          .match(QString::fromUtf8(metainfo.readAll()));
   ASSERT_TRUE(homepage.hasMatch());
   Tfrm_About box;
   box.ShowProgramTexts();

@@ -96,7 +96,8 @@ TEST_F(PhraseDialogTest, FieldKeepsWithinThePhraseLimitsForTypedAndPastedText) {
       {"45 euro signs", Repeat("€", 46), "", Repeat("€", 45)},
       {"Western text then one Cyrillic letter", Repeat("é", 44), "Ж", Repeat("É", 44)},
       // The limit counts the phrase after composition: 45 "é" typed as e and a combining accent.
-      {"45 decomposed letters", "", Repeat(QString("e") + QChar(0x301), 46), Repeat(QString("E") + QChar(0x301), 45)},
+      {"45 decomposed letters", "", Repeat(QString("e") + QChar(0x301), 46),
+       Repeat(QString("E") + QChar(0x301), 45)},
   };
   dialog.show();
   for (const Row& row : rows) {
@@ -127,8 +128,9 @@ TEST_F(PhraseDialogTest, APasteHoldingAControlCharacterIsRefusedWholeWithShsMess
       {"a zero character", "x", QString("se") + QChar(0) + "cret", "X"},
       {"a byte-order mark", "x", QString(QChar(0xFEFF)) + "secret", "X"},
   };
-  const QString refusal = QStringLiteral("Error [OK] ") + QString::fromUtf8(texts::kPhraseRefusedCharacter.data(),
-                                                                            texts::kPhraseRefusedCharacter.size());
+  const QString refusal =
+      QStringLiteral("Error [OK] ") +
+      QString::fromUtf8(texts::kPhraseRefusedCharacter.data(), texts::kPhraseRefusedCharacter.size());
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     exchange.Clear();

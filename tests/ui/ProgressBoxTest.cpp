@@ -98,8 +98,8 @@ TEST(ProgressBox, KeysTypedMeanwhileDoNothingAndTheBoxClosesWhenTheWorkEnds) {
     EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
     // Each key goes where the focus is, as a person's keyboard sends it.
     const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
-        {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::NoModifier}, {Qt::Key_Z, Qt::NoModifier},
-        {Qt::Key_Space, Qt::NoModifier},  {Qt::Key_Tab, Qt::NoModifier},   {Qt::Key_Space, Qt::NoModifier},
+        {Qt::Key_Return, Qt::NoModifier},  {Qt::Key_Enter, Qt::NoModifier}, {Qt::Key_Z, Qt::NoModifier},
+        {Qt::Key_Space, Qt::NoModifier},   {Qt::Key_Tab, Qt::NoModifier},   {Qt::Key_Space, Qt::NoModifier},
         {Qt::Key_Backtab, Qt::NoModifier}, {Qt::Key_Space, Qt::NoModifier}, {Qt::Key_E, Qt::ControlModifier}};
     for (const auto& [key, modifiers] : keys) {
       QWidget* focused = QApplication::focusWidget();

@@ -269,8 +269,9 @@ TEST_F(StrongWindowTest, OnlyEscapeEndsTheWaitWhileTheKeyIsDerived) {
   const std::string block = WriteStrongBlock("Secret words", TTypedPhrase("SESAME"), FixedStrong());
   const TBoxedCommand encrypt = {"Encrypt Strongly", "EncryptStrongly1", "secret plan", {{"abc"}, {"abc"}}};
   const TBoxedCommand decrypt = {"Decrypt", "Decrypt1", block, {{"sesame"}}};
-  const std::vector<Qt::Key> typed = {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_O,      Qt::Key_K,
-                                      Qt::Key_Tab,   Qt::Key_Space,  Qt::Key_Backtab, Qt::Key_Return, Qt::Key_Space};
+  const std::vector<Qt::Key> typed = {Qt::Key_Space,  Qt::Key_Return, Qt::Key_Enter, Qt::Key_O,
+                                      Qt::Key_K,      Qt::Key_Tab,    Qt::Key_Space, Qt::Key_Backtab,
+                                      Qt::Key_Return, Qt::Key_Space};
   std::vector<Qt::Key> typedThenEscape = typed;
   typedThenEscape.push_back(Qt::Key_Escape);
   struct Row {
@@ -394,7 +395,8 @@ TEST_F(StrongWindowTest, ANewDerivationWaitsForTheCancelledOneToEnd) {
     if (row.waitToTheEnd) {
       // The first ends while the second waits for it.
       exchange.onExchange = [&](const TExchangeRecord& record) {
-        if (record.kind == TExchangeRecord::TKind::Wait && record.text == TraceText(texts::kProgressFinishing))
+        if (record.kind == TExchangeRecord::TKind::Wait &&
+            record.text == TraceText(texts::kProgressFinishing))
           held->Open();
       };
     } else {

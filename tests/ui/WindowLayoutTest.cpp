@@ -164,7 +164,8 @@ TEST_F(WindowTest, EveryMenuItemHasAnAccessKeyOfItsOwnInItsMenu) {
       if (item->isSeparator()) continue;
       const QString text = item->text();
       const qsizetype amp = text.indexOf(u'&');
-      ASSERT_TRUE(amp >= 0 && amp + 1 < text.size()) << item->objectName().toStdString() << " has no access key";
+      ASSERT_TRUE(amp >= 0 && amp + 1 < text.size())
+          << item->objectName().toStdString() << " has no access key";
       const QChar key = text.at(amp + 1).toLower();
       EXPECT_FALSE(keys.contains(key)) << item->objectName().toStdString() << " shares its access key";
       keys.insert(key);

@@ -26,7 +26,8 @@ class TNamedComboInterface : public QAccessibleWidget {
       case QAccessible::Name:
         return Combo()->accessibleName();
       case QAccessible::Value:
-        return Combo()->isEditable() && Combo()->lineEdit() ? Combo()->lineEdit()->text() : Combo()->currentText();
+        return Combo()->isEditable() && Combo()->lineEdit() ? Combo()->lineEdit()->text()
+                                                            : Combo()->currentText();
       default:
         return QAccessibleWidget::text(t);
     }
@@ -38,7 +39,9 @@ class TNamedComboInterface : public QAccessibleWidget {
   int indexOfChild(const QAccessibleInterface* child) const override {
     return child && Combo()->view() && child->object() == Combo()->view() ? 0 : -1;
   }
-  QStringList actionNames() const override { return QStringList{showMenuAction()} + QAccessibleWidget::actionNames(); }
+  QStringList actionNames() const override {
+    return QStringList{showMenuAction()} + QAccessibleWidget::actionNames();
+  }
   void doAction(const QString& action) override {
     if (action == showMenuAction() || action == pressAction()) {
       Combo()->showPopup();
@@ -81,7 +84,8 @@ void DropInterface(QWidget* widget) {
 void SetAccessibleRole(QWidget* widget, QAccessible::Role role) {
   InstallFactory();
   widget->setProperty(kRoleProperty, static_cast<int>(role));
-  if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget); made && made->role() != role)
+  if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget);
+      made && made->role() != role)
     DropInterface(widget);
 }
 

@@ -176,7 +176,8 @@ Tfrm_PWord::Tfrm_PWord(TUserExchange& exchange, QWidget* owner, const QString& h
 void Tfrm_PWord::ShowRefusedCharacter() {
   const std::string_view text = msg::kPhraseRefusedCharacter;
   fExchange.MessageBeep(beepStop);
-  fExchange.MessageDlg(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), TMsgKind::Error, mbOK);
+  fExchange.MessageDlg(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), TMsgKind::Error,
+                       mbOK);
 }
 
 TSecretBytes Tfrm_PWord::Phrase() const { return Utf8(txt_PWord->text()); }
