@@ -27,6 +27,7 @@ inline constexpr auto kPhraseRefusedCharacter =
 // What the progress box says while a key is derived.
 inline constexpr auto kProgressReading = "Checking the phrase..."sv;
 inline constexpr auto kProgressWriting = "Encrypting..."sv;
+inline constexpr auto kProgressFinishing = "Finishing the last try..."sv;
 
 inline constexpr auto kNoTextToDecrypt = "There is no text to decrypt."sv;
 inline constexpr auto kNoBlock =

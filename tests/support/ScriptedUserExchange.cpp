@@ -280,14 +280,18 @@ void TScriptedUserExchange::SetBusyCursor(bool busy) {
   Notify(record);
 }
 
-bool TScriptedUserExchange::AwaitWork(QWidget*, const QString& text, QThread& work) {
+bool TScriptedUserExchange::AwaitWork(QWidget* owner, const QString& text, QThread& work) {
   const std::size_t at = fRecords.size();
   TExchangeRecord& record = Add(TExchangeRecord::TKind::Wait);
   record.text = text;
   Notify(record);
   bool finish = true;
-  TakeFirst(fWaitAnswers, finish);
-  if (finish) work.wait();
+  if (showProgressBox) {
+    finish = TQtUserExchange().AwaitWork(owner, text, work);
+  } else {
+    TakeFirst(fWaitAnswers, finish);
+    if (finish) work.wait();
+  }
   fRecords[at].answer = finish ? mrOk : mrCancel;
   return finish;
 }

@@ -114,6 +114,9 @@ class TScriptedUserExchange : public TUserExchange {
   // Answers for the next waits for work under the progress box, in order: true lets the work
   // finish, false presses Cancel at once. Once they are used, every wait lets the work finish.
   void AnswerWaits(std::initializer_list<bool> answers);
+  // When set, each wait shows the program's own progress box for real, and what the test does
+  // in it (keys, Escape) answers it; AnswerWaits is not used then.
+  bool showProgressBox = false;
   // Whether the clipboard offers text (unset: the real clipboard is asked).
   std::optional<bool> clipboardHasText;
   // Called as each exchange comes, once it is recorded and before it is answered: for

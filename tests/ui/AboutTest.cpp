@@ -1,8 +1,11 @@
 // The About box: what it shows at each opening, its keys, and ComplementText.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <string>
@@ -99,15 +102,15 @@ TEST_F(About2Click, FillsInAFreshBoxAtEveryOpening) {
       // the version number is appended once per opening, to a fresh box
       {QStringLiteral("Label6"), QStringLiteral("Running on Qt ") + qtVersion},
       {QStringLiteral("Label7"), QStringLiteral("shroudscript@example.org")},
-      {QStringLiteral("Label12"), QStringLiteral("http://www.example.org/shroudscript/")},
+      {QStringLiteral("Label12"), QStringLiteral("https://www.example.org/shroudscript/")},
       {QStringLiteral("Label10"), QStringLiteral("Version Platform:")},
-      {QStringLiteral("Label11"), QStringLiteral("32-bit")},
+      {QStringLiteral("Label11"), QString::fromLatin1(sizeof(void*) == 8 ? "64-bit" : "32-bit")},
   };
   std::map<QString, QString> expectedToolTips;
   for (const auto& [name, text] : expectedTexts) expectedToolTips[name] = QString();
   expectedToolTips[QStringLiteral("Label7")] = QStringLiteral("e-mail: shroudscript@example.org");
   expectedToolTips[QStringLiteral("Label12")] =
-      QStringLiteral("world-wide-web: http://www.example.org/shroudscript/");
+      QStringLiteral("world-wide-web: https://www.example.org/shroudscript/");
 
   for (const TAboutSeen& seen : openings) {
     EXPECT_EQ(seen.title, QStringLiteral("About"));
@@ -129,7 +132,20 @@ TEST_F(About2Click, FillsInAFreshBoxAtEveryOpening) {
             QStringList({QStringLiteral("modal frm_About"), QStringLiteral("modal frm_About")}));
 }
 
-TEST(AboutBox, EnterAndTheCloseBoxCloseItEscapeDoesNot) {
+// The web address is the home page the package's metainfo gives.
+TEST(AboutBox, GivesTheHomePageOfThePackage) {
+  QFile metainfo(QStringLiteral(SHS_TEST_SOURCE_DIR "/packaging/org.example.shroudscript.metainfo.xml"));
+  ASSERT_TRUE(metainfo.open(QIODevice::ReadOnly));
+  const QRegularExpressionMatch homepage =
+      QRegularExpression(QStringLiteral("<url type=\"homepage\">([^<]+)</url>"))
+          .match(QString::fromUtf8(metainfo.readAll()));
+  ASSERT_TRUE(homepage.hasMatch());
+  Tfrm_About box;
+  box.ShowProgramTexts();
+  EXPECT_EQ(box.Label12->text(), homepage.captured(1));
+}
+
+TEST(AboutBox, EnterEscapeOkAndTheCloseBoxCloseIt) {
   enum class TWay { Escape, Enter, Return, OkClick, CloseBox };
   struct TCase {
     const char* what;
@@ -137,24 +153,25 @@ TEST(AboutBox, EnterAndTheCloseBoxCloseItEscapeDoesNot) {
     bool closes;
   };
   const TCase cases[] = {
-      {"Escape", TWay::Escape, false},    {"Enter", TWay::Enter, true},        {"Return", TWay::Return, true},
+      {"Escape", TWay::Escape, true},     {"Enter", TWay::Enter, true},        {"Return", TWay::Return, true},
       {"OK button", TWay::OkClick, true}, {"close box", TWay::CloseBox, true},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);
     Tfrm_About box;
     box.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
-    EXPECT_EQ(box.focusWidget(), box.OKButton);
+    box.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    ASSERT_EQ(QApplication::focusWidget(), box.OKButton);
     switch (c.way) {
       case TWay::Escape:
-        QTest::keyClick(&box, Qt::Key_Escape);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         break;
       case TWay::Enter:
-        QTest::keyClick(&box, Qt::Key_Enter);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
         break;
       case TWay::Return:
-        QTest::keyClick(&box, Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         break;
       case TWay::OkClick:
         QTest::mouseClick(box.OKButton, Qt::LeftButton);
@@ -164,7 +181,7 @@ TEST(AboutBox, EnterAndTheCloseBoxCloseItEscapeDoesNot) {
         break;
     }
     EXPECT_EQ(box.isVisible(), !c.closes);
-    if (c.way != TWay::CloseBox && c.closes) {
+    if (c.way != TWay::CloseBox && c.way != TWay::Escape && c.closes) {
       EXPECT_EQ(box.result(), QDialog::Accepted);
     }
   }

@@ -6,10 +6,13 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QFocusFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <functional>
 #include <map>
@@ -186,7 +189,9 @@ TEST(Accessibility, EveryControlOfEveryWindowHasANameAndARole) {
       {"help window",
        [](auto&) { return std::make_unique<THelpWindow>(QStringLiteral("shs.qhc"), QString()); }},
       {"About box", [](auto&) { return std::make_unique<Tfrm_About>(); }},
-      {"progress box", [](auto&) { return std::make_unique<TProgressBox>(QStringLiteral("Encrypting...")); }},
+      // The progress box keeps the focus on itself: Cancel is for the mouse, Escape for the keys.
+      {"progress box", [](auto&) { return std::make_unique<TProgressBox>(QStringLiteral("Encrypting...")); },
+       false},
   };
   for (const TWindowCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -202,6 +207,42 @@ TEST(Accessibility, EveryControlOfEveryWindowHasANameAndARole) {
     EXPECT_FALSE(NameOf(window.get()).empty()) << "the window's title";
     window->close();
   }
+}
+
+// A control that shows a value is named by its caption, as a screen reader should say it.
+TEST(Accessibility, ControlsShowingAValueAreNamedByTheirCaptions) {
+  TFileDialogRequest request;
+  request.mode = TFileDialogRequest::TMode::Open;
+  request.title = QStringLiteral("Open File");
+  request.filters = {QStringLiteral("Shroudscript (*.shs)"), QStringLiteral("All Files (*.*)")};
+  TFileDialog files(nullptr, request);
+  EXPECT_EQ(NameOf(files.findChild<QComboBox*>(QStringLiteral("lookInCombo"))), "Look in");
+  EXPECT_EQ(NameOf(files.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))), "Files of type");
+  // What they show is still said, as their value.
+  QAccessibleInterface* fileType =
+      QAccessible::queryAccessibleInterface(files.findChild<QComboBox*>(QStringLiteral("fileTypeCombo")));
+  ASSERT_NE(fileType, nullptr);
+  EXPECT_EQ(fileType->role(), QAccessible::ComboBox);
+  EXPECT_EQ(fileType->text(QAccessible::Value), "Shroudscript (*.shs)");
+
+  THelpWindow help(QStringLiteral("shs.qhc"), QString());
+  EXPECT_EQ(NameOf(help.findChild<QTabWidget*>(QStringLiteral("helpTabs"))), "Help topics");
+}
+
+// The progress box says its text once: the label says it, the bar only what it is.
+TEST(Accessibility, TheProgressBoxSaysItsTextOnce) {
+  TProgressBox box(QStringLiteral("Encrypting..."));
+  box.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+  int saying = 0;
+  std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+    if (node == nullptr || !node->isValid() || node->state().invisible) return;
+    if (node->object() != &box && node->text(QAccessible::Name) == QStringLiteral("Encrypting...")) ++saying;
+    for (int i = 0; i < node->childCount(); ++i) walk(node->child(i));
+  };
+  walk(QAccessible::queryAccessibleInterface(&box));
+  EXPECT_EQ(saying, 1);
+  EXPECT_EQ(NameOf(box.Bar()), "Progress");
 }
 
 using AccessibleWindowTest = test::WindowTest;

@@ -110,6 +110,7 @@ struct TEncryptRow : TCryptRow {
 // The strong method's key derivation runs aside under the progress box, whose trace line is this.
 const QString kWaitEncrypting = QStringLiteral("wait ") + TraceText(texts::kProgressWriting);
 const QString kWaitChecking = QStringLiteral("wait ") + TraceText(texts::kProgressReading);
+const QString kWaitFinishing = QStringLiteral("wait ") + TraceText(texts::kProgressFinishing);
 
 // The rows that Encrypt and Encrypt Strongly share, `firstPrompt` the question that asks for
 // the phrase and `working` what comes while the busy cursor is on: no text, a text already

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/MessageTexts.h"
 #include "tests/support/ModalAnswers.h"
 #include "tests/support/ScriptedUserExchange.h"
 #include "tests/support/Typing.h"
@@ -44,6 +45,7 @@ class PhraseDialogTest : public testing::Test {
 };
 
 using test_support::Type;
+namespace texts = test_support::texts;
 
 QString Repeat(const QString& piece, int times) { return piece.repeated(times); }
 
@@ -93,18 +95,9 @@ TEST_F(PhraseDialogTest, FieldKeepsWithinThePhraseLimitsForTypedAndPastedText) {
       // "€" is three UTF-8 bytes but one Windows-1252 byte: 45 of them fit.
       {"45 euro signs", Repeat("€", 46), "", Repeat("€", 45)},
       {"Western text then one Cyrillic letter", Repeat("é", 44), "Ж", Repeat("É", 44)},
-      // A one-line field: a paste ends at its first line break, which no phrase file or
-      // terminal line of shs could hold.
-      {"paste of a line with its CR LF", "", "secret\r\nsecond line", "SECRET"},
-      {"paste of lines after typing", "ab", "cd\nef\n", "ABCD"},
-      {"paste that starts with a line break", "ab", "\rcd", "AB"},
-      // No phrase holds a control character or a byte-order mark, here as in shs.
-      {"paste with a tab", "ab", "cd\tef", "ABCD"},
-      {"paste with a C1 control", "", QString("se") + QChar(0x85) + "cret", "SE"},
-      {"paste with a delete", "", QString("se") + QChar(0x7F) + "cret", "SE"},
-      {"paste with a byte-order mark", "x", QString(QChar(0xFEFF)) + "secret", "X"},
       // The limit counts the phrase after composition: 45 "é" typed as e and a combining accent.
-      {"45 decomposed letters", "", Repeat(QString("e") + QChar(0x301), 46), Repeat(QString("E") + QChar(0x301), 45)},
+      {"45 decomposed letters", "", Repeat(QString("e") + QChar(0x301), 46),
+       Repeat(QString("E") + QChar(0x301), 45)},
   };
   dialog.show();
   for (const Row& row : rows) {
@@ -112,6 +105,52 @@ TEST_F(PhraseDialogTest, FieldKeepsWithinThePhraseLimitsForTypedAndPastedText) {
     Type(dialog.txt_PWord, row.typed);
     if (!row.pasted.isEmpty()) Paste(row.pasted);
     EXPECT_EQ(dialog.txt_PWord->text(), row.field) << row.what;
+  }
+}
+
+// No phrase holds a control character (a tab and a line break included) or a byte-order mark,
+// here as in shs: a paste that holds one is refused whole with shs's message, and the field
+// keeps what it held, however often the paste is tried.
+TEST_F(PhraseDialogTest, APasteHoldingAControlCharacterIsRefusedWholeWithShsMessage) {
+  struct Row {
+    const char* what;
+    QString typed;
+    QString pasted;
+    QString field;  // after the paste
+  };
+  const std::vector<Row> rows = {
+      {"a tab", "ab", "cd\tef", "AB"},
+      {"a line with its CR LF", "", "secret\r\nsecond line", ""},
+      {"a line break at the end", "ab", "cd\n", "AB"},
+      {"a line break at the start", "ab", "\rcd", "AB"},
+      {"a C1 control", "", QString("se") + QChar(0x85) + "cret", ""},
+      {"a delete", "pass", QString("se") + QChar(0x7F) + "cret", "PASS"},
+      {"a zero character", "x", QString("se") + QChar(0) + "cret", "X"},
+      {"a byte-order mark", "x", QString(QChar(0xFEFF)) + "secret", "X"},
+  };
+  const QString refusal =
+      QStringLiteral("Error [OK] ") +
+      QString::fromUtf8(texts::kPhraseRefusedCharacter.data(), texts::kPhraseRefusedCharacter.size());
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    exchange.Clear();
+    exchange.AnswerMessages({mrOk, mrOk});
+    QString field;
+    ExecWith([&] {
+      dialog.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+      QWidget* focused = QApplication::focusWidget();
+      ASSERT_EQ(focused, dialog.txt_PWord);
+      Type(focused, row.typed);
+      QGuiApplication::clipboard()->setText(row.pasted);
+      for (int time = 0; time < 2; ++time) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        QCoreApplication::processEvents();  // the message comes once the paste is over
+      }
+      field = dialog.txt_PWord->text();
+    });
+    EXPECT_EQ(field, row.field);
+    EXPECT_EQ(exchange.Trace(), QStringList({"beep 16", refusal, "beep 16", refusal}));
   }
 }
 
@@ -268,6 +307,27 @@ TEST_F(PhraseDialogTest, HasAFixedBorderAndNoMinimiseOrMaximiseButton) {
   EXPECT_EQ(ExecWith([&] { dialog.close(); }), mrCancel);
 }
 
+// The same instance comes up at the same place at every showing: the Re-enter prompt stands
+// exactly where the first prompt stood.
+TEST_F(PhraseDialogTest, ComesUpAtTheSamePlaceAtEveryShowing) {
+  std::vector<QRect> frames;
+  std::vector<QRect> clients;
+  for (const char* prompt : {"Enter a phrase for strong encryption:", "Re-enter phrase to confirm:",
+                             "Re-enter phrase to confirm:"}) {
+    dialog.lab_PWord->setText(QString::fromLatin1(prompt));
+    ExecWith([&] {
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+      frames.push_back(dialog.frameGeometry());
+      clients.push_back(dialog.geometry());
+    });
+  }
+  ASSERT_EQ(frames.size(), 3u);
+  for (std::size_t i = 1; i < frames.size(); ++i) {
+    EXPECT_EQ(frames[i], frames[0]) << "showing " << i + 1;
+    EXPECT_EQ(clients[i], clients[0]) << "showing " << i + 1;
+  }
+}
+
 TEST_F(PhraseDialogTest, LooksAsDrawn) {
   EXPECT_EQ(dialog.windowTitle(), "Password Protection");
   EXPECT_EQ(dialog.windowModality(), Qt::WindowModal);
@@ -283,16 +343,17 @@ TEST_F(PhraseDialogTest, LooksAsDrawn) {
   EXPECT_EQ(dialog.cmd_Cancel->geometry(), QRect(146, 84, 70, 27));
   EXPECT_EQ(dialog.HelpBtn->geometry(), QRect(8, 84, 70, 27));
 
-  // Tab order: field, OK, Cancel, Help, and round again.
+  // Tab order: the field, then the buttons as they stand, left to right, and round again.
   dialog.show();
   std::vector<QWidget*> order;
   for (int i = 0; i < 5; ++i) {
     order.push_back(dialog.focusWidget());
     QTest::keyClick(order.back(), Qt::Key_Tab);
   }
-  const std::vector<QWidget*> expected = {dialog.txt_PWord, dialog.cmd_OK, dialog.cmd_Cancel, dialog.HelpBtn,
+  const std::vector<QWidget*> expected = {dialog.txt_PWord, dialog.HelpBtn, dialog.cmd_Cancel, dialog.cmd_OK,
                                           dialog.txt_PWord};
   EXPECT_EQ(order, expected);
+  for (std::size_t i = 2; i + 1 < order.size(); ++i) EXPECT_LT(order[i - 1]->x(), order[i]->x());
 
   // Centred on the screen.
   const QRect screen = dialog.screen()->geometry();

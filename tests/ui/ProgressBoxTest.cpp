@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "tests/support/ModalAnswers.h"
 #include "ui/platform/QtUserExchange.h"
@@ -80,32 +81,48 @@ TEST(ProgressBox, ShowsItsTextAndNamesItsControls) {
   EXPECT_EQ(box.Label()->text(), "Checking the phrase...");
   EXPECT_EQ(box.Bar()->minimum(), 0);
   EXPECT_EQ(box.Bar()->maximum(), 0);  // an endless bar: the end is not known
-  EXPECT_EQ(box.Bar()->accessibleName(), "Checking the phrase...");
+  EXPECT_EQ(box.Bar()->accessibleName(), "Progress");  // the label says the text
   EXPECT_EQ(box.CancelButton()->text(), "Cancel");
   EXPECT_FALSE(box.CancelButton()->isDefault());
   EXPECT_FALSE(box.CancelButton()->autoDefault());
+  EXPECT_EQ(box.CancelButton()->focusPolicy(), Qt::NoFocus);  // the mouse's; Escape is the keys'
 }
 
 TEST(ProgressBox, KeysTypedMeanwhileDoNothingAndTheBoxClosesWhenTheWorkEnds) {
   TQtUserExchange exchange;
   TGatedWork work;
   bool stillUpAfterKeys = false;
+  bool boxHadTheFocus = true;
   WhenTheBoxIsUp([&](TProgressBox& box) {
-    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Z, Qt::Key_Space, Qt::Key_Tab})
-      QTest::keyClick(&box, key);
-    QTest::keyClick(&box, Qt::Key_Z);
+    box.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+    // Each key goes where the focus is, as a person's keyboard sends it.
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_Return, Qt::NoModifier},  {Qt::Key_Enter, Qt::NoModifier}, {Qt::Key_Z, Qt::NoModifier},
+        {Qt::Key_Space, Qt::NoModifier},   {Qt::Key_Tab, Qt::NoModifier},   {Qt::Key_Space, Qt::NoModifier},
+        {Qt::Key_Backtab, Qt::NoModifier}, {Qt::Key_Space, Qt::NoModifier}, {Qt::Key_E, Qt::ControlModifier}};
+    for (const auto& [key, modifiers] : keys) {
+      QWidget* focused = QApplication::focusWidget();
+      boxHadTheFocus = boxHadTheFocus && focused == &box;
+      if (focused) QTest::keyClick(focused, key, modifiers);
+    }
     stillUpAfterKeys = box.isVisible() && QApplication::activeModalWidget() == &box;
     work.Open();
   });
   EXPECT_TRUE(exchange.AwaitWork(nullptr, QStringLiteral("Encrypting..."), work.Thread()));
+  EXPECT_TRUE(boxHadTheFocus);
   EXPECT_TRUE(stillUpAfterKeys);
   EXPECT_TRUE(work.Thread().isFinished());
 }
 
 TEST(ProgressBox, EscapeAndCancelStopTheWaitWhileTheWorkGoesOn) {
   const std::function<void(TProgressBox&)> ways[] = {
-      [](TProgressBox& box) { QTest::keyClick(&box, Qt::Key_Escape); },
-      [](TProgressBox& box) { box.CancelButton()->click(); },
+      [](TProgressBox& box) {
+        box.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      },
+      [](TProgressBox& box) { QTest::mouseClick(box.CancelButton(), Qt::LeftButton); },
       [](TProgressBox& box) { box.close(); },  // the close box
   };
   for (const auto& way : ways) {

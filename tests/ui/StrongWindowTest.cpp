@@ -2,14 +2,20 @@
 // shortcut, the prompts, every message with its sound and buttons, the busy cursor while the
 // key is derived, and an editor left as it was on every stop. The key derivation runs at its
 // cheapest (one pass over 8 MiB) with fixed salt and nonce, so every block is known.
+#include <QApplication>
 #include <QMenu>
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
 
 #include "CryptWindowFixture.h"
 #include "engine/Reader.h"
 #include "engine/Strong.h"
 #include "engine/TextBytes.h"
 #include "engine/internal/BlockWriters.h"
+#include "tests/support/ModalAnswers.h"
 #include "tests/support/Named.h"
+#include "ui/widgets/ProgressBox.h"
 
 namespace shs::ui {
 namespace {
@@ -20,6 +26,50 @@ using namespace test_support;
 class StrongWindowTest : public CryptWindowTest {
  public:
   StrongWindowTest() { W().SetStrongOptions(FixedStrong()); }
+};
+
+// Key derivations held until the test lets them go: the window runs its work aside through
+// Runner(), and each piece of work waits at the gate until Open().
+class THeldWork {
+ public:
+  static Tfrm_CText::TAsideRunner Runner(const std::shared_ptr<THeldWork>& held) {
+    return [held](const std::function<void()>& work) {
+      held->Wait();
+      work();
+    };
+  }
+  void Wait() {
+    std::unique_lock lock(fMutex);
+    fChanged.wait(lock, [&] { return fOpen; });
+  }
+  void Open() {
+    {
+      std::lock_guard lock(fMutex);
+      fOpen = true;
+    }
+    fChanged.notify_all();
+  }
+
+ private:
+  std::mutex fMutex;
+  std::condition_variable fChanged;
+  bool fOpen = false;
+};
+
+// Presses `key` where the focus is, as a person's keyboard would.
+void PressWhereTheFocusIs(Qt::Key key) {
+  QWidget* focused = QApplication::focusWidget();
+  ASSERT_NE(focused, nullptr) << "nothing has the focus";
+  QTest::keyClick(focused, key);
+}
+
+// The command of `item` with the program's own progress box: once it is up and active, `act`
+// runs in it, then the held work is let go.
+struct TBoxedCommand {
+  const char* what;
+  const char* item;
+  std::string text;
+  std::vector<TPhraseAnswer> phrases;
 };
 
 TEST_F(StrongWindowTest, MenuItemFollowsEncryptWithItsShortcutAndNoButton) {
@@ -166,6 +216,9 @@ TEST_F(StrongWindowTest, CancelWhileTheKeyIsDerivedChangesNothing) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
+    // A fresh window each time: the one before still derives the key it was cancelled from.
+    MakeWindow();
+    W().SetStrongOptions(FixedStrong());
     W().SetEditorBytes(row.text);
     Editor().selectAll();
     const TEditorState before = State();
@@ -179,4 +232,187 @@ TEST_F(StrongWindowTest, CancelWhileTheKeyIsDerivedChangesNothing) {
   }
 }
 
+}  // namespace shs::ui
+
+namespace shs::ui {
+namespace {
+
+using namespace test;
+using namespace test_support;
+
+// Runs `command` in `fixture`'s window with the real progress box; `inBox` acts in the box as
+// soon as it is up and active (true when it had the focus), then the held work is let go.
+void RunWithTheBox(StrongWindowTest& fixture, const TBoxedCommand& command,
+                   const std::function<void(TProgressBox&)>& inBox) {
+  auto held = std::make_shared<THeldWork>();
+  fixture.W().SetAsideRunner(THeldWork::Runner(held));
+  fixture.exchange.showProgressBox = true;
+  fixture.exchange.AnswerPhrases(command.phrases);
+  fixture.exchange.onExchange = [&](const TExchangeRecord& record) {
+    if (record.kind != TExchangeRecord::TKind::Wait) return;
+    WhenModal<TProgressBox>([&, held](TProgressBox* box) {
+      box->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+      inBox(*box);
+      held->Open();
+    });
+  };
+  fixture.Item(command.item)->trigger();
+  fixture.exchange.onExchange = nullptr;
+  held->Open();  // when no box came up, the work is let go all the same
+}
+
+// While the key is derived, keys typed where the focus is (Space, Enter, letters, Tab then
+// Space) do nothing: the work is not cancelled, the editor does not get them, and the block or
+// the text is placed. Escape, pressed there too, cancels and leaves the editor as it was.
+TEST_F(StrongWindowTest, OnlyEscapeEndsTheWaitWhileTheKeyIsDerived) {
+  const std::string block = WriteStrongBlock("Secret words", TTypedPhrase("SESAME"), FixedStrong());
+  const TBoxedCommand encrypt = {"Encrypt Strongly", "EncryptStrongly1", "secret plan", {{"abc"}, {"abc"}}};
+  const TBoxedCommand decrypt = {"Decrypt", "Decrypt1", block, {{"sesame"}}};
+  const std::vector<Qt::Key> typed = {Qt::Key_Space,  Qt::Key_Return, Qt::Key_Enter, Qt::Key_O,
+                                      Qt::Key_K,      Qt::Key_Tab,    Qt::Key_Space, Qt::Key_Backtab,
+                                      Qt::Key_Return, Qt::Key_Space};
+  std::vector<Qt::Key> typedThenEscape = typed;
+  typedThenEscape.push_back(Qt::Key_Escape);
+  struct Row {
+    TBoxedCommand command;
+    std::vector<Qt::Key> keys;
+    bool stillUp;        // whether the box is still up after the keys
+    std::string placed;  // the editor afterwards
+  };
+  const Row rows[] = {
+      {encrypt, typed, true, WriteStrongBlock("secret plan", TTypedPhrase("ABC"), FixedStrong())},
+      {decrypt, typed, true, "Secret words"},
+      {encrypt, typedThenEscape, false, encrypt.text},
+      {decrypt, typedThenEscape, false, decrypt.text},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.command.what) + (row.stillUp ? "" : ", Escape"));
+    MakeWindow();  // a fresh window each time: cancelled work of the one before runs on unseen
+    W().SetStrongOptions(FixedStrong());
+    ASSERT_NO_FATAL_FAILURE(ShowActive());
+    W().SetEditorBytes(row.command.text);
+    Editor().setFocus();
+    bool wasUp = false;
+    bool stillUp = false;
+    RunWithTheBox(*this, row.command, [&](TProgressBox& box) {
+      wasUp = box.isVisible();
+      for (const Qt::Key key : row.keys) PressWhereTheFocusIs(key);
+      stillUp = box.isVisible() && QApplication::activeModalWidget() == &box;
+    });
+    EXPECT_TRUE(wasUp);
+    EXPECT_EQ(stillUp, row.stillUp);
+    EXPECT_EQ(W().EditorBytes(), row.placed);
+  }
+}
+
+// How many pieces of work ran aside and ended, and the most that ran at once.
+struct TAsideCount {
+  std::mutex mutex;
+  std::condition_variable changed;
+  int started = 0;
+  int ended = 0;
+  int running = 0;
+  int most = 0;
+};
+
+// A derivation that was cancelled is still running when the next command comes: the next waits
+// under "Finishing the last try..." and starts only once the last has ended, so two never run at
+// once; giving up that wait stops the command and leaves the editor as it was.
+TEST_F(StrongWindowTest, ANewDerivationWaitsForTheCancelledOneToEnd) {
+  const std::string block = WriteStrongBlock("Secret words", TTypedPhrase("SESAME"), FixedStrong());
+  struct TCommand {
+    const char* item;
+    std::string text;
+    std::vector<TPhraseAnswer> phrases;
+  };
+  const TCommand decrypt = {"Decrypt1", block, {{"sesame"}}};
+  const TCommand encrypt = {"EncryptStrongly1", "Plain words", {{"abc"}, {"abc"}}};
+  struct Row {
+    const char* what;
+    TCommand first;   // cancelled while its key is derived
+    TCommand second;  // started while the first still runs
+    bool waitToTheEnd;
+    QStringList trace;   // of the second
+    std::string placed;  // by the second
+    int started;         // pieces of work started in all
+  };
+  const Row rows[] = {
+      {"Decrypt, then Decrypt",
+       decrypt,
+       decrypt,
+       true,
+       {kModal, kBusyOn, kWaitFinishing, kWaitChecking, kBusyOff, kBusyOn, kBusyOff},
+       "Secret words",
+       2},
+      {"Decrypt, then Encrypt Strongly",
+       decrypt,
+       encrypt,
+       true,
+       {kModal, kModal, kBusyOn, kWaitFinishing, kWaitEncrypting, kBusyOff},
+       WriteStrongBlock("Plain words", TTypedPhrase("ABC"), FixedStrong()),
+       2},
+      {"Encrypt Strongly, then Decrypt, the wait given up",
+       encrypt,
+       decrypt,
+       false,
+       {kModal, kBusyOn, kWaitFinishing, kBusyOff},
+       block,
+       1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    MakeWindow();
+    W().SetStrongOptions(FixedStrong());
+    auto held = std::make_shared<THeldWork>();
+    auto count = std::make_shared<TAsideCount>();
+    W().SetAsideRunner([held, count](const std::function<void()>& work) {
+      bool first = false;
+      {
+        std::lock_guard lock(count->mutex);
+        first = count->started++ == 0;
+        count->most = std::max(count->most, ++count->running);
+      }
+      if (first) held->Wait();  // the first runs on after its Cancel until the test lets it go
+      work();
+      {
+        std::lock_guard lock(count->mutex);
+        --count->running;
+        ++count->ended;
+      }
+      count->changed.notify_all();
+    });
+
+    W().SetEditorBytes(row.first.text);
+    exchange.AnswerPhrases(row.first.phrases);
+    exchange.AnswerWaits({false});
+    Item(row.first.item)->trigger();
+    ASSERT_EQ(W().EditorBytes(), row.first.text);
+
+    W().SetEditorBytes(row.second.text);
+    exchange.Clear();
+    exchange.AnswerPhrases(row.second.phrases);
+    if (row.waitToTheEnd) {
+      // The first ends while the second waits for it.
+      exchange.onExchange = [&](const TExchangeRecord& record) {
+        if (record.kind == TExchangeRecord::TKind::Wait &&
+            record.text == TraceText(texts::kProgressFinishing))
+          held->Open();
+      };
+    } else {
+      exchange.AnswerWaits({false});
+    }
+    Item(row.second.item)->trigger();
+    exchange.onExchange = nullptr;
+    held->Open();
+    EXPECT_EQ(Trace(), row.trace);
+    EXPECT_EQ(W().EditorBytes(), row.placed);
+    std::unique_lock lock(count->mutex);
+    count->changed.wait(lock, [&] { return count->ended >= row.started; });  // the cancelled one too
+    EXPECT_EQ(count->started, row.started);
+    EXPECT_EQ(count->most, 1);
+  }
+}
+
+}  // namespace
 }  // namespace shs::ui

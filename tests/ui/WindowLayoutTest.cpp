@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -123,7 +124,7 @@ TEST_F(WindowTest, MenusCarryEveryCaptionAndShortcutAndAreNeverDisabled) {
       {"&Edit",
        {"&Undo\tCtrl+Z", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V", "&Delete\tCtrl+Del",
         "Se&lect All"}},
-      {"&Options", {"&Font...", "&Text Color...", "&Background Color...", "Word Wrap"}},
+      {"&Options", {"&Font...", "&Text Color...", "&Background Color...", "&Word Wrap"}},
       {"&Help", {"&Contents\tF1", "&Search for Help On...", "&How to Use Help", "-", "&About..."}},
   };
   const QList<QAction*> menus = W().menuBar()->actions();
@@ -150,6 +151,24 @@ TEST_F(WindowTest, MenusCarryEveryCaptionAndShortcutAndAreNeverDisabled) {
   for (QAction* item : W().findChildren<QAction*>()) {
     if (!item->objectName().isEmpty()) {
       EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
+    }
+  }
+}
+
+// Every menu item has an access key, and no two items of one menu share one.
+TEST_F(WindowTest, EveryMenuItemHasAnAccessKeyOfItsOwnInItsMenu) {
+  for (QAction* menu : W().menuBar()->actions()) {
+    SCOPED_TRACE(menu->text().toStdString());
+    QSet<QChar> keys;
+    for (QAction* item : menu->menu()->actions()) {
+      if (item->isSeparator()) continue;
+      const QString text = item->text();
+      const qsizetype amp = text.indexOf(u'&');
+      ASSERT_TRUE(amp >= 0 && amp + 1 < text.size())
+          << item->objectName().toStdString() << " has no access key";
+      const QChar key = text.at(amp + 1).toLower();
+      EXPECT_FALSE(keys.contains(key)) << item->objectName().toStdString() << " shares its access key";
+      keys.insert(key);
     }
   }
 }

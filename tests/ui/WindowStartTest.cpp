@@ -44,20 +44,24 @@ QString PathBelowAFile(const QTemporaryDir& folder, const char* name) {
 
 using WindowStartUp = test::WindowTest;
 
-TEST_F(WindowStartUp, ArgumentsNamingNoFileGiveTheMissingFileMessage) {
+// A name that is no file: missing, or a folder, each said as it is.
+TEST_F(WindowStartUp, ArgumentsNamingNoFileGiveTheMissingFileOrFolderMessage) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   const QString base = folder.path();
   struct Row {
     const char* name;
     QStringList arguments;
-    QString shownName;
+    QString message;
   };
+  const QString missing = QStringLiteral("Error [OK] The following file does not exist.\r\r");
+  const QString aFolder = QStringLiteral("Error [OK] The following is a folder, not a file.\r\r");
   const Row rows[] = {
-      {"missing file", {base + "/missing.shs"}, base + "/missing.shs"},
-      {"halves joined with one blank", {base + "/two", "halves.txt"}, base + "/two halves.txt"},
-      {"a quoted name keeps its blanks", {base + "/two  blanks.txt"}, base + "/two  blanks.txt"},
-      {"directory", {base}, base},
+      {"missing file", {base + "/missing.shs"}, missing + base + "/missing.shs"},
+      {"halves joined with one blank", {base + "/two", "halves.txt"}, missing + base + "/two halves.txt"},
+      {"a quoted name keeps its blanks", {base + "/two  blanks.txt"}, missing + base + "/two  blanks.txt"},
+      {"folder", {base}, aFolder + base},
+      {"folder named with its slash", {base + "/"}, aFolder + base + "/"},
   };
   // Whether the main window was on screen when the message came.
   bool windowVisible = false;
@@ -75,9 +79,7 @@ TEST_F(WindowStartUp, ArgumentsNamingNoFileGiveTheMissingFileMessage) {
     windowVisible = false;
     exchange.AnswerMessages({mrOk});
     W().FormCreate(row.arguments);
-    EXPECT_EQ(exchange.Trace(),
-              QStringList({"beep 16", "Error [OK] The following file does not exist.\r\r" + row.shownName}))
-        << row.name;
+    EXPECT_EQ(exchange.Trace(), QStringList({"beep 16", row.message})) << row.name;
     EXPECT_TRUE(windowVisible) << row.name;
     EXPECT_EQ(W().EditorBytes(), "") << row.name;
     EXPECT_EQ(Bytes(), " 0 bytes") << row.name;

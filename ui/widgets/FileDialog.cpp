@@ -1,5 +1,6 @@
 #include "ui/widgets/FileDialog.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -71,6 +72,11 @@ TFileDialog::TFileDialog(QWidget* parent, const TFileDialogRequest& request, con
   // The frame around the file list is a group for a screen reader, not a window.
   if (auto* listFrame = findChild<QFrame*>(QStringLiteral("frame")))
     SetAccessibleRole(listFrame, QAccessible::Grouping);
+  // The two combo boxes are named by their captions, not by the value they show.
+  if (auto* lookIn = findChild<QComboBox*>(QStringLiteral("lookInCombo")))
+    SetAccessibleComboName(lookIn, QStringLiteral("Look in"));
+  if (auto* fileType = findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+    SetAccessibleComboName(fileType, QStringLiteral("Files of type"));
   if (!folder.isEmpty()) setDirectory(folder);
   selectFile(QString());
 }

@@ -97,6 +97,7 @@ void THelpWindow::BuildWidgets() {
 
   fTabs = new QTabWidget(splitter);
   fTabs->setObjectName(QStringLiteral("helpTabs"));
+  fTabs->setAccessibleName(QStringLiteral("Help topics"));
 
   fContentsView = new QTreeView;
   fContentsView->setObjectName(QStringLiteral("helpContents"));

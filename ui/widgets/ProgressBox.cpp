@@ -1,5 +1,6 @@
 #include "ui/widgets/ProgressBox.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,12 +24,15 @@ TProgressBox::TProgressBox(const QString& text, QWidget* parent)
   fBar->setObjectName(QStringLiteral("bar_Progress"));
   fBar->setRange(0, 0);  // no end known: the bar moves to and fro
   fBar->setTextVisible(false);
-  fBar->setAccessibleName(text);
+  // The label says the text; the bar says only what it is, so nothing is read twice.
+  fBar->setAccessibleName(QStringLiteral("Progress"));
   fBar->setMinimumWidth(240);
 
   fCancel = new QPushButton(QStringLiteral("Cancel"), this);
   fCancel->setObjectName(QStringLiteral("cmd_Cancel"));
-  // Enter must not cancel: the button is never the default.
+  // Only a click or Escape cancels: the button never takes the focus (so Space cannot press
+  // it) and is never the default (so Enter cannot).
+  fCancel->setFocusPolicy(Qt::NoFocus);
   fCancel->setAutoDefault(false);
   fCancel->setDefault(false);
   connect(fCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -41,7 +45,22 @@ TProgressBox::TProgressBox(const QString& text, QWidget* parent)
   column->addWidget(fBar);
   column->addLayout(buttons);
   setFixedSize(sizeHint());
-  fCancel->setFocus(Qt::OtherFocusReason);
+  // The box itself holds the focus, so every key comes to it.
+  setFocusPolicy(Qt::StrongFocus);
+  setFocus(Qt::OtherFocusReason);
+}
+
+bool TProgressBox::event(QEvent* event) {
+  // No key is anybody's shortcut while the box shows: each comes to keyPressEvent instead.
+  if (event->type() == QEvent::ShortcutOverride) {
+    event->accept();
+    return true;
+  }
+  return QDialog::event(event);
+}
+
+bool TProgressBox::focusNextPrevChild(bool) {
+  return true;  // Tab and Shift+Tab leave the focus where it is.
 }
 
 void TProgressBox::keyPressEvent(QKeyEvent* event) {
@@ -49,7 +68,6 @@ void TProgressBox::keyPressEvent(QKeyEvent* event) {
     reject();
     return;
   }
-  // Space on the focused Cancel button reaches the button itself; everything else stops here.
   event->accept();
 }
 

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QSvgRenderer>
+#include <QSysInfo>
 #include <QtGlobal>
 #include <algorithm>
 
@@ -27,14 +28,15 @@ namespace {
 constexpr std::string_view kStoredMailAddress =
     "\x8c\x97\x8d\x90\x8a\x9b\x8c\x9c\x8d\x96\x8f\x8b\xbf\x9a\x87\x9e\x92\x8f\x93\x9a\xd1\x90\x8d\x98";
 constexpr std::string_view kStoredWebAddress =
-    "\x97\x8b\x8b\x8f\xc5\xd0\xd0\x88\x88\x88\xd1\x9a\x87\x9e\x92\x8f\x93\x9a"
+    "\x97\x8b\x8b\x8f\x8c\xc5\xd0\xd0\x88\x88\x88\xd1\x9a\x87\x9e\x92\x8f\x93\x9a"
     "\xd1\x90\x8d\x98\xd0\x8c\x97\x8d\x90\x8a\x9b\x8c\x9c\x8d\x96\x8f\x8b\xd0";
 
 constexpr const char* kVersionLine = "Version " SHS_VERSION " - Dec 13, 2026";
 // What each way to encrypt gives, in one line of the box: Encrypt hides a text from casual
 // eyes; Encrypt Strongly locks it with a phrase.
 constexpr const char* kNoticeLine = "Encrypt hides; Encrypt Strongly locks.";
-constexpr const char* kPlatform = "32-bit";
+// The build's own word size: "64-bit" on a 64-bit build.
+QString Platform() { return QString::number(QSysInfo::WordSize) + QStringLiteral("-bit"); }
 
 QString PlainText(std::string_view stored) {
   const std::string text = ComplementText(stored);
@@ -159,14 +161,6 @@ Tfrm_About::Tfrm_About(QWidget* owner)
   OKButton->setFocus(Qt::OtherFocusReason);
 }
 
-void Tfrm_About::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    event->accept();
-    return;
-  }
-  QDialog::keyPressEvent(event);
-}
-
 void Tfrm_About::PlacePlatformLabels() {
   // Both labels size themselves to their text. The design's places hold for the design's
   // narrow font; a wider desktop font moves the pair left so neither overlaps nor leaves the box.
@@ -204,7 +198,7 @@ std::string ComplementText(std::string_view text) {
 void Tfrm_About::ShowProgramTexts() {
   Label3->setText(QString::fromLatin1(kVersionLine));
   Label4->setText(QString::fromLatin1(kNoticeLine));
-  Label11->setText(QString::fromLatin1(kPlatform));
+  Label11->setText(Platform());
   Label11->adjustSize();
   Label6->setText(Label6->text() + QString::fromLatin1(qVersion()));
   Label7->setText(PlainText(kStoredMailAddress));

@@ -41,8 +41,7 @@ class Tfrm_About : public QDialog {
   QLabel* Label11 = nullptr;
 
  protected:
-  // The box has no cancel button: Escape does nothing. Enter presses OKButton.
-  void keyPressEvent(QKeyEvent* event) override;
+  // Enter presses OKButton; Escape closes the box as every other dialog's Escape does.
   // Centred on the screen, OKButton focused, the platform labels placed for their texts.
   void showEvent(QShowEvent* event) override;
 

@@ -32,6 +32,7 @@ namespace {
 const QString kMarkerTextEncrypted = QStringLiteral(" Encrypted Text");
 const QString kMarkerTextNormal = QStringLiteral(" Normal Text");
 const QString kFileDoesNotExist = QStringLiteral("The following file does not exist.\r\r");
+const QString kNameIsAFolder = QStringLiteral("The following is a folder, not a file.\r\r");
 
 // The window's stored size: client width 560; below the menu bar 352 (toolbar 33, editor
 // frame 301, status bar 18).
@@ -140,7 +141,7 @@ void Tfrm_CText::CreateMenus() {
   TextColor1 = item(Options1, "TextColor1", QStringLiteral("&Text Color..."), QKeySequence());
   BackgroundColor1 =
       item(Options1, "BackgroundColor1", QStringLiteral("&Background Color..."), QKeySequence());
-  WordWrap1 = item(Options1, "WordWrap1", QStringLiteral("Word Wrap"), QKeySequence());
+  WordWrap1 = item(Options1, "WordWrap1", QStringLiteral("&Word Wrap"), QKeySequence());
   WordWrap1->setCheckable(true);
   WordWrap1->setChecked(false);
 
@@ -386,7 +387,7 @@ void Tfrm_CText::FormCreate(const QStringList& arguments) {
       LoadFileIntoEditor(name);
     } else {
       fExchange.MessageBeep(beepStop);
-      fExchange.MessageDlg(kFileDoesNotExist + name, TMsgKind::Error, mbOK);
+      fExchange.MessageDlg((file.isDir() ? kNameIsAFolder : kFileDoesNotExist) + name, TMsgKind::Error, mbOK);
     }
   } catch (...) {
     ShowException(std::current_exception(), fExchange);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -30,6 +31,7 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QThread;
 class QWidget;
 
 namespace shs::ui {
@@ -99,6 +101,10 @@ class Tfrm_CText : public QMainWindow {
   // The strong method's cost and randomness: tests make them cheap and fixed; the program
   // keeps the defaults.
   void SetStrongOptions(const TStrongOptions& options) { fStrongOptions = options; }
+  // How work that runs aside (a key derivation) is run on its own thread: the runner calls
+  // `work` once. Tests hold the work with it for as long as they act; unset, the work just runs.
+  using TAsideRunner = std::function<void(const std::function<void()>& work)>;
+  void SetAsideRunner(TAsideRunner runner) { fAsideRunner = std::move(runner); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -204,6 +210,11 @@ class Tfrm_CText : public QMainWindow {
   void InstallFileDrop();
   std::optional<std::string> TextToEncrypt();
   void EncryptCommand(bool strong);
+  // Runs `work` on a thread of its own while the exchange shows `text` with Cancel. True when
+  // the work finished (what it threw is thrown here, on the window's thread); false when the
+  // user cancelled: the work then runs to its end unseen and must own everything it touches.
+  // Work cancelled before still running is waited for first (see fAsideWork).
+  bool RunAside(std::string_view text, std::function<void()> work);
   // Text Color and Background Color: the colour dialog for one of the two stored colours.
   void ChooseColour(TColor TEditorAppearance::*colour);
 
@@ -223,6 +234,11 @@ class Tfrm_CText : public QMainWindow {
   const TProgramInfo fProgram;
   const TSaveTargetFactory fSaveTargets;
   TStrongOptions fStrongOptions;
+  TAsideRunner fAsideRunner;
+  // The last work started aside, until its thread is gone. A key derivation holds its memory
+  // (256 MiB, or as much as a block asks for) until it ends, and Cancel cannot stop it; so a new
+  // one starts only once the last has ended, and the window never runs two.
+  QPointer<QThread> fAsideWork;
   std::unique_ptr<TTextStats> fStats;
   TEditorAppearance fAppearance;
   bool fLastCommandWasUndo = false;

@@ -76,25 +76,6 @@ void ShowWarning(TUserExchange& exchange, std::string_view text) {
   exchange.MessageDlg(Text(text), TMsgKind::Warning, mbOK);
 }
 
-// Runs `work` on a thread of its own while the exchange shows `text` with Cancel. True when the
-// work finished (what it threw is thrown here, on the window's thread); false when the user
-// cancelled: the work then runs to its end unseen and must own everything it touches.
-bool RunAside(TUserExchange& exchange, QWidget* owner, std::string_view text, std::function<void()> work) {
-  auto failure = std::make_shared<std::exception_ptr>();
-  QThread* thread = QThread::create([work = std::move(work), failure] {
-    try {
-      work();
-    } catch (...) {
-      *failure = std::current_exception();
-    }
-  });
-  QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-  thread->start();
-  if (!exchange.AwaitWork(owner, Text(text), *thread)) return false;
-  if (*failure) std::rethrow_exception(*failure);
-  return true;
-}
-
 // Beep and the Cancel / Retry box; true when the user chose Retry.
 bool AskRetry(TUserExchange& exchange, std::string_view text) {
   exchange.MessageBeep(beepStop);
@@ -146,6 +127,31 @@ std::optional<TSecretBytes> AskNewPhrase(TUserExchange& exchange, QWidget* owner
 
 }  // namespace
 
+bool Tfrm_CText::RunAside(std::string_view text, std::function<void()> work) {
+  // A derivation cancelled before is still running: the new one waits for it under its own box.
+  // Giving up the wait stops the command, as Cancel does.
+  if (fAsideWork && !fAsideWork->isFinished() &&
+      !fExchange.AwaitWork(this, Text(msg::kProgressFinishing), *fAsideWork))
+    return false;
+  auto failure = std::make_shared<std::exception_ptr>();
+  QThread* thread = QThread::create([work = std::move(work), runner = fAsideRunner, failure] {
+    try {
+      if (runner)
+        runner(work);
+      else
+        work();
+    } catch (...) {
+      *failure = std::current_exception();
+    }
+  });
+  QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+  fAsideWork = thread;
+  thread->start();
+  if (!fExchange.AwaitWork(this, Text(text), *thread)) return false;
+  if (*failure) std::rethrow_exception(*failure);
+  return true;
+}
+
 // Encrypt and Encrypt Strongly: the same checks of the text, the phrase asked and confirmed
 // (required for the strong method), and the block placed under the busy cursor.
 void Tfrm_CText::EncryptCommand(bool strong) {
@@ -169,7 +175,7 @@ void Tfrm_CText::EncryptCommand(bool strong) {
     std::string block;
   };
   auto job = std::make_shared<TJob>(TJob{*text, std::move(*phrase), fStrongOptions, {}});
-  const bool finished = RunAside(fExchange, this, msg::kProgressWriting, [job] {
+  const bool finished = RunAside(msg::kProgressWriting, [job] {
     job->block = EncryptText(job->text, TTypedPhrase(job->phrase.View()), {true, job->options});
   });
   if (finished) SetEditorBytes(job->block);
@@ -208,7 +214,7 @@ void Tfrm_CText::btn_DecryptClick() {
       TBusyCursor busy(exchange);
       auto phrase = std::make_shared<TSecretBytes>(std::move(*typed));
       // Cancel leaves the editor as it was, with no message.
-      if (!RunAside(exchange, this, msg::kProgressReading,
+      if (!RunAside(msg::kProgressReading,
                     [job, phrase] { job->mismatch = job->reading.TryPhrase(TTypedPhrase(phrase->View())); }))
         return;
     } else {

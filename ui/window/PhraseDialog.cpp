@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/Messages.h"
 #include "engine/Phrase.h"
 #include "ui/exchange/UserExchange.h"
 #include "ui/platform/Help.h"
@@ -58,7 +59,10 @@ class TPhraseValidator : public QValidator {
   explicit TPhraseValidator(TPhraseEdit& edit) : QValidator(&edit), fEdit(edit) {}
 
   State validate(QString& input, int& pos) const override {
-    input = FitPhraseEdit(fEdit.AcceptedText(), input, pos);
+    bool refused = false;
+    input = FitPhraseEdit(fEdit.AcceptedText(), input, pos, refused);
+    // Said once the edit is over: a message box must not open inside the field's own change.
+    if (refused) QMetaObject::invokeMethod(&fEdit, &TPhraseEdit::RefusedCharacter, Qt::QueuedConnection);
     return Acceptable;
   }
 
@@ -68,17 +72,20 @@ class TPhraseValidator : public QValidator {
 
 }  // namespace
 
-QString FitPhraseEdit(const QString& before, const QString& after, int& cursor) {
+QString FitPhraseEdit(const QString& before, const QString& after, int& cursor, bool& refused) {
+  refused = false;
   if (after == before) return after;
   const auto [startLength, endLength] = CommonEnds(before, after, cursor);
   const QString start = Capitals(after.left(startLength));
   const QString end = Capitals(after.right(endLength));
-  // What is inserted ends at its first control character or byte-order mark, which no phrase
-  // holds: a pasted line break ends it, as shs takes only the first line of a phrase file.
-  QString piece = after.mid(startLength, after.size() - startLength - endLength);
-  const auto refused = std::find_if(piece.cbegin(), piece.cend(),
-                                    [](QChar c) { return IsRefusedPhraseCharacter(c.unicode()); });
-  piece.truncate(refused - piece.cbegin());
+  const QString piece = after.mid(startLength, after.size() - startLength - endLength);
+  // No part of an insertion that holds a character no phrase may hold is kept: cutting it there
+  // would leave a phrase the user did not mean without a word.
+  if (PhraseHoldsRefusedCharacter(TTypedPhrase(Utf8(piece).View()))) {
+    refused = true;
+    cursor = static_cast<int>(std::min(startLength, before.size()));
+    return before;
+  }
   // A piece that does not fit alone cannot fit between others, so the cut starts there.
   const TSecretBytes fitting = TruncatePhraseToFit(TTypedPhrase(Utf8(piece).View()));
   const QString inserted =
@@ -153,13 +160,22 @@ Tfrm_PWord::Tfrm_PWord(TUserExchange& exchange, QWidget* owner, const QString& h
   HelpBtn->setGeometry(8, 84, 70, 27);
   HelpBtn->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
 
-  setTabOrder(txt_PWord, cmd_OK);
-  setTabOrder(cmd_OK, cmd_Cancel);
-  setTabOrder(cmd_Cancel, HelpBtn);
+  // From the field over the buttons as they stand, left to right.
+  setTabOrder(txt_PWord, HelpBtn);
+  setTabOrder(HelpBtn, cmd_Cancel);
+  setTabOrder(cmd_Cancel, cmd_OK);
 
   connect(cmd_OK, &QPushButton::clicked, this, [this] { done(mrOk); });
   connect(cmd_Cancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
   connect(HelpBtn, &QPushButton::clicked, this, &Tfrm_PWord::HelpBtnClick);
+  connect(txt_PWord, &TPhraseEdit::RefusedCharacter, this, &Tfrm_PWord::ShowRefusedCharacter);
+}
+
+void Tfrm_PWord::ShowRefusedCharacter() {
+  const std::string_view text = msg::kPhraseRefusedCharacter;
+  fExchange.MessageBeep(beepStop);
+  fExchange.MessageDlg(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), TMsgKind::Error,
+                       mbOK);
 }
 
 TSecretBytes Tfrm_PWord::Phrase() const { return Utf8(txt_PWord->text()); }
@@ -208,11 +224,14 @@ void Tfrm_PWord::HelpBtnClick() {
   ShowHelpTopic(fExchange, parentWidget(), fHelpFile, HelpTopicForPrompt(lab_PWord->text()));
 }
 
+// The dialog itself (not its frame) is placed: a window manager's frame is known only once the
+// window was first shown, so a place given for the frame lands one title bar lower at every
+// later showing, while the dialog's own place is the same at every showing.
 void Tfrm_PWord::CentreOnScreen() {
   const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
   const QRect area = screen->geometry();
-  move(area.center() - QPoint(width() / 2, height() / 2));
+  setGeometry(QRect(area.center() - QPoint(width() / 2, height() / 2), size()));
 }
 
 }  // namespace shs::ui

@@ -24,11 +24,13 @@ class TUserExchange;
 
 // The phrase an edit leaves in the field: `before` is the field's text until now (already
 // within the phrase rules), `after` the text the edit would give. Every character becomes
-// its phrase capital, and what the edit inserted is cut at its first line break (CR or LF)
-// and to the longest start that keeps the whole phrase within the limits, so a 46th
-// character is refused and a long or multi-line paste is cut.
+// its phrase capital, and what the edit inserted is cut to the longest start that keeps the
+// whole phrase within the limits, so a 46th character is refused and a long paste is cut.
 // `cursor` (UTF-16 position in `after`) is moved to the end of the kept insertion.
-QString FitPhraseEdit(const QString& before, const QString& after, int& cursor);
+// An insertion that holds a character no phrase may hold (IsRefusedPhraseCharacter: a control
+// character, a tab or line break included, or a byte-order mark) is refused whole: the field
+// keeps `before`, `cursor` goes where the insertion began, and `refused` is set.
+QString FitPhraseEdit(const QString& before, const QString& after, int& cursor, bool& refused);
 
 // One-line field for a phrase: capitals as they are entered, the phrase limits, every
 // character shown as "*".
@@ -39,6 +41,10 @@ class TPhraseEdit : public QLineEdit {
 
   // The text before the edit that the validator is judging.
   const QString& AcceptedText() const { return fAccepted; }
+
+ signals:
+  // An edit was refused whole for a character no phrase may hold; raised once the edit is over.
+  void RefusedCharacter();
 
  private:
   QString fAccepted;
@@ -82,6 +88,8 @@ class Tfrm_PWord : public QDialog {
   void HelpBtnClick();
   void CentreOnScreen();
   void FitPrompt();
+  // Says why a paste or drop was refused, as shs says it of the same phrase.
+  void ShowRefusedCharacter();
 
   TUserExchange& fExchange;
   const QString fHelpFile;

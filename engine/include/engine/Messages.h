@@ -54,6 +54,8 @@ inline constexpr std::string_view kStrongMismatch =
 // What the window shows while a key is derived from a phrase.
 inline constexpr std::string_view kProgressReading = "Checking the phrase...";
 inline constexpr std::string_view kProgressWriting = "Encrypting...";
+// ... and while a new derivation waits for a cancelled one to end.
+inline constexpr std::string_view kProgressFinishing = "Finishing the last try...";
 
 // What a failure that no message foresaw says, for the window's general error box and shs
 // alike, without the final full stop: "Out of memory", the failure's own text, or "Unknown
