@@ -38,9 +38,9 @@ test-main: build
 check: build
 	ctest --test-dir build --output-on-failure -j $(JOBS) -L fast
 
-# The Debian package builds (build/shroudscript_<version>_<arch>.deb), with the browser page.
+# The Debian package builds (build/shroudscript_<version>_<arch>.deb), with the browser page
+# that make web has just built (installed from build/web/ when it is there).
 test-package package: build web
-	cmake -S . -B build -DSHS_WEB_PAGE=$(CURDIR)/build/web/shroudscript.html
 	cd build && cpack -G DEB
 	dpkg-deb -c build/shroudscript_*.deb | grep -q ' ./usr/share/shroudscript/web/shroudscript.html$$' \
 	  || { echo "the package lacks the browser page"; exit 1; }

@@ -27,9 +27,9 @@ for file in \
     share/man/man1/shs.1.gz share/man/man1/shroudscript.1.gz; do
   [ -f "$prefix/$file" ] || fail "$file was not installed"
 done
-# The browser page, when the build names one (the package targets do): the same file.
+# The browser page, when it was built (make web): the same file.
 page=$(sed -n 's/^SHS_WEB_PAGE:FILEPATH=//p' "$build/CMakeCache.txt")
-if [ -n "$page" ]; then
+if [ -n "$page" ] && [ -f "$page" ]; then
   cmp -s "$page" "$prefix/share/shroudscript/web/shroudscript.html" || fail "the browser page was not installed"
 fi
 [ -x "$prefix/bin/shroudscript" ] && [ -x "$prefix/bin/shs" ] || fail "the programs are not executable"
