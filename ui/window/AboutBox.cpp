@@ -31,7 +31,7 @@ constexpr std::string_view kStoredWebAddress =
     "\x97\x8b\x8b\x8f\x8c\xc5\xd0\xd0\x88\x88\x88\xd1\x9a\x87\x9e\x92\x8f\x93\x9a"
     "\xd1\x90\x8d\x98\xd0\x8c\x97\x8d\x90\x8a\x9b\x8c\x9c\x8d\x96\x8f\x8b\xd0";
 
-constexpr const char* kVersionLine = "Version " SHS_VERSION " - Dec 13, 2026";
+constexpr const char* kVersionLine = "Version " SHS_VERSION " - " SHS_RELEASE_DATE;
 // What each way to encrypt gives, in one line of the box: Encrypt hides a text from casual
 // eyes; Encrypt Strongly locks it with a phrase.
 constexpr const char* kNoticeLine = "Encrypt hides; Encrypt Strongly locks.";
