@@ -55,7 +55,7 @@ class TCancellingExchange : public shs::bench::TQuietExchange {
   QPointer<QThread> lastCancelled;
 
   int ExecModal(QDialog& dialog) override {
-    static_cast<Tfrm_PWord&>(dialog).txt_PWord->setText(QStringLiteral("sesame"));
+    static_cast<TPhraseDialog&>(dialog).txt_PWord->setText(QStringLiteral("sesame"));
     return mrOk;
   }
   bool AwaitWork(QWidget*, const QString& text, QThread& work) override {
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   TApplication app(argc, argv);
 
   TCancellingExchange exchange;
-  auto window = std::make_unique<Tfrm_CText>(exchange);
+  auto window = std::make_unique<TMainWindow>(exchange);
   window->show();
   QApplication::processEvents();
   const long start = StatusKiB("VmRSS");

@@ -34,7 +34,7 @@ class TAnsweringExchange : public shs::bench::TQuietExchange {
   }
   void ShowGeneralError(const QString&) override { ++messages; }
   int ExecModal(QDialog& dialog) override {
-    static_cast<Tfrm_PWord&>(dialog).txt_PWord->setText(phrase);
+    static_cast<TPhraseDialog&>(dialog).txt_PWord->setText(phrase);
     return mrOk;
   }
 };
@@ -53,7 +53,7 @@ const QString kLongestPhrase = QStringLiteral("A PHRASE OF FORTY-FIVE CHARACTERS
 
 struct TWindow {
   TAnsweringExchange exchange;
-  std::unique_ptr<Tfrm_CText> window = std::make_unique<Tfrm_CText>(exchange);
+  std::unique_ptr<TMainWindow> window = std::make_unique<TMainWindow>(exchange);
   TWindow() { window->show(); }
 };
 

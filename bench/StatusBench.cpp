@@ -40,10 +40,10 @@ std::string TwentyMegabytes() {
 
 struct TWindowFixture {
   shs::bench::TQuietExchange exchange;
-  std::unique_ptr<Tfrm_CText> window;
+  std::unique_ptr<TMainWindow> window;
 
   explicit TWindowFixture(bool wrapped) {
-    window = std::make_unique<Tfrm_CText>(exchange);
+    window = std::make_unique<TMainWindow>(exchange);
     window->show();
     window->SetEditorBytes(TwentyMegabytes());
     if (wrapped) window->findChild<QAction*>(QStringLiteral("WordWrap1"))->trigger();
@@ -51,7 +51,7 @@ struct TWindowFixture {
   }
 };
 
-TCTextEdit& Editor(const Tfrm_CText& window) {
+TCTextEdit& Editor(const TMainWindow& window) {
   return *window.findChild<TCTextEdit*>(QStringLiteral("txt_CText"));
 }
 
@@ -67,7 +67,7 @@ TWindowFixture& Fixture(bool wrapped) {
 void BM_RefreshStatus(benchmark::State& state) {
   const bool wrapped = state.range(0) != 0;
   const bool selectAll = state.range(1) != 0;
-  Tfrm_CText& window = *Fixture(wrapped).window;
+  TMainWindow& window = *Fixture(wrapped).window;
   TCTextEdit& editor = Editor(window);
   const QLabel& bytes = *window.findChild<QLabel*>(QStringLiteral("pan_Bytes"));
   if (selectAll) {

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   // The exchange outlives the window: the window's end may still show the general error box.
   shs::ui::TQtUserExchange exchange(program);
   const shs::ui::TErrorBoxExchange errors(app, exchange);
-  shs::ui::Tfrm_CText window(exchange, program, shs::ui::MakeAtomicSaveTarget);
+  shs::ui::TMainWindow window(exchange, program, shs::ui::MakeAtomicSaveTarget);
   window.FormCreate(arguments);
   // Leaving main ends the window, which writes the settings, then the exchange and its help
   // window.

@@ -187,7 +187,7 @@ int TScriptedUserExchange::ExecModal(QDialog& dialog) {
   record.dialog = &dialog;
   Notify(record);
   int answer = mrCancel;
-  if (auto* phraseDialog = qobject_cast<Tfrm_PWord*>(&dialog)) {
+  if (auto* phraseDialog = qobject_cast<TPhraseDialog*>(&dialog)) {
     answer = ShowPhraseDialog(*phraseDialog);
   } else if (!TakeFirst(fModalAnswers, answer)) {
     ADD_FAILURE() << "Unscripted modal dialog: " << dialog.objectName().toStdString();
@@ -198,16 +198,16 @@ int TScriptedUserExchange::ExecModal(QDialog& dialog) {
 
 // Shows the real dialog modally, types the scripted answer once it is up and closes it as
 // scripted.
-int TScriptedUserExchange::ShowPhraseDialog(Tfrm_PWord& dialog) {
+int TScriptedUserExchange::ShowPhraseDialog(TPhraseDialog& dialog) {
   TPhraseAnswer answer;
   if (!TakeFirst(fPhraseAnswers, answer)) {
     ADD_FAILURE() << "Unscripted phrase dialog: " << dialog.lab_PWord->text().toStdString();
     return mrCancel;
   }
   if (!dialog.property("testNumber").isValid()) dialog.setProperty("testNumber", ++fPhraseDialogsSeen);
-  test_support::WhenModal<Tfrm_PWord>([this, answer, &dialog](Tfrm_PWord* shown) {
+  test_support::WhenModal<TPhraseDialog>([this, answer, &dialog](TPhraseDialog* shown) {
     const bool ownedByMainWindow =
-        shown == &dialog && qobject_cast<Tfrm_CText*>(shown->parentWidget()) != nullptr;
+        shown == &dialog && qobject_cast<TMainWindow*>(shown->parentWidget()) != nullptr;
     phraseShowings.push_back({shown->lab_PWord->text(), shown->txt_PWord->text(),
                               shown->property("testNumber").toInt(), ownedByMainWindow});
     test_support::Type(shown->txt_PWord, answer.typed);

@@ -20,7 +20,7 @@
 
 namespace shs::ui {
 class THelpEngine;
-class Tfrm_PWord;
+class TPhraseDialog;
 }  // namespace shs::ui
 
 namespace shs::ui::test {
@@ -160,7 +160,7 @@ class TScriptedUserExchange : public TUserExchange {
  private:
   TExchangeRecord& Add(TExchangeRecord::TKind kind);
   void Notify(const TExchangeRecord& record);
-  int ShowPhraseDialog(Tfrm_PWord& dialog);
+  int ShowPhraseDialog(TPhraseDialog& dialog);
 
   std::vector<TExchangeRecord> fRecords;
   std::deque<int> fMessageAnswers;

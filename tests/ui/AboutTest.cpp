@@ -61,12 +61,12 @@ struct TAboutSeen {
 };
 
 TAboutSeen Inspect(QDialog& dialog) {
-  auto& box = dynamic_cast<Tfrm_About&>(dialog);
+  auto& box = dynamic_cast<TAboutBox&>(dialog);
   TAboutSeen seen;
   seen.title = box.windowTitle();
   seen.clientSize = box.size();
   seen.parent = box.parentWidget();
-  seen.theOnlyBox = Living<Tfrm_About>() == QList<Tfrm_About*>{&box};
+  seen.theOnlyBox = Living<TAboutBox>() == QList<TAboutBox*>{&box};
   for (QLabel* label : box.findChildren<QLabel*>()) {
     if (label == box.Image1) continue;
     seen.texts[label->objectName()] = label->text();
@@ -78,9 +78,9 @@ TAboutSeen Inspect(QDialog& dialog) {
   return seen;
 }
 
-using About2Click = test::WindowTest;
+using AboutClick = test::WindowTest;
 
-TEST_F(About2Click, FillsInAFreshBoxAtEveryOpening) {
+TEST_F(AboutClick, FillsInAFreshBoxAtEveryOpening) {
   std::vector<TAboutSeen> openings;
   exchange.onExchange = [&](const TExchangeRecord& record) {
     if (record.dialog) openings.push_back(Inspect(*record.dialog));
@@ -127,7 +127,7 @@ TEST_F(About2Click, FillsInAFreshBoxAtEveryOpening) {
   }
   for (const TExchangeRecord& record : exchange.Records())
     EXPECT_EQ(record.dialog, nullptr) << "each box is freed after it closes";
-  EXPECT_TRUE(Living<Tfrm_About>().isEmpty()) << "no About box outlives its opening";
+  EXPECT_TRUE(Living<TAboutBox>().isEmpty()) << "no About box outlives its opening";
   EXPECT_EQ(exchange.Trace(),
             QStringList({QStringLiteral("modal frm_About"), QStringLiteral("modal frm_About")}));
 }
@@ -140,7 +140,7 @@ TEST(AboutBox, GivesTheHomePageOfThePackage) {
       QRegularExpression(QStringLiteral("<url type=\"homepage\">([^<]+)</url>"))
           .match(QString::fromUtf8(metainfo.readAll()));
   ASSERT_TRUE(homepage.hasMatch());
-  Tfrm_About box;
+  TAboutBox box;
   box.ShowProgramTexts();
   EXPECT_EQ(box.Label12->text(), homepage.captured(1));
 }
@@ -158,7 +158,7 @@ TEST(AboutBox, EnterEscapeOkAndTheCloseBoxCloseIt) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);
-    Tfrm_About box;
+    TAboutBox box;
     box.show();
     box.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
@@ -188,7 +188,7 @@ TEST(AboutBox, EnterEscapeOkAndTheCloseBoxCloseIt) {
 }
 
 TEST(AboutBox, IsCentredOnTheScreenWithItsPictureAndPlatformLabel) {
-  Tfrm_About box;
+  TAboutBox box;
   box.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
   const QRect screen = box.screen()->availableGeometry();
@@ -197,7 +197,7 @@ TEST(AboutBox, IsCentredOnTheScreenWithItsPictureAndPlatformLabel) {
   EXPECT_FALSE(box.Image1->pixmap().toImage().isNull());
   EXPECT_EQ(box.Panel1->geometry(), QRect(8, 8, 227, 177));
   EXPECT_EQ(box.Label11->text(), QStringLiteral("00-bit"))
-      << "the form's own caption, replaced by About2Click";
+      << "the form's own caption, replaced by AboutClick";
   // Sized to their texts, side by side, inside the box whatever the desktop's font.
   for (QLabel* label : {box.Label10, box.Label11}) EXPECT_GE(label->width(), label->sizeHint().width());
   EXPECT_LT(box.Label10->geometry().right(), box.Label11->x());

@@ -150,10 +150,10 @@ struct TWindowCase {
 
 TEST(Accessibility, EveryControlOfEveryWindowHasANameAndARole) {
   const TWindowCase cases[] = {
-      {"main window", [](auto& exchange) { return std::make_unique<Tfrm_CText>(exchange); }, false},
+      {"main window", [](auto& exchange) { return std::make_unique<TMainWindow>(exchange); }, false},
       {"phrase dialog",
        [](auto& exchange) {
-         auto dialog = std::make_unique<Tfrm_PWord>(exchange, nullptr);
+         auto dialog = std::make_unique<TPhraseDialog>(exchange, nullptr);
          dialog->lab_PWord->setText(QStringLiteral("Enter a phrase to password-protect (if desired):"));
          return dialog;
        }},
@@ -188,7 +188,7 @@ TEST(Accessibility, EveryControlOfEveryWindowHasANameAndARole) {
        }},
       {"help window",
        [](auto&) { return std::make_unique<THelpWindow>(QStringLiteral("shs.qhc"), QString()); }},
-      {"About box", [](auto&) { return std::make_unique<Tfrm_About>(); }},
+      {"About box", [](auto&) { return std::make_unique<TAboutBox>(); }},
       // The progress box keeps the focus on itself: Cancel is for the mouse, Escape for the keys.
       {"progress box", [](auto&) { return std::make_unique<TProgressBox>(QStringLiteral("Encrypting...")); },
        false},
@@ -302,7 +302,7 @@ TEST_F(AccessibleWindowTest, StatusPanelsAreNamedByWhatTheyShowAndFollowTheirCap
 
 TEST(Accessibility, DialogFieldsAndSwatchesAreNamedForWhatTheyHold) {
   test::TScriptedUserExchange exchange;
-  Tfrm_PWord phrase(exchange, nullptr);
+  TPhraseDialog phrase(exchange, nullptr);
   for (const QString& prompt : {QStringLiteral("This text is password-protected.  Enter phrase:"),
                                 QStringLiteral("Re-enter phrase to confirm:")}) {
     phrase.lab_PWord->setText(prompt);

@@ -178,7 +178,7 @@ struct TDecryptRow : TCryptRow {
 class CryptWindowTest : public WindowTest {
  public:
   ~CryptWindowTest() override {
-    EXPECT_TRUE(test_support::Living<Tfrm_PWord>().isEmpty()) << "the phrase dialog outlived its command";
+    EXPECT_TRUE(test_support::Living<TPhraseDialog>().isEmpty()) << "the phrase dialog outlived its command";
   }
 
   // Places `bytes` with its last character typed, then selects two characters, so that a

@@ -127,7 +127,7 @@ TEST_F(HelpEngineTest, ThePhraseDialogsHelpButtonShowsTheTopicOfItsPromptAndTheD
   Window().installEventFilter(&watch);
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.prompt);
-    Tfrm_PWord dialog(exchange, &W(), CollectionPath());
+    TPhraseDialog dialog(exchange, &W(), CollectionPath());
     dialog.lab_PWord->setText(QLatin1String(c.prompt));
     dialog.open();  // modal to the main window only, as the commands show it
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));

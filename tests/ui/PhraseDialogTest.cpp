@@ -26,11 +26,11 @@ class PhraseDialogTest : public testing::Test {
  protected:
   test::TScriptedUserExchange exchange;
   QWidget owner;
-  Tfrm_PWord dialog{exchange, &owner};
+  TPhraseDialog dialog{exchange, &owner};
 
   // Shows the dialog modally; `whileShown` runs once it is up (typing, keys, checks).
   int ExecWith(std::function<void()> whileShown) {
-    test_support::WhenModal<Tfrm_PWord>([&](Tfrm_PWord* shown) {
+    test_support::WhenModal<TPhraseDialog>([&](TPhraseDialog* shown) {
       EXPECT_EQ(shown, &dialog);
       whileShown();
       if (dialog.isVisible()) dialog.done(mrNone);

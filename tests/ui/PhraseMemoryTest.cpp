@@ -26,7 +26,7 @@ TEST(PhraseMemory, NoUtf32FormOfTheCapitalsIsLeftWhenTheDialogHasGone) {
   {
     test::TScriptedUserExchange exchange;
     QWidget owner;
-    auto dialog = std::make_unique<Tfrm_PWord>(exchange, &owner);
+    auto dialog = std::make_unique<TPhraseDialog>(exchange, &owner);
     dialog->show();
     test_support::Type(dialog->txt_PWord, "qzxjvkwpty");
     ASSERT_EQ(dialog->Phrase().Size(), 10u);

@@ -32,7 +32,7 @@ class StrongWindowTest : public CryptWindowTest {
 // Runner(), and each piece of work waits at the gate until Open().
 class THeldWork {
  public:
-  static Tfrm_CText::TAsideRunner Runner(const std::shared_ptr<THeldWork>& held) {
+  static TMainWindow::TAsideRunner Runner(const std::shared_ptr<THeldWork>& held) {
     return [held](const std::function<void()>& work) {
       held->Wait();
       work();

@@ -47,11 +47,11 @@ class WindowTest : public ::testing::Test {
   void MakeWindow(TUserExchange& by, const TProgramInfo& program = {},
                   TSaveTargetFactory saveTargets = MakeAtomicSaveTarget) {
     window.reset();
-    window = std::make_unique<Tfrm_CText>(by, program, std::move(saveTargets));
+    window = std::make_unique<TMainWindow>(by, program, std::move(saveTargets));
     if (!settingsPath.isEmpty()) window->SetSettingsPath(settingsPath);
   }
 
-  Tfrm_CText& W() const { return *window; }
+  TMainWindow& W() const { return *window; }
   TCTextEdit& Editor() const { return *Named<TCTextEdit>(*window, "txt_CText"); }
   QAction* Item(const char* name) const { return Named<QAction>(*window, name); }
   QPushButton* Button(const char* name) const { return Named<QPushButton>(*window, name); }
@@ -99,7 +99,7 @@ class WindowTest : public ::testing::Test {
   TScriptedUserExchange exchange;
   // Where the windows made from now on keep their settings; empty: the default file.
   QString settingsPath;
-  std::unique_ptr<Tfrm_CText> window;
+  std::unique_ptr<TMainWindow> window;
 
  protected:
   // For a fixture that makes its window with MakeWindow once what it needs is ready (or not at

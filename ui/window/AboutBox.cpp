@@ -94,7 +94,7 @@ QPixmap AboutPicture(const QSize& size) {
 
 }  // namespace
 
-Tfrm_About::Tfrm_About(QWidget* owner)
+TAboutBox::TAboutBox(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName(QStringLiteral("frm_About"));
@@ -161,7 +161,7 @@ Tfrm_About::Tfrm_About(QWidget* owner)
   OKButton->setFocus(Qt::OtherFocusReason);
 }
 
-void Tfrm_About::PlacePlatformLabels() {
+void TAboutBox::PlacePlatformLabels() {
   // Both labels size themselves to their text. The design's places hold for the design's
   // narrow font; a wider desktop font moves the pair left so neither overlaps nor leaves the box.
   constexpr int kGap = 4;
@@ -177,7 +177,7 @@ void Tfrm_About::PlacePlatformLabels() {
   }
 }
 
-void Tfrm_About::showEvent(QShowEvent* event) {
+void TAboutBox::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   PlacePlatformLabels();
   if (const QScreen* screen = this->screen()) {
@@ -195,7 +195,7 @@ std::string ComplementText(std::string_view text) {
   return result;
 }
 
-void Tfrm_About::ShowProgramTexts() {
+void TAboutBox::ShowProgramTexts() {
   Label3->setText(QString::fromLatin1(kVersionLine));
   Label4->setText(QString::fromLatin1(kNoticeLine));
   Label11->setText(Platform());

@@ -1,6 +1,6 @@
 // The About box: the program's name, version and platform, a picture, credit lines and two
 // contact lines. The form holds the fixed captions; ShowProgramTexts the rest, which
-// About2Click (main window) asks for each time it opens a fresh box.
+// AboutClick (main window) asks for each time it opens a fresh box.
 #pragma once
 
 #include <QDialog>
@@ -13,11 +13,11 @@ class QPushButton;
 
 namespace shs::ui {
 
-class Tfrm_About : public QDialog {
+class TAboutBox : public QDialog {
   Q_OBJECT
 
  public:
-  explicit Tfrm_About(QWidget* owner = nullptr);
+  explicit TAboutBox(QWidget* owner = nullptr);
 
   // Fills in the version line, the notice line, the platform, the toolkit's version and the
   // two contact lines with their tooltips.

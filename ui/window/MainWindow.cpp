@@ -65,7 +65,7 @@ QString CommandName(QString caption) {
 
 // ---- Construction -----------------------------------------------------------------------
 
-Tfrm_CText::Tfrm_CText(TUserExchange& exchange, const TProgramInfo& program, TSaveTargetFactory saveTargets,
+TMainWindow::TMainWindow(TUserExchange& exchange, const TProgramInfo& program, TSaveTargetFactory saveTargets,
                        QWidget* parent)
     : QMainWindow(parent), fExchange(exchange), fProgram(program), fSaveTargets(std::move(saveTargets)) {
   setObjectName(QStringLiteral("frm_CText"));
@@ -93,9 +93,9 @@ Tfrm_CText::Tfrm_CText(TUserExchange& exchange, const TProgramInfo& program, TSa
   txt_CText->setFocus();
 }
 
-Tfrm_CText::~Tfrm_CText() { FormDestroy(); }
+TMainWindow::~TMainWindow() { FormDestroy(); }
 
-void Tfrm_CText::CreateMenus() {
+void TMainWindow::CreateMenus() {
   QMenuBar* bar = menuBar();
   bar->setObjectName(QStringLiteral("MainMenu1"));
   auto menu = [&](const char* name, const QString& caption) {
@@ -154,7 +154,7 @@ void Tfrm_CText::CreateMenus() {
   About2 = item(Help1, "About2", QStringLiteral("&About..."), QKeySequence());
 }
 
-void Tfrm_CText::CreateToolbar() {
+void TMainWindow::CreateToolbar() {
   auto* toolbar = new QFrame(this);
   toolbar->setObjectName(QStringLiteral("pan_Toolbar"));
   toolbar->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -209,35 +209,35 @@ void Tfrm_CText::CreateToolbar() {
     *spec.field = button;
   }
 
-  Bind(New1, btn_New, &Tfrm_CText::btn_NewClick);
-  Bind(OpenFile1, btn_Open, &Tfrm_CText::btn_OpenClick);
-  Bind(SaveFileAs1, btn_Save, &Tfrm_CText::btn_SaveClick);
-  Bind(Encrypt1, btn_Encrypt, &Tfrm_CText::btn_EncryptClick);
-  Bind(EncryptStrongly1, nullptr, &Tfrm_CText::EncryptStrongly1Click);
-  Bind(Decrypt1, btn_Decrypt, &Tfrm_CText::btn_DecryptClick);
-  Bind(Exit1, nullptr, &Tfrm_CText::Exit1Click);
-  Bind(Undo1, btn_Undo, &Tfrm_CText::btn_UndoClick);
-  Bind(Cut1, btn_Cut, &Tfrm_CText::btn_CutClick);
-  Bind(Copy1, btn_Copy, &Tfrm_CText::btn_CopyClick);
-  Bind(Paste1, btn_Paste, &Tfrm_CText::btn_PasteClick);
-  Bind(Delete1, btn_Delete, &Tfrm_CText::btn_DeleteClick);
-  Bind(SelectAll1, btn_SelectAll, &Tfrm_CText::btn_SelectAllClick);
-  Bind(Font1, nullptr, &Tfrm_CText::Font1Click);
-  Bind(TextColor1, nullptr, &Tfrm_CText::TextColor1Click);
-  Bind(BackgroundColor1, nullptr, &Tfrm_CText::BackgroundColor1Click);
-  Bind(Contents1, nullptr, &Tfrm_CText::Contents1Click);
-  Bind(SearchforHelpOn1, nullptr, &Tfrm_CText::SearchforHelpOn1Click);
-  Bind(HowtoUseHelp1, nullptr, &Tfrm_CText::HowtoUseHelp1Click);
-  Bind(About2, nullptr, &Tfrm_CText::About2Click);
+  Bind(New1, btn_New, &TMainWindow::btn_NewClick);
+  Bind(OpenFile1, btn_Open, &TMainWindow::btn_OpenClick);
+  Bind(SaveFileAs1, btn_Save, &TMainWindow::btn_SaveClick);
+  Bind(Encrypt1, btn_Encrypt, &TMainWindow::btn_EncryptClick);
+  Bind(EncryptStrongly1, nullptr, &TMainWindow::EncryptStrongly1Click);
+  Bind(Decrypt1, btn_Decrypt, &TMainWindow::btn_DecryptClick);
+  Bind(Exit1, nullptr, &TMainWindow::Exit1Click);
+  Bind(Undo1, btn_Undo, &TMainWindow::btn_UndoClick);
+  Bind(Cut1, btn_Cut, &TMainWindow::btn_CutClick);
+  Bind(Copy1, btn_Copy, &TMainWindow::btn_CopyClick);
+  Bind(Paste1, btn_Paste, &TMainWindow::btn_PasteClick);
+  Bind(Delete1, btn_Delete, &TMainWindow::btn_DeleteClick);
+  Bind(SelectAll1, btn_SelectAll, &TMainWindow::btn_SelectAllClick);
+  Bind(Font1, nullptr, &TMainWindow::Font1Click);
+  Bind(TextColor1, nullptr, &TMainWindow::TextColor1Click);
+  Bind(BackgroundColor1, nullptr, &TMainWindow::BackgroundColor1Click);
+  Bind(Contents1, nullptr, &TMainWindow::Contents1Click);
+  Bind(SearchforHelpOn1, nullptr, &TMainWindow::SearchforHelpOn1Click);
+  Bind(HowtoUseHelp1, nullptr, &TMainWindow::HowtoUseHelp1Click);
+  Bind(About2, nullptr, &TMainWindow::AboutClick);
   // A checkable item flips its own mark before it reports the click; the handler flips it,
   // so the mark is first put back as it was.
   connect(WordWrap1, &QAction::triggered, this, [this](bool checked) {
     WordWrap1->setChecked(!checked);
-    RunHandler(&Tfrm_CText::WordWrap1Click);
+    RunHandler(&TMainWindow::WordWrap1Click);
   });
 }
 
-void Tfrm_CText::CreateEditor() {
+void TMainWindow::CreateEditor() {
   auto* frame = new QFrame(this);
   frame->setObjectName(QStringLiteral("pan_CText"));
   frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -277,19 +277,19 @@ void Tfrm_CText::CreateEditor() {
     if (!action->shortcut().isEmpty()) shortcuts.append(action->shortcut());
   }
   txt_CText->SetMenuShortcuts(shortcuts);
-  auto run = [this](void (Tfrm_CText::*handler)()) { return [this, handler] { RunHandler(handler); }; };
-  txt_CText->SetContextCommands({run(&Tfrm_CText::btn_UndoClick), run(&Tfrm_CText::btn_CutClick),
-                                 run(&Tfrm_CText::btn_CopyClick), run(&Tfrm_CText::btn_PasteClick),
-                                 run(&Tfrm_CText::btn_DeleteClick), run(&Tfrm_CText::btn_SelectAllClick),
+  auto run = [this](void (TMainWindow::*handler)()) { return [this, handler] { RunHandler(handler); }; };
+  txt_CText->SetContextCommands({run(&TMainWindow::btn_UndoClick), run(&TMainWindow::btn_CutClick),
+                                 run(&TMainWindow::btn_CopyClick), run(&TMainWindow::btn_PasteClick),
+                                 run(&TMainWindow::btn_DeleteClick), run(&TMainWindow::btn_SelectAllClick),
                                  [this] { return CanUndo(); }});
 
   connect(txt_CText, &QPlainTextEdit::textChanged, this,
-          [this] { RunHandler(&Tfrm_CText::txt_CTextChange); });
-  connect(txt_CText, &TCTextEdit::keyReleased, this, [this] { RunHandler(&Tfrm_CText::txt_CTextKeyUp); });
-  connect(txt_CText, &TCTextEdit::mouseMoved, this, [this] { RunHandler(&Tfrm_CText::txt_CTextMouseMove); });
+          [this] { RunHandler(&TMainWindow::txt_CTextChange); });
+  connect(txt_CText, &TCTextEdit::keyReleased, this, [this] { RunHandler(&TMainWindow::txt_CTextKeyUp); });
+  connect(txt_CText, &TCTextEdit::mouseMoved, this, [this] { RunHandler(&TMainWindow::txt_CTextMouseMove); });
 }
 
-void Tfrm_CText::CreateStatusBar() {
+void TMainWindow::CreateStatusBar() {
   auto* status = new QWidget(this);
   status->setObjectName(QStringLiteral("pan_Status"));
   status->setAccessibleName(QStringLiteral("Status"));
@@ -333,7 +333,7 @@ void Tfrm_CText::CreateStatusBar() {
   pan_Status = status;
 }
 
-void Tfrm_CText::Bind(QAction* item, QPushButton* button, void (Tfrm_CText::*handler)()) {
+void TMainWindow::Bind(QAction* item, QPushButton* button, void (TMainWindow::*handler)()) {
   connect(item, &QAction::triggered, this, [this, handler] { RunHandler(handler); });
   if (button != nullptr) {
     connect(button, &QPushButton::clicked, this, [this, handler] { RunHandler(handler); });
@@ -342,7 +342,7 @@ void Tfrm_CText::Bind(QAction* item, QPushButton* button, void (Tfrm_CText::*han
   }
 }
 
-void Tfrm_CText::RunHandler(void (Tfrm_CText::*handler)()) {
+void TMainWindow::RunHandler(void (TMainWindow::*handler)()) {
   try {
     (this->*handler)();
   } catch (...) {
@@ -350,17 +350,17 @@ void Tfrm_CText::RunHandler(void (Tfrm_CText::*handler)()) {
   }
 }
 
-void Tfrm_CText::Refuse(const QString& message) {
+void TMainWindow::Refuse(const QString& message) {
   fExchange.MessageBeep(beepStop);
   fExchange.MessageDlg(message, TMsgKind::Error, mbOK);
 }
 
-void Tfrm_CText::Warn(const QString& message) {
+void TMainWindow::Warn(const QString& message) {
   fExchange.MessageBeep(beepExclamation);
   fExchange.MessageDlg(message, TMsgKind::Warning, mbOK);
 }
 
-void Tfrm_CText::WarnOfZeroByte(const QString& source, std::size_t bytesAfterZero) {
+void TMainWindow::WarnOfZeroByte(const QString& source, std::size_t bytesAfterZero) {
   // The editor holds text, which ends at a zero byte: what followed is not shown, but said.
   if (bytesAfterZero == 0) {
     Warn(QStringLiteral("The %1 ends with a zero byte, which was left out.").arg(source));
@@ -373,7 +373,7 @@ void Tfrm_CText::WarnOfZeroByte(const QString& source, std::size_t bytesAfterZer
 
 // ---- Start and end ------------------------------------------------------------------------
 
-void Tfrm_CText::FormCreate(const QStringList& arguments) {
+void TMainWindow::FormCreate(const QStringList& arguments) {
   try {
     ReadSettings();
     // On screen and painted before a message about the command-line file can appear.
@@ -394,7 +394,7 @@ void Tfrm_CText::FormCreate(const QStringList& arguments) {
   }
 }
 
-void Tfrm_CText::FormDestroy() {
+void TMainWindow::FormDestroy() {
   if (fFormDestroyed) return;
   fFormDestroyed = true;
   try {
@@ -404,7 +404,7 @@ void Tfrm_CText::FormDestroy() {
   }
 }
 
-void Tfrm_CText::closeEvent(QCloseEvent* event) {
+void TMainWindow::closeEvent(QCloseEvent* event) {
   event->accept();
   // Other windows of ours (the help window) must not keep the program running.
   QCoreApplication::quit();
@@ -412,26 +412,26 @@ void Tfrm_CText::closeEvent(QCloseEvent* event) {
 
 // ---- Editor events and status -------------------------------------------------------------
 
-void Tfrm_CText::txt_CTextChange() { RefreshStatus(); }
-void Tfrm_CText::txt_CTextKeyUp() { RefreshStatus(); }
-void Tfrm_CText::txt_CTextMouseMove() { RefreshStatus(); }
+void TMainWindow::txt_CTextChange() { RefreshStatus(); }
+void TMainWindow::txt_CTextKeyUp() { RefreshStatus(); }
+void TMainWindow::txt_CTextMouseMove() { RefreshStatus(); }
 
-bool Tfrm_CText::IsEncryptedText() const { return fStats->HoldsBlock(WordWrapApplied()); }
+bool TMainWindow::IsEncryptedText() const { return fStats->HoldsBlock(WordWrapApplied()); }
 
-std::int64_t Tfrm_CText::EditorByteCount() const { return fStats->TotalBytes(); }
+std::int64_t TMainWindow::EditorByteCount() const { return fStats->TotalBytes(); }
 
-std::int64_t Tfrm_CText::SelectionByteCount() const {
+std::int64_t TMainWindow::SelectionByteCount() const {
   const QTextCursor cursor = txt_CText->textCursor();
   if (!cursor.hasSelection()) return 0;
   return fStats->BytesBetween(cursor.selectionStart(), cursor.selectionEnd());
 }
 
-bool Tfrm_CText::CanUndo() const {
+bool TMainWindow::CanUndo() const {
   const QTextDocument* document = txt_CText->document();
   return document->isUndoAvailable() || (fLastCommandWasUndo && document->isRedoAvailable());
 }
 
-void Tfrm_CText::RefreshStatus() {
+void TMainWindow::RefreshStatus() {
   const bool undoPossible = CanUndo();
   const std::int64_t length = EditorByteCount();
   const std::int64_t selected = SelectionByteCount();
@@ -462,7 +462,7 @@ void Tfrm_CText::RefreshStatus() {
 
 // ---- Editor bytes -------------------------------------------------------------------------
 
-std::string Tfrm_CText::EditorBytes() const {
+std::string TMainWindow::EditorBytes() const {
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(EditorByteCount()));
   const QTextDocument* document = txt_CText->document();
@@ -473,7 +473,7 @@ std::string Tfrm_CText::EditorBytes() const {
   return bytes;
 }
 
-void Tfrm_CText::SetEditorBytes(std::string_view utf8CrLf) {
+void TMainWindow::SetEditorBytes(std::string_view utf8CrLf) {
   // CR LF, a lone CR and a lone LF each end a paragraph of the document. A byte-order mark
   // at the start is a character of the text, which QString::fromUtf8 would drop.
   QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
@@ -485,11 +485,11 @@ void Tfrm_CText::SetEditorBytes(std::string_view utf8CrLf) {
 
 // ---- Word Wrap ----------------------------------------------------------------------------
 
-bool Tfrm_CText::WordWrapChecked() const { return fAppearance.wordWrap; }
+bool TMainWindow::WordWrapChecked() const { return fAppearance.wordWrap; }
 
-bool Tfrm_CText::WordWrapApplied() const { return txt_CText->lineWrapMode() != QPlainTextEdit::NoWrap; }
+bool TMainWindow::WordWrapApplied() const { return txt_CText->lineWrapMode() != QPlainTextEdit::NoWrap; }
 
-void Tfrm_CText::ApplyWordWrap(bool on) {
+void TMainWindow::ApplyWordWrap(bool on) {
   txt_CText->setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
   txt_CText->setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
   txt_CText->ensureCursorVisible();

@@ -39,16 +39,16 @@ namespace shs::ui {
 class TCTextEdit;
 class TTextStats;
 
-class Tfrm_CText : public QMainWindow {
+class TMainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
   // Every exchange with the user goes through `exchange`; `program` gives the window's title
   // and the help file of the help commands; Save File As writes through the targets that
   // `saveTargets` makes.
-  explicit Tfrm_CText(TUserExchange& exchange, const TProgramInfo& program = {},
+  explicit TMainWindow(TUserExchange& exchange, const TProgramInfo& program = {},
                       TSaveTargetFactory saveTargets = MakeAtomicSaveTarget, QWidget* parent = nullptr);
-  ~Tfrm_CText() override;
+  ~TMainWindow() override;
 
   // The menus, menu items, toolbar buttons, the editor and the status panels are reached by
   // their object names, which are the names of the members that hold them below (the menu
@@ -181,7 +181,7 @@ class Tfrm_CText : public QMainWindow {
   void Contents1Click();
   void SearchforHelpOn1Click();
   void HowtoUseHelp1Click();
-  void About2Click();
+  void AboutClick();
 
   // Editor events: each runs RefreshStatus.
   void txt_CTextChange();
@@ -197,8 +197,8 @@ class Tfrm_CText : public QMainWindow {
   void CreateStatusBar();
   // Connects a menu item and its toolbar button (if any) to one handler; an exception that
   // escapes the handler goes to the general error box.
-  void Bind(QAction* item, QPushButton* button, void (Tfrm_CText::*handler)());
-  void RunHandler(void (Tfrm_CText::*handler)());
+  void Bind(QAction* item, QPushButton* button, void (TMainWindow::*handler)());
+  void RunHandler(void (TMainWindow::*handler)());
   void Refuse(const QString& message);
   // Beep 48 and a warning box with OK.
   void Warn(const QString& message);

@@ -47,12 +47,12 @@ class TBusyCursor {
 };
 
 // A phrase dialog owned by the main window, freed on every way out of the exchange.
-class TPhraseDialog {
+class TOwnedPhraseDialog {
  public:
-  TPhraseDialog(TUserExchange& exchange, QWidget* owner, const QString& helpFile)
-      : fExchange(exchange), fDialog(std::make_unique<Tfrm_PWord>(exchange, owner, helpFile)) {}
-  TPhraseDialog(const TPhraseDialog&) = delete;
-  TPhraseDialog& operator=(const TPhraseDialog&) = delete;
+  TOwnedPhraseDialog(TUserExchange& exchange, QWidget* owner, const QString& helpFile)
+      : fExchange(exchange), fDialog(std::make_unique<TPhraseDialog>(exchange, owner, helpFile)) {}
+  TOwnedPhraseDialog(const TOwnedPhraseDialog&) = delete;
+  TOwnedPhraseDialog& operator=(const TOwnedPhraseDialog&) = delete;
 
   // Shows the dialog with `prompt`: the phrase typed (UTF-8) on OK, nullopt otherwise.
   std::optional<TSecretBytes> Ask(std::string_view prompt) {
@@ -63,7 +63,7 @@ class TPhraseDialog {
 
  private:
   TUserExchange& fExchange;
-  std::unique_ptr<Tfrm_PWord> fDialog;
+  std::unique_ptr<TPhraseDialog> fDialog;
 };
 
 void ShowError(TUserExchange& exchange, std::string_view text) {
@@ -86,7 +86,7 @@ bool AskRetry(TUserExchange& exchange, std::string_view text) {
 
 // The editor's text when Encrypt may go on: not empty, within the limit, and, when it holds a
 // block already, encrypted again only if the user says so. nullopt when the command stops.
-std::optional<std::string> Tfrm_CText::TextToEncrypt() {
+std::optional<std::string> TMainWindow::TextToEncrypt() {
   TUserExchange& exchange = fExchange;
   std::string text = EditorBytes();
   if (const auto refusal = CheckTextForEncrypt(text)) {
@@ -108,7 +108,7 @@ namespace {
 // nullopt when the user stops.
 std::optional<TSecretBytes> AskNewPhrase(TUserExchange& exchange, QWidget* owner, const QString& helpFile,
                                          std::string_view prompt, bool strong) {
-  TPhraseDialog dialog(exchange, owner, helpFile);
+  TOwnedPhraseDialog dialog(exchange, owner, helpFile);
   for (;;) {
     std::optional<TSecretBytes> phrase = dialog.Ask(prompt);
     if (!phrase) return std::nullopt;
@@ -127,7 +127,7 @@ std::optional<TSecretBytes> AskNewPhrase(TUserExchange& exchange, QWidget* owner
 
 }  // namespace
 
-bool Tfrm_CText::RunAside(std::string_view text, std::function<void()> work) {
+bool TMainWindow::RunAside(std::string_view text, std::function<void()> work) {
   // A derivation cancelled before is still running: the new one waits for it under its own box.
   // Giving up the wait stops the command, as Cancel does.
   if (fAsideWork && !fAsideWork->isFinished() &&
@@ -154,7 +154,7 @@ bool Tfrm_CText::RunAside(std::string_view text, std::function<void()> work) {
 
 // Encrypt and Encrypt Strongly: the same checks of the text, the phrase asked and confirmed
 // (required for the strong method), and the block placed under the busy cursor.
-void Tfrm_CText::EncryptCommand(bool strong) {
+void TMainWindow::EncryptCommand(bool strong) {
   const std::optional<std::string> text = TextToEncrypt();
   if (!text) return;
   auto phrase =
@@ -181,11 +181,11 @@ void Tfrm_CText::EncryptCommand(bool strong) {
   if (finished) SetEditorBytes(job->block);
 }
 
-void Tfrm_CText::btn_EncryptClick() { EncryptCommand(false); }
+void TMainWindow::btn_EncryptClick() { EncryptCommand(false); }
 
-void Tfrm_CText::EncryptStrongly1Click() { EncryptCommand(true); }
+void TMainWindow::EncryptStrongly1Click() { EncryptCommand(true); }
 
-void Tfrm_CText::btn_DecryptClick() {
+void TMainWindow::btn_DecryptClick() {
   TUserExchange& exchange = fExchange;
   // The text's own lines, whatever the wrap shows; the editor is only read until the
   // decrypted text replaces it, so every earlier way out leaves it as it was. The reading
@@ -206,7 +206,7 @@ void Tfrm_CText::btn_DecryptClick() {
   while (reading.NeedsPhrase()) {
     std::optional<TSecretBytes> typed;
     {
-      TPhraseDialog dialog(exchange, this, fProgram.helpFile);
+      TOwnedPhraseDialog dialog(exchange, this, fProgram.helpFile);
       typed = dialog.Ask(msg::kPromptDecrypt);
     }
     if (!typed) return;

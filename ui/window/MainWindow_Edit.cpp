@@ -18,7 +18,7 @@ const QString kNoTextToPaste = QStringLiteral("The clipboard contains no text th
 
 }  // namespace
 
-void Tfrm_CText::btn_UndoClick() {
+void TMainWindow::btn_UndoClick() {
   if (!CanUndo()) {
     Refuse(kCannotUndo);
     return;
@@ -41,7 +41,7 @@ void Tfrm_CText::btn_UndoClick() {
   RefreshStatus();
 }
 
-void Tfrm_CText::btn_CutClick() {
+void TMainWindow::btn_CutClick() {
   if (!txt_CText->textCursor().hasSelection()) {
     Refuse(kSelectToCut);
     return;
@@ -49,7 +49,7 @@ void Tfrm_CText::btn_CutClick() {
   txt_CText->cut();
 }
 
-void Tfrm_CText::btn_CopyClick() {
+void TMainWindow::btn_CopyClick() {
   if (!txt_CText->textCursor().hasSelection()) {
     Refuse(kSelectToCopy);
     return;
@@ -57,7 +57,7 @@ void Tfrm_CText::btn_CopyClick() {
   txt_CText->copy();
 }
 
-void Tfrm_CText::btn_PasteClick() {
+void TMainWindow::btn_PasteClick() {
   if (!fExchange.ClipboardHasText()) {
     Refuse(kNoTextToPaste);
     return;
@@ -65,7 +65,7 @@ void Tfrm_CText::btn_PasteClick() {
   txt_CText->paste();
 }
 
-void Tfrm_CText::btn_DeleteClick() {
+void TMainWindow::btn_DeleteClick() {
   QTextCursor cursor = txt_CText->textCursor();
   if (!cursor.hasSelection()) {
     Refuse(kSelectToDelete);
@@ -75,7 +75,7 @@ void Tfrm_CText::btn_DeleteClick() {
   txt_CText->setTextCursor(cursor);
 }
 
-void Tfrm_CText::btn_SelectAllClick() {
+void TMainWindow::btn_SelectAllClick() {
   txt_CText->selectAll();
   RefreshStatus();
 }

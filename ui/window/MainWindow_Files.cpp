@@ -41,13 +41,13 @@ QString DraggedFile(const QMimeData* data) {
 
 }  // namespace
 
-bool Tfrm_CText::AskToReplaceText(const QString& question) {
+bool TMainWindow::AskToReplaceText(const QString& question) {
   if (EditorByteCount() == 0) return true;
   fExchange.MessageBeep(beepQuestion);
   return fExchange.MessageDlg(question, TMsgKind::Confirmation, mbYes | mbNo) != mrNo;
 }
 
-void Tfrm_CText::btn_NewClick() {
+void TMainWindow::btn_NewClick() {
   if (!AskToReplaceText(kClearText)) return;
   {
     // Emptying the editor raises no change event; the status is refreshed below.
@@ -57,7 +57,7 @@ void Tfrm_CText::btn_NewClick() {
   RefreshStatus();
 }
 
-void Tfrm_CText::btn_OpenClick() {
+void TMainWindow::btn_OpenClick() {
   TFileDialogRequest request;
   request.mode = TFileDialogRequest::TMode::Open;
   request.title = kOpenTitle;
@@ -71,7 +71,7 @@ void Tfrm_CText::btn_OpenClick() {
   LoadFileIntoEditor(chosen.fileName);
 }
 
-void Tfrm_CText::btn_SaveClick() {
+void TMainWindow::btn_SaveClick() {
   if (EditorByteCount() == 0) {
     Refuse(kNoTextToSave);
     return;
@@ -87,9 +87,9 @@ void Tfrm_CText::btn_SaveClick() {
   SaveTextFile(chosen.fileName, EditorBytes(), fSaveTargets);
 }
 
-void Tfrm_CText::Exit1Click() { close(); }
+void TMainWindow::Exit1Click() { close(); }
 
-void Tfrm_CText::LoadFileIntoEditor(const QString& fileName) {
+void TMainWindow::LoadFileIntoEditor(const QString& fileName) {
   // Read and converted whole before the editor is touched, so a failure keeps the text.
   const TLoadedText loaded = LoadTextFile(fileName);
   const std::string& text = loaded.text;
@@ -101,14 +101,14 @@ void Tfrm_CText::LoadFileIntoEditor(const QString& fileName) {
 
 // ---- Files dropped on the window ----------------------------------------------------------
 
-void Tfrm_CText::InstallFileDrop() {
+void TMainWindow::InstallFileDrop() {
   // The editor would take a dropped file's name as text; the window takes the file.
   setAcceptDrops(true);
   installEventFilter(this);
   txt_CText->viewport()->installEventFilter(this);
 }
 
-bool Tfrm_CText::eventFilter(QObject* watched, QEvent* event) {
+bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == this || watched == txt_CText->viewport()) {
     switch (event->type()) {
       case QEvent::DragEnter:

@@ -6,18 +6,18 @@
 
 namespace shs::ui {
 
-void Tfrm_CText::Contents1Click() { fExchange.WinHelp(this, fProgram.helpFile, HELP_CONTENTS, QString()); }
+void TMainWindow::Contents1Click() { fExchange.WinHelp(this, fProgram.helpFile, HELP_CONTENTS, QString()); }
 
-void Tfrm_CText::SearchforHelpOn1Click() {
+void TMainWindow::SearchforHelpOn1Click() {
   fExchange.WinHelp(this, fProgram.helpFile, HELP_PARTIALKEY, QString());
 }
 
-void Tfrm_CText::HowtoUseHelp1Click() {
+void TMainWindow::HowtoUseHelp1Click() {
   fExchange.WinHelp(this, fProgram.helpFile, HELP_HELPONHELP, QString());
 }
 
-void Tfrm_CText::About2Click() {
-  auto box = std::make_unique<Tfrm_About>(this);
+void TMainWindow::AboutClick() {
+  auto box = std::make_unique<TAboutBox>(this);
   box->ShowProgramTexts();
 
   fExchange.ExecModal(*box);

@@ -22,7 +22,7 @@ bool SameFace(const QString& chosen, const QFont& shown) {
 
 // The dialog starts from the colour shown. Stored values are compared, so a system colour
 // differs from its own RGB value.
-void Tfrm_CText::ChooseColour(TColor TEditorAppearance::*colour) {
+void TMainWindow::ChooseColour(TColor TEditorAppearance::*colour) {
   QColor chosen = ColorFromStored(fAppearance.*colour);
   if (!fExchange.ExecColorDialog(this, chosen)) return;
   TEditorAppearance appearance = fAppearance;
@@ -30,7 +30,7 @@ void Tfrm_CText::ChooseColour(TColor TEditorAppearance::*colour) {
   if (appearance != fAppearance) SetAppearance(appearance);
 }
 
-void Tfrm_CText::Font1Click() {
+void TMainWindow::Font1Click() {
   const QFont shown = EditorDisplayFont();
   QFont font = shown;
   if (!fExchange.ExecFontDialog(this, font)) return;
@@ -44,11 +44,11 @@ void Tfrm_CText::Font1Click() {
   SetAppearance(chosen);
 }
 
-void Tfrm_CText::TextColor1Click() { ChooseColour(&TEditorAppearance::fontColor); }
+void TMainWindow::TextColor1Click() { ChooseColour(&TEditorAppearance::fontColor); }
 
-void Tfrm_CText::BackgroundColor1Click() { ChooseColour(&TEditorAppearance::backColor); }
+void TMainWindow::BackgroundColor1Click() { ChooseColour(&TEditorAppearance::backColor); }
 
-void Tfrm_CText::WordWrap1Click() {
+void TMainWindow::WordWrap1Click() {
   TEditorAppearance wrapped = fAppearance;
   wrapped.wordWrap = !wrapped.wordWrap;
   SetAppearance(wrapped);
@@ -56,9 +56,9 @@ void Tfrm_CText::WordWrap1Click() {
 
 // ---- Appearance -----------------------------------------------------------------------------
 
-QFont Tfrm_CText::EditorDisplayFont() const { return DisplayFont(fAppearance); }
+QFont TMainWindow::EditorDisplayFont() const { return DisplayFont(fAppearance); }
 
-void Tfrm_CText::SetAppearance(const TEditorAppearance& appearance) {
+void TMainWindow::SetAppearance(const TEditorAppearance& appearance) {
   const bool wrapChanges = appearance.wordWrap != fAppearance.wordWrap;
   fAppearance = appearance;
   const QFont shown = EditorDisplayFont();
@@ -76,16 +76,16 @@ void Tfrm_CText::SetAppearance(const TEditorAppearance& appearance) {
 
 // ---- Settings file ------------------------------------------------------------------------
 
-QString Tfrm_CText::SettingsPath() const {
+QString TMainWindow::SettingsPath() const {
   return fSettingsPath.isEmpty() ? DefaultSettingsPath() : fSettingsPath;
 }
 
-void Tfrm_CText::ReadSettings() {
+void TMainWindow::ReadSettings() {
   TSettingsFile file(SettingsPath());
   file.Load();
   SetAppearance(AppearanceAfterStartUp(fAppearance, file.ReadAppearance(fAppearance)));
 }
 
-void Tfrm_CText::WriteSettings() { TSettingsFile(SettingsPath()).Write(fAppearance); }
+void TMainWindow::WriteSettings() { TSettingsFile(SettingsPath()).Write(fAppearance); }
 
 }  // namespace shs::ui

@@ -109,7 +109,7 @@ TPhraseEdit::TPhraseEdit(QWidget* parent) : QLineEdit(parent) {
   connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { fAccepted = text; });
 }
 
-Tfrm_PWord::Tfrm_PWord(TUserExchange& exchange, QWidget* owner, const QString& helpFile)
+TPhraseDialog::TPhraseDialog(TUserExchange& exchange, QWidget* owner, const QString& helpFile)
     : QDialog(owner, kPhraseDialogFlags), fExchange(exchange), fHelpFile(helpFile) {
   setObjectName(QStringLiteral("frm_PWord"));
   setWindowTitle(QStringLiteral("Password Protection"));
@@ -167,20 +167,20 @@ Tfrm_PWord::Tfrm_PWord(TUserExchange& exchange, QWidget* owner, const QString& h
 
   connect(cmd_OK, &QPushButton::clicked, this, [this] { done(mrOk); });
   connect(cmd_Cancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
-  connect(HelpBtn, &QPushButton::clicked, this, &Tfrm_PWord::HelpBtnClick);
-  connect(txt_PWord, &TPhraseEdit::RefusedCharacter, this, &Tfrm_PWord::ShowRefusedCharacter);
+  connect(HelpBtn, &QPushButton::clicked, this, &TPhraseDialog::HelpBtnClick);
+  connect(txt_PWord, &TPhraseEdit::RefusedCharacter, this, &TPhraseDialog::ShowRefusedCharacter);
 }
 
-void Tfrm_PWord::ShowRefusedCharacter() {
+void TPhraseDialog::ShowRefusedCharacter() {
   const std::string_view text = msg::kPhraseRefusedCharacter;
   fExchange.MessageBeep(beepStop);
   fExchange.MessageDlg(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), TMsgKind::Error,
                        mbOK);
 }
 
-TSecretBytes Tfrm_PWord::Phrase() const { return Utf8(txt_PWord->text()); }
+TSecretBytes TPhraseDialog::Phrase() const { return Utf8(txt_PWord->text()); }
 
-QString Tfrm_PWord::HelpTopicForPrompt(const QString& prompt) {
+QString TPhraseDialog::HelpTopicForPrompt(const QString& prompt) {
   if (prompt.contains(QStringLiteral("This text"), Qt::CaseSensitive))
     return QStringLiteral("Help_Password2");
   if (prompt.contains(QStringLiteral("Re-enter"), Qt::CaseSensitive)) return QStringLiteral("Help_Password3");
@@ -188,11 +188,11 @@ QString Tfrm_PWord::HelpTopicForPrompt(const QString& prompt) {
 }
 
 // Escape, and any other way of closing that is not OK, answers Cancel.
-void Tfrm_PWord::reject() { done(mrCancel); }
+void TPhraseDialog::reject() { done(mrCancel); }
 
 // Runs at every showing of the dialog, also of an instance shown before. Coming back from
 // the help window does not show the dialog again, so what was typed stays.
-void Tfrm_PWord::showEvent(QShowEvent* event) {
+void TPhraseDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (event->spontaneous()) return;
   FitPrompt();
@@ -202,7 +202,7 @@ void Tfrm_PWord::showEvent(QShowEvent* event) {
 
 // The label is sized to its prompt; a desktop font wider than the design's is made smaller
 // until the prompt stays inside the frame.
-void Tfrm_PWord::FitPrompt() {
+void TPhraseDialog::FitPrompt() {
   QFont promptFont = font();
   promptFont.setBold(false);
   lab_PWord->setFont(promptFont);
@@ -215,19 +215,19 @@ void Tfrm_PWord::FitPrompt() {
   }
 }
 
-void Tfrm_PWord::FormActivate() {
+void TPhraseDialog::FormActivate() {
   txt_PWord->clear();
   txt_PWord->setFocus(Qt::OtherFocusReason);
 }
 
-void Tfrm_PWord::HelpBtnClick() {
+void TPhraseDialog::HelpBtnClick() {
   ShowHelpTopic(fExchange, parentWidget(), fHelpFile, HelpTopicForPrompt(lab_PWord->text()));
 }
 
 // The dialog itself (not its frame) is placed: a window manager's frame is known only once the
 // window was first shown, so a place given for the frame lands one title bar lower at every
 // later showing, while the dialog's own place is the same at every showing.
-void Tfrm_PWord::CentreOnScreen() {
+void TPhraseDialog::CentreOnScreen() {
   const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
   const QRect area = screen->geometry();

@@ -57,11 +57,11 @@ class TPhraseEdit : public QLineEdit {
 inline constexpr Qt::WindowFlags kPhraseDialogFlags =
     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
-class Tfrm_PWord : public QDialog {
+class TPhraseDialog : public QDialog {
   Q_OBJECT
  public:
   // The Help button opens the topic of the prompt in `helpFile`.
-  Tfrm_PWord(TUserExchange& exchange, QWidget* owner,
+  TPhraseDialog(TUserExchange& exchange, QWidget* owner,
              const QString& helpFile = QString::fromLatin1(kHelpFileName));
 
   QLabel* lab_PWord = nullptr;
