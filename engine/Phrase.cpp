@@ -94,6 +94,11 @@ char32_t PhraseCapital(char32_t c) {
 
 bool IsRefusedPhraseCharacter(char32_t c) { return c < 32 || (c >= 127 && c <= 159) || c == 0xFEFF; }
 
+bool PhraseHoldsUnassignedCharacter(std::string_view utf8Text) {
+  const TSecretChars chars = Characters(utf8Text);
+  return std::any_of(chars.Data(), chars.Data() + chars.Size(), [](char32_t c) { return !platform::IsAssigned(c); });
+}
+
 bool PhraseHoldsRefusedCharacter(std::string_view utf8Text) {
   const TSecretChars chars = Characters(utf8Text);
   return std::any_of(chars.Data(), chars.Data() + chars.Size(), IsRefusedPhraseCharacter);
@@ -109,6 +114,7 @@ bool PhraseFits(std::string_view utf8Text) { return Fits(CanonicalCharacters(utf
 
 std::optional<std::string_view> CheckPhrase(std::string_view utf8Text) {
   if (PhraseHoldsRefusedCharacter(utf8Text)) return msg::kPhraseRefusedCharacter;
+  if (PhraseHoldsUnassignedCharacter(utf8Text)) return msg::kPhraseUnassignedCharacter;
   if (!PhraseFits(utf8Text)) return msg::kPhraseTooLong;
   return std::nullopt;
 }

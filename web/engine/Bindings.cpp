@@ -57,6 +57,7 @@ val Messages() {
   m.set("alreadyEncrypted", Text(msg::kAlreadyEncrypted));
   m.set("phrasesDoNotMatch", Text(msg::kPhrasesDoNotMatch));
   m.set("phraseRefusedCharacter", Text(msg::kPhraseRefusedCharacter));
+  m.set("phraseUnassignedCharacter", Text(msg::kPhraseUnassignedCharacter));
   m.set("promptEncrypt", Text(msg::kPromptEncrypt));
   m.set("promptConfirm", Text(msg::kPromptConfirm));
   m.set("promptDecrypt", Text(msg::kPromptDecrypt));
