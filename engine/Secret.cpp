@@ -14,12 +14,13 @@ namespace {
 // Guarded memory is costly to get (pages mapped, locked and fenced: some tens of microseconds
 // each time), and a phrase passes through a dozen small secrets. So small secrets come from a
 // pool of guarded chunks: locked, kept out of core dumps and fenced by guard pages as a whole,
-// each piece wiped when it goes back. Larger secrets get guarded memory of their own.
+// each piece wiped when it goes back. Larger secrets get guarded memory of their own. A chunk
+// is 64 KiB: locking it touches every page, and a short run such as one shs command needs few.
 class TSecretPool {
  public:
   static constexpr std::size_t kSmallest = 32;
   static constexpr std::size_t kLargest = 8192;
-  static constexpr std::size_t kChunkBytes = 256 * 1024;
+  static constexpr std::size_t kChunkBytes = 64 * 1024;
 
   static TSecretPool& Instance() {
     static TSecretPool* pool = new TSecretPool;  // never destroyed: secrets may outlive statics
