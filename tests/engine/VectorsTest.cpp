@@ -113,6 +113,12 @@ TEST(Vectors, PhrasesTakeTheirBytes) {
     const std::string phrase = row["phrase"];
     SCOPED_TRACE(phrase);
     EXPECT_EQ(PhraseFits(phrase), row["fits"].get<bool>());
+    const std::optional<std::string_view> refusal = CheckPhrase(phrase);
+    if (row.contains("refusal")) {
+      EXPECT_EQ(refusal, row["refusal"].get<std::string>());
+    } else if (row["fits"].get<bool>()) {
+      EXPECT_EQ(refusal, std::nullopt);
+    }
     if (row.contains("block_bytes_hex")) {
       EXPECT_EQ(PhraseBlockBytes(phrase).View(), FromHex(row["block_bytes_hex"].get<std::string>()));
     }

@@ -90,6 +90,8 @@ std::string Truncate(const std::string& phrase) { return Guarded([&] { return Tr
 
 bool HoldsRefused(const std::string& phrase) { return PhraseHoldsRefusedCharacter(phrase); }
 
+bool HoldsUnassigned(const std::string& phrase) { return PhraseHoldsUnassignedCharacter(phrase); }
+
 bool Same(const std::string& first, const std::string& second) {
   return Guarded([&] { return SamePhrase(first, second); });
 }
@@ -213,6 +215,7 @@ EMSCRIPTEN_BINDINGS(shroudscript) {
   function("phraseFits", &Fits);
   function("truncatePhraseToFit", &Truncate);
   function("phraseHoldsRefusedCharacter", &HoldsRefused);
+  function("phraseHoldsUnassignedCharacter", &HoldsUnassigned);
   function("samePhrase", &Same);
   function("phraseBlockBytes", &BlockBytes);
   function("strongPhraseBytes", &StrongPassword);
