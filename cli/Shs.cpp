@@ -320,7 +320,8 @@ TSecretBytes AskNewPhrase(TContext& c, bool strong) {
 // terminal.
 void OpenWithPhrase(TContext& c, TBlockReading& reading, const std::optional<TSecretBytes>& filePhrase) {
   if (filePhrase) {
-    if (!PhraseFits(filePhrase->View())) throw TStop(kExitRefused, msg::kPhraseTooLong);
+    // Checked as a typed phrase is (control characters were refused with the file already).
+    if (const auto refusal = CheckPhrase(filePhrase->View())) throw TStop(kExitRefused, *refusal);
     if (const auto mismatch = reading.TryPhrase(filePhrase->View())) throw TStop(kExitRefused, *mismatch);
     return;
   }
