@@ -5,8 +5,10 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 FUZZ_SECONDS ?= 60
+# Warnings fail the build in CI (where CI is set), and only warn elsewhere.
+WARNINGS_AS_ERRORS ?= $(if $(CI),ON,OFF)
 
-.PHONY: all deps configure build run test test-main test-package test-sanitize test-fuzz test-web web web-deps bench bench-web \
+.PHONY: all deps configure build run check test test-main test-package test-sanitize test-fuzz test-web web web-deps bench bench-web \
   package clean
 
 all: build
@@ -15,18 +17,26 @@ deps:
 	@bash scripts/install-deps.sh
 
 configure: deps
-	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DSHS_WARNINGS_AS_ERRORS=$(WARNINGS_AS_ERRORS) $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build build -j $(JOBS)
 
-run: build
-	@if [ -x build/shroudscript ]; then ./build/shroudscript; else ./build/shs --help; fi
+# Builds only the two programs (the tests and benchmarks wait for make test and make bench).
+run: configure
+	@echo "Building the editor and shs only; make test builds and runs the rest."
+	cmake --build build -j $(JOBS) --target shroudscript shs
+	./build/shroudscript
 
 test: test-main test-package test-sanitize test-fuzz test-web
 
 test-main: build
 	ctest --test-dir build --output-on-failure -j $(JOBS)
+
+# The inner loop: the tests labelled fast (no memory checker, no key at the program's own cost).
+check: build
+	ctest --test-dir build --output-on-failure -j $(JOBS) -L fast
 
 # The Debian package builds (build/shroudscript_<version>_<arch>.deb), with the browser page.
 test-package package: build web
@@ -38,6 +48,7 @@ test-package package: build web
 # The whole suite again, under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps
 	cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSHS_SANITIZE=ON \
+	  -DSHS_WARNINGS_AS_ERRORS=$(WARNINGS_AS_ERRORS) \
 	  -DSHS_BUILD_BENCHMARKS=OFF
 	cmake --build build-sanitize -j $(JOBS)
 	ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
@@ -45,7 +56,7 @@ test-sanitize: deps
 # A bounded libFuzzer run over the block reader and the group codec.
 test-fuzz: deps
 	CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DSHS_FUZZ=ON -DSHS_BUILD_UI=OFF -DSHS_BUILD_TESTS=OFF -DSHS_BUILD_BENCHMARKS=OFF -DSHS_BUILD_CLI=OFF
+	  -DSHS_FUZZ=ON -DSHS_WARNINGS_AS_ERRORS=$(WARNINGS_AS_ERRORS) -DSHS_BUILD_UI=OFF -DSHS_BUILD_TESTS=OFF -DSHS_BUILD_BENCHMARKS=OFF -DSHS_BUILD_CLI=OFF
 	cmake --build build-fuzz -j $(JOBS)
 	FUZZ_SECONDS=$(FUZZ_SECONDS) bash fuzz/run.sh build-fuzz
 
@@ -69,7 +80,9 @@ bench-web: build web
 	node web/bench/strong-decrypt.js
 
 bench: build
-	@for b in build/bench/*; do [ -x "$$b" ] && "$$b"; done
+	@set -e; for b in build/bench/bench_*; do \
+	  if [ -f "$$b" ] && [ -x "$$b" ]; then echo "== $$b"; "$$b"; fi; \
+	done
 
 clean:
 	rm -rf build build-sanitize build-fuzz

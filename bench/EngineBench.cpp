@@ -38,7 +38,8 @@ std::string Encrypt(const std::string& text, const std::string& phrase) {
 std::string Decrypt(const std::string& block, const std::string& phrase) {
   shs::TBlockReading reading(block);
   if (reading.Refusal()) throw std::logic_error(*reading.Refusal());
-  if (reading.NeedsPhrase() && reading.TryPhrase(phrase)) throw std::logic_error("phrase mismatch");
+  if (reading.NeedsPhrase() && reading.TryPhrase(shs::TTypedPhrase(phrase)))
+    throw std::logic_error("phrase mismatch");
   return reading.Finish().bytes;
 }
 

@@ -2,23 +2,30 @@
 // eof and fail alike on a read error; this buffer reads with the system call and throws
 // std::system_error on an error, which the stream turns into badbit (or passes on when
 // badbit is in its exception mask).
+//
+// A phrase may come through standard input ("--phrase-file -"), so the bytes are read straight
+// into guarded memory (Secret.h), wiped when the buffer goes; they never pass through the stack.
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <streambuf>
+
+#include "engine/Secret.h"
 
 namespace shs::cli {
 
 class TFdInputBuffer : public std::streambuf {
  public:
-  explicit TFdInputBuffer(int fd) : fFd(fd) {}
+  static constexpr std::size_t kBufferBytes = 4096;
+
+  explicit TFdInputBuffer(int fd) : fFd(fd), fBuffer(kBufferBytes) { fBuffer.Resize(fBuffer.Room()); }
 
  protected:
   int_type underflow() override;
 
  private:
   int fFd;
-  std::array<char, 65536> fBuffer{};
+  TSecretBytes fBuffer;
 };
 
 }  // namespace shs::cli

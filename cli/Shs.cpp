@@ -162,8 +162,10 @@ TOptions ParseArguments(const std::vector<std::string>& args) {
   if (positional.size() > 2) throw UsageError("Only one FILE can be given.");
   if (options.strong && options.command == TCommand::Check)
     throw UsageError("The option --strong goes with encrypt and decrypt only.");
+  if (options.phraseFile && options.command == TCommand::Check)
+    throw UsageError("The option --phrase-file goes with encrypt and decrypt only.");
   if (positional.size() == 2) options.file = positional[1];
-  if (options.command != TCommand::Check && options.phraseFile && NamesStandardInput(*options.phraseFile) &&
+  if (options.phraseFile && NamesStandardInput(*options.phraseFile) &&
       NamesStandardInput(options.file)) {
     throw TStop(kExitFailure, kInputClash);
   }
@@ -235,7 +237,8 @@ std::string ReadFile(const std::string& path, std::size_t limit) {
 void ReadFileInto(const std::string& path, std::size_t limit, TSecretBytes& bytes) {
   TSecretBytes buffer(4096);
   buffer.Resize(buffer.Room());
-  ReadFileWith(path, std::min(limit, bytes.Room() - bytes.Size()), std::span<char>(buffer.Data(), buffer.Size()),
+  ReadFileWith(path, std::min(limit, bytes.Room() - bytes.Size()),
+               std::span<char>(buffer.Data(), buffer.Size()),
                [&bytes](std::string_view piece) { bytes.Append(piece); });
 }
 
@@ -249,8 +252,9 @@ TSecretBytes PhraseText(const TSecretBytes& bytes) {
   if (IsValidUtf8(bytes.View())) return TSecretBytes(bytes.View());
   TSecretBytes text(3 * bytes.Size());
   for (unsigned char byte : bytes.View()) {
-    char encoded[4];
-    text.Append(std::string_view(encoded, Cp1252ByteToUtf8(byte, encoded)));
+    const std::size_t at = text.Size();
+    text.Resize(at + 3);
+    text.Resize(at + Cp1252ByteToUtf8(byte, text.Data() + at));
   }
   return text;
 }
@@ -259,20 +263,16 @@ TSecretBytes PhraseText(const TSecretBytes& bytes) {
 // at its very start; the bytes go straight into guarded memory.
 TSecretBytes ReadPhraseLine(const TContext& c, const std::string& path) {
   TSecretBytes bytes(kMaxPhraseLineBytes);
-  bool ended = false;
-  auto take = [&](std::string_view piece) {
-    for (char ch : piece) {
-      if (ended || ch == '\n' || ch == '\r') {
-        ended = true;
-        return;
-      }
-      if (bytes.Size() < bytes.Room()) bytes.Append(ch);
-    }
-  };
   if (NamesStandardInput(path)) {
+    // Byte by byte out of the stream's own buffer (guarded in the program, see FdInput.h): the
+    // phrase passes through no other memory, and reading stops at the line's end.
     ReadChecked(c.in, [&] {
-      char ch = 0;
-      while (!ended && bytes.Size() < bytes.Room() && c.in.get(ch)) take(std::string_view(&ch, 1));
+      std::streambuf& input = *c.in.rdbuf();
+      while (bytes.Size() < bytes.Room()) {
+        const std::streambuf::int_type ch = input.sbumpc();
+        if (ch == std::streambuf::traits_type::eof() || ch == '\n' || ch == '\r') break;
+        bytes.Append(std::streambuf::traits_type::to_char_type(ch));
+      }
     });
   } else {
     ReadFileInto(path, kMaxPhraseLineBytes, bytes);
@@ -288,7 +288,8 @@ TSecretBytes ReadPhraseLine(const TContext& c, const std::string& path) {
 // with it could never be opened there.
 TSecretBytes ReadPhraseFile(const TContext& c, const std::string& path) {
   TSecretBytes phrase = PhraseText(ReadPhraseLine(c, path));
-  if (PhraseHoldsRefusedCharacter(phrase.View())) throw TStop(kExitFailure, msg::kPhraseRefusedCharacter);
+  if (PhraseHoldsRefusedCharacter(TTypedPhrase(phrase.View())))
+    throw TStop(kExitFailure, msg::kPhraseRefusedCharacter);
   return phrase;
 }
 
@@ -321,17 +322,18 @@ TSecretBytes AskNewPhrase(TContext& c, bool strong) {
 void OpenWithPhrase(TContext& c, TBlockReading& reading, const std::optional<TSecretBytes>& filePhrase) {
   if (filePhrase) {
     // Checked as a typed phrase is (control characters were refused with the file already).
-    if (const auto refusal = CheckPhrase(filePhrase->View())) throw TStop(kExitRefused, *refusal);
-    if (const auto mismatch = reading.TryPhrase(filePhrase->View())) throw TStop(kExitRefused, *mismatch);
+    const TTypedPhrase phrase(filePhrase->View());
+    if (const auto refusal = CheckPhrase(phrase)) throw TStop(kExitRefused, *refusal);
+    if (const auto mismatch = reading.TryPhrase(phrase)) throw TStop(kExitRefused, *mismatch);
     return;
   }
   if (!c.phrases.CanAsk()) throw TStop(kExitFailure, kNoTerminal);
   for (int attempt = 1;; ++attempt) {
     const TSecretBytes phrase = AskOrStop(c, msg::kPromptDecrypt);
     std::string_view problem;
-    if (const auto refusal = CheckPhrase(phrase.View())) {
+    if (const auto refusal = CheckPhrase(TTypedPhrase(phrase.View()))) {
       problem = *refusal;
-    } else if (const auto mismatch = reading.TryPhrase(phrase.View())) {
+    } else if (const auto mismatch = reading.TryPhrase(TTypedPhrase(phrase.View()))) {
       problem = *mismatch;
     } else {
       return;

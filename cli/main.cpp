@@ -8,8 +8,11 @@
 #include "cli/FdInput.h"
 #include "cli/Shs.h"
 #include "cli/TerminalPhraseSource.h"
+#include "engine/CoreDumps.h"
 
 int main(int argc, char** argv) {
+  // First of all, before anything secret is held: no core dump, no other process reading it.
+  shs::TurnCoreDumpsOff();
   const std::vector<std::string> args(argv + 1, argv + argc);
   shs::cli::TTerminalPhraseSource terminal;
   shs::cli::TFdInputBuffer standardInput(STDIN_FILENO);

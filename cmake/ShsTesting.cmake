@@ -2,6 +2,7 @@
 # Builds one GoogleTest executable into build/tests and registers its tests with CTest.
 # GUI tests run under the offscreen platform with a fixed locale and a timeout, since a
 # modal dialog that nobody answers would otherwise hang the run.
+# Every test carries the label "fast" or "slow": `make check` runs the fast ones, `make test` all.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
@@ -13,11 +14,17 @@ function(shs_add_test)
     target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main)
   endif()
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  set(env "LC_ALL=C.UTF-8" "SHS_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "SHS_BINARY_DIR=${CMAKE_BINARY_DIR}")
-  if(T_GUI)
-    list(APPEND env "QT_QPA_PLATFORM=offscreen")
-  endif()
+  # The environment is one variable: the discovered tests' properties take no list. The window
+  # tests choose the offscreen platform in their own main, the programs' paths are compiled in.
+  set(env "LC_ALL=C.UTF-8")
+  # Labels: "fast" for the inner loop (make check), "slow" for the tests that derive a key at
+  # the program's own cost (their names say "OwnCost").
   gtest_discover_tests(${T_NAME}
+    TEST_FILTER "-*OwnCost*"
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 120)
+    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 120 LABELS fast)
+  gtest_discover_tests(${T_NAME}
+    TEST_FILTER "*OwnCost*"
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300 LABELS slow)
 endfunction()

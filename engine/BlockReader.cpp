@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 
 #include "engine/Block.h"
 #include "engine/internal/Arithmetic.h"
@@ -96,6 +97,125 @@ std::string FormatVersion(std::int32_t versionField) {
 
 namespace detail {
 
+namespace {
+
+bool IsQuoteOrBlank(char c) { return c == ' ' || c == '\t' || c == '>'; }
+
+// A data line's characters without the blanks, tabs and ">" before and after them.
+std::string_view DataCharacters(std::string_view line) {
+  while (!line.empty() && IsQuoteOrBlank(line.front())) line.remove_prefix(1);
+  while (!line.empty() && IsQuoteOrBlank(line.back())) line.remove_suffix(1);
+  return line;
+}
+
+// Calls visit(line) for every line of `text` that holds a character, split as ForEachLine splits
+// it; true when the text also holds an empty line. A run of line breaks is passed over a byte at
+// a time, so millions of empty lines cost little, and a line's end is found with memchr.
+template <class Visit>
+bool ForEachFilledLine(std::string_view text, Visit visit) {
+  const char* const end = text.data() + text.size();
+  const auto find = [end](const char* from, char c) {
+    const void* found = from < end ? std::memchr(from, c, static_cast<std::size_t>(end - from)) : nullptr;
+    return found ? static_cast<const char*>(found) : end;
+  };
+  const char* nextCr = find(text.data(), '\r');  // kept until the walk passes them
+  const char* nextLf = find(text.data(), '\n');
+  bool anyEmpty = false;
+  const char* at = text.data();
+  while (at < end) {
+    const char* const breaks = at;
+    while (at < end && (*at == '\r' || *at == '\n')) ++at;
+    const std::ptrdiff_t run = at - breaks;
+    const bool oneBreak = run == 1 || (run == 2 && breaks[0] == '\r' && breaks[1] == '\n');
+    if (run > 0 && (breaks == text.data() || !oneBreak)) anyEmpty = true;
+    if (at == end) break;
+    if (nextCr < at) nextCr = find(at, '\r');
+    if (nextLf < at) nextLf = find(at, '\n');
+    const char* const lineEnd = std::min(nextCr, nextLf);
+    visit(std::string_view(at, static_cast<std::size_t>(lineEnd - at)));
+    at = lineEnd;
+  }
+  return anyEmpty;
+}
+
+// The characters of the data lines of `groups` groups as a writer lays them out: four a group,
+// and one "C" for every line of up to 16 groups.
+std::int64_t WrittenCharacters(std::int64_t groups) {
+  return groups <= 0 ? 0 : 4 * groups + (groups + kGroupsPerLine - 1) / kGroupsPerLine;
+}
+
+}  // namespace
+
+bool IsEmptyDataLine(std::string_view line) { return DataCharacters(line).empty(); }
+
+std::int64_t WrittenGroupCount(const BlockParameters& params) {
+  if (IsReadWithKeystream(params.method))
+    return GroupCount(params.phraseLength) + GroupCount(params.textLength);
+  return GroupCount(std::int64_t{params.textLength} + std::int64_t{kStrongOverheadBytes});
+}
+
+std::optional<std::string> DataLinesToRead(std::string_view dataLines, std::int64_t groups) {
+  // The characters counted two ways: every one, and those left without the blanks, tabs and ">"
+  // at the start and end of each line. The lines stand as written when every one but the last
+  // is 65 characters long and none is longer.
+  std::int64_t whole = 0;
+  std::int64_t bare = 0;
+  std::int64_t keptLines = 0;
+  bool anyBlank = false;
+  bool asWritten = true;
+  std::size_t previousLength = kDataLineLength;
+  const auto count = [&](std::string_view line) {
+    whole += static_cast<std::int64_t>(line.size());
+    bare += static_cast<std::int64_t>(DataCharacters(line).size());
+    const bool blank = IsEmptyDataLine(line);
+    anyBlank = anyBlank || blank;
+    keptLines += blank ? 0 : 1;
+    asWritten = asWritten && previousLength == kDataLineLength && line.size() <= kDataLineLength;
+    previousLength = line.size();
+  };
+  const bool anyEmpty = ForEachFilledLine(dataLines, count) || anyBlank;
+
+  const std::int64_t written = WrittenCharacters(groups);
+  const bool countedWhole = written > 0 && whole == written;
+  if (countedWhole && asWritten && !anyEmpty) return std::nullopt;
+  if (countedWhole || (written > 0 && bare == written)) {
+    // Joined and cut again every 65 characters.
+    std::string lines;
+    lines.reserve(static_cast<std::size_t>(written / kDataLineLength + 1) * (kDataLineLength + kCrLf.size()));
+    int inLine = 0;
+    ForEachFilledLine(dataLines, [&](std::string_view line) {
+      for (char c : countedWhole ? line : DataCharacters(line)) {
+        if (inLine == kDataLineLength) {
+          lines.append(kCrLf);
+          inLine = 0;
+        }
+        lines.push_back(c);
+        ++inLine;
+      }
+    });
+    lines.append(kCrLf);
+    return lines;
+  }
+  if (!anyEmpty) return std::nullopt;
+  if (keptLines == 0) return std::string();
+  std::string lines;
+  lines.reserve(static_cast<std::size_t>(whole + keptLines * static_cast<std::int64_t>(kCrLf.size())));
+  ForEachFilledLine(dataLines, [&](std::string_view line) {
+    if (!IsEmptyDataLine(line)) lines.append(line).append(kCrLf);
+  });
+  return lines;
+}
+
+std::string PhraseLine(std::string_view dataLines, std::string_view checkLine, std::int32_t phraseLength) {
+  const auto needed = static_cast<std::size_t>(TextStartColumn(phraseLength) - 1);
+  TLineCursor cursor(dataLines);
+  std::string_view line;
+  if (!cursor.Next(line)) return std::string(checkLine);
+  std::string joined(line);
+  while (joined.size() < needed && cursor.Next(line)) joined.append(line);
+  return joined;
+}
+
 std::optional<TSecretBytes> VerifyPhrase(const BlockParameters& params, std::string_view phraseLine,
                                          const std::vector<TSecretBytes>& candidates) {
   if (params.phraseLength <= 0) return TSecretBytes();
@@ -117,7 +237,8 @@ std::optional<TSecretBytes> VerifyPhrase(const BlockParameters& params, std::str
           DecodeGroup(phraseLine.substr(static_cast<std::size_t>(column - 1), 4), params.method);
       for (std::uint8_t b : bytes) decoded.Append(static_cast<char>(b ^ keystream.NextByte()));
     }
-    if (complete && decoded.View().substr(0, length) == candidate.View()) return TSecretBytes(candidate.View());
+    if (complete && decoded.View().substr(0, length) == candidate.View())
+      return TSecretBytes(candidate.View());
   }
   return std::nullopt;
 }

@@ -37,9 +37,9 @@ TSecretChars CanonicalCharacters(std::string_view text) {
 TSecretBytes ToUtf8(const TSecretChars& chars) {
   TSecretBytes out(4 * chars.Size());
   for (char32_t c : chars.View()) {
-    char bytes[4];
-    const std::size_t size = utf8::Encode(c, bytes);
-    out.Append(std::string_view(bytes, size));
+    const std::size_t at = out.Size();
+    out.Resize(at + utf8::EncodedSize(c));
+    utf8::Encode(c, out.Data() + at);
   }
   return out;
 }
@@ -94,32 +94,33 @@ char32_t PhraseCapital(char32_t c) {
 
 bool IsRefusedPhraseCharacter(char32_t c) { return c < 32 || (c >= 127 && c <= 159) || c == 0xFEFF; }
 
-bool PhraseHoldsUnassignedCharacter(std::string_view utf8Text) {
-  const TSecretChars chars = Characters(utf8Text);
+bool PhraseHoldsUnassignedCharacter(TTypedPhrase phrase) {
+  const TSecretChars chars = Characters(phrase.View());
   return std::any_of(chars.Data(), chars.Data() + chars.Size(), [](char32_t c) { return !platform::IsAssigned(c); });
 }
 
-bool PhraseHoldsRefusedCharacter(std::string_view utf8Text) {
-  const TSecretChars chars = Characters(utf8Text);
+bool PhraseHoldsRefusedCharacter(TTypedPhrase phrase) {
+  const TSecretChars chars = Characters(phrase.View());
   return std::any_of(chars.Data(), chars.Data() + chars.Size(), IsRefusedPhraseCharacter);
 }
 
-TSecretBytes PhraseCapitals(std::string_view utf8Text) { return ToUtf8(CanonicalCharacters(utf8Text)); }
+TSecretBytes PhraseCapitals(TTypedPhrase phrase) { return ToUtf8(CanonicalCharacters(phrase.View())); }
 
-bool SamePhrase(std::string_view first, std::string_view second) {
-  return CanonicalCharacters(first) == CanonicalCharacters(second);
+bool SamePhrase(TTypedPhrase first, TTypedPhrase second) {
+  return CanonicalCharacters(first.View()) == CanonicalCharacters(second.View());
 }
 
-bool PhraseFits(std::string_view utf8Text) { return Fits(CanonicalCharacters(utf8Text)); }
+bool PhraseFits(TTypedPhrase phrase) { return Fits(CanonicalCharacters(phrase.View())); }
 
-std::optional<std::string_view> CheckPhrase(std::string_view utf8Text) {
-  if (PhraseHoldsRefusedCharacter(utf8Text)) return msg::kPhraseRefusedCharacter;
-  if (PhraseHoldsUnassignedCharacter(utf8Text)) return msg::kPhraseUnassignedCharacter;
-  if (!PhraseFits(utf8Text)) return msg::kPhraseTooLong;
+std::optional<std::string_view> CheckPhrase(TTypedPhrase phrase) {
+  if (PhraseHoldsRefusedCharacter(phrase)) return msg::kPhraseRefusedCharacter;
+  if (PhraseHoldsUnassignedCharacter(phrase)) return msg::kPhraseUnassignedCharacter;
+  if (!PhraseFits(phrase)) return msg::kPhraseTooLong;
   return std::nullopt;
 }
 
-std::string TruncatePhraseToFit(std::string_view utf8Text) {
+TSecretBytes TruncatePhraseToFit(TTypedPhrase phrase) {
+  const std::string_view utf8Text = phrase.View();
   // A longer start never has a shorter canonical form, so the first start that does not fit
   // ends the search.
   std::size_t kept = 0;
@@ -130,23 +131,37 @@ std::string TruncatePhraseToFit(std::string_view utf8Text) {
     if (!Fits(CanonicalCharacters(utf8Text.substr(0, next)))) break;
     kept = pos = next;
   }
-  const TSecretChars chars = Characters(utf8Text.substr(0, kept));
-  std::string out;
-  for (char32_t c : chars.View()) utf8::Append(out, c);
-  return out;
+  return ToUtf8(Characters(utf8Text.substr(0, kept)));
 }
 
-TPhraseBytes PhraseBlockBytes(std::string_view utf8Text) {
-  return TPhraseBytes(BlockBytes(CanonicalCharacters(utf8Text)));
+TPhraseBytes PhraseBlockBytes(TTypedPhrase phrase) {
+  return TPhraseBytes(BlockBytes(CanonicalCharacters(phrase.View())));
 }
 
-std::vector<TSecretBytes> PhraseReadForms(std::string_view utf8Text) {
+std::vector<TSecretBytes> PhraseReadForms(TTypedPhrase phrase) {
   std::vector<TSecretBytes> forms;
-  AddReadForms(forms, CanonicalCharacters(utf8Text));
-  TSecretChars asGiven = Characters(utf8Text);
+  AddReadForms(forms, CanonicalCharacters(phrase.View()));
+  TSecretChars asGiven = Characters(phrase.View());
   Capitalise(asGiven);
   AddReadForms(forms, asGiven);
   return forms;
 }
+
+TSecretChars CharactersOfUtf16(std::u16string_view utf16) {
+  TSecretChars chars(utf16.size());
+  for (std::size_t i = 0; i < utf16.size(); ++i) {
+    const char16_t unit = utf16[i];
+    const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+    const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+    if (high && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
+      chars.Append(0x10000 + ((char32_t{unit} - 0xD800) << 10) + (char32_t{utf16[++i]} - 0xDC00));
+    } else {
+      chars.Append(high || low ? U'?' : char32_t{unit});
+    }
+  }
+  return chars;
+}
+
+TSecretBytes Utf8OfUtf16(std::u16string_view utf16) { return ToUtf8(CharactersOfUtf16(utf16)); }
 
 }  // namespace shs

@@ -101,7 +101,9 @@ std::optional<TBlockLines> FindBlockLines(std::string_view text, std::string* qu
 }  // namespace
 
 struct TBlockReading::TImpl {
-  std::string unquoted;  // the lines of a quoted block without their prefix; the views below may point here
+  std::string unquoted;    // the lines of a quoted block without their prefix; the views below may point here
+  std::string dataLines;   // the data lines as read, when they differ from the lines as they stand
+  std::string phraseLine;  // what the phrase groups of a block of methods 0 to 2 are read from
   TBlockLines lines;
   BlockParameters params;
   std::optional<std::string> refusal;
@@ -113,6 +115,18 @@ struct TBlockReading::TImpl {
 
   void Refuse(std::string_view message) { refusal = std::string(message); }
 
+  // Points the data lines at what the reader reads: without empty lines, and cut again as
+  // written when a mail client moved their breaks.
+  void ReadDataLinesAsWritten() {
+    std::optional<std::string> toRead =
+        detail::DataLinesToRead(lines.dataLines, detail::WrittenGroupCount(params));
+    if (!toRead) return;
+    dataLines = std::move(*toRead);
+    lines.dataLines = dataLines;
+    TLineCursor cursor(lines.dataLines);
+    if (!cursor.Next(lines.firstDataLine)) lines.firstDataLine = lines.checkLine;
+  }
+
   void Open(std::string_view text, const TReadLimits& limits) {
     if (text.empty()) return Refuse(msg::kNoTextToDecrypt);
     const std::optional<TBlockLines> found = FindBlockLines(text, &unquoted);
@@ -121,11 +135,14 @@ struct TBlockReading::TImpl {
     const std::optional<BlockParameters> parsed = ParseParameterLine(lines.parameterLine, lines.checkLine);
     if (!parsed) return Refuse(msg::kParameterLineNotValid);
     params = *parsed;
+    ReadDataLinesAsWritten();
     if (detail::IsReadWithKeystream(params.method)) {
       needsPhrase = params.phraseLength > 0;
+      if (needsPhrase) phraseLine = detail::PhraseLine(lines.dataLines, lines.checkLine, params.phraseLength);
       return;
     }
-    if (!detail::IsStrongBlock(params, lines.firstDataLine, limits)) return Refuse(msg::MethodTooHigh(params.version));
+    if (!detail::IsStrongBlock(params, lines.firstDataLine, limits))
+      return Refuse(msg::MethodTooHigh(params.version));
     strong = true;
     if (params.phraseLength != 0 || params.textLength < 1) return Refuse(msg::kParameterLineNotValid);
     strongData = detail::ReadStrongData(lines.dataLines, params, limits);
@@ -162,7 +179,7 @@ bool TBlockReading::TriesPhraseSlowly() const { return fImpl->strong; }
 
 bool TBlockReading::IsStrong() const { return fImpl->strong; }
 
-std::optional<std::string_view> TBlockReading::TryPhrase(std::string_view typed) {
+std::optional<std::string_view> TBlockReading::TryPhrase(TTypedPhrase typed) {
   TImpl& r = *fImpl;
   if (!NeedsPhrase()) throw std::logic_error("TryPhrase: the block needs no phrase");
   // Unicode 15.0 gives such a phrase no lasting form: refused, never called a wrong phrase.
@@ -173,7 +190,7 @@ std::optional<std::string_view> TBlockReading::TryPhrase(std::string_view typed)
     r.strongText = std::move(*text);
   } else {
     std::optional<TSecretBytes> matched =
-        detail::VerifyPhrase(r.params, r.lines.firstDataLine, PhraseReadForms(typed));
+        detail::VerifyPhrase(r.params, r.phraseLine, PhraseReadForms(typed));
     if (!matched) return msg::kPhraseMismatch;
     r.phraseBytes = std::move(*matched);
   }

@@ -38,8 +38,8 @@ unsigned char* Bytes(std::string& s) { return reinterpret_cast<unsigned char*>(s
 unsigned char* Bytes(TSecretBytes& s) { return reinterpret_cast<unsigned char*>(s.Data()); }
 
 // The key for the phrase as typed and the salt at the given cost.
-TSecretBytes DeriveKey(std::string_view phraseUtf8, const unsigned char* salt, const TStrongCost& cost) {
-  const TSecretBytes password = StrongPhraseBytes(phraseUtf8);
+TSecretBytes DeriveKey(TTypedPhrase phrase, const unsigned char* salt, const TStrongCost& cost) {
+  const TSecretBytes password = StrongPhraseBytes(phrase);
   TSecretBytes key(platform::kKeyBytes);
   key.Resize(platform::kKeyBytes);
   const std::size_t memoryBytes = std::size_t{1024} << cost.memoryLog2KiB;
@@ -62,7 +62,7 @@ std::size_t PaddedSize(std::size_t dataBytes) { return (dataBytes + 2) / 3 * 3; 
 
 }  // namespace
 
-TSecretBytes StrongPhraseBytes(std::string_view phraseUtf8) { return PhraseCapitals(phraseUtf8); }
+TSecretBytes StrongPhraseBytes(TTypedPhrase phrase) { return PhraseCapitals(phrase); }
 
 std::string WriteStrongBlock(std::string_view text, TTypedPhrase phrase, const TStrongOptions& options) {
   const TStrongCost& cost = options.cost;
@@ -85,7 +85,7 @@ std::string WriteStrongBlock(std::string_view text, TTypedPhrase phrase, const T
 
   const std::string parameterLine = ParameterLine(kStrongVersionField, text.size());
   const std::string associated = AssociatedData(parameterLine, data);
-  const TSecretBytes key = DeriveKey(phrase.View(), salt, cost);
+  const TSecretBytes key = DeriveKey(phrase, salt, cost);
   platform::Seal(Bytes(data) + kStrongHeaderBytes, Bytes(text), text.size(), Bytes(associated),
                  associated.size(), nonce, Bytes(key.View()));
 
@@ -153,10 +153,10 @@ TStrongData ReadStrongData(std::string_view dataLines, const BlockParameters& pa
 }
 
 std::optional<std::string> OpenStrongData(const BlockParameters& params, const TStrongData& data,
-                                          std::string_view phraseUtf8) {
+                                          TTypedPhrase phrase) {
   const auto textLength = static_cast<std::size_t>(params.textLength);
   const std::string associated = AssociatedData(ParameterLine(params.version, textLength), data.bytes);
-  const TSecretBytes key = DeriveKey(phraseUtf8, Bytes(data.bytes) + kSaltOffset, data.cost);
+  const TSecretBytes key = DeriveKey(phrase, Bytes(data.bytes) + kSaltOffset, data.cost);
   std::string text(textLength, '\0');
   if (!platform::Open(Bytes(text), Bytes(data.bytes) + kStrongHeaderBytes, textLength + kStrongTagBytes,
                       Bytes(associated), associated.size(), Bytes(data.bytes) + kNonceOffset,

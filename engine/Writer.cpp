@@ -15,7 +15,7 @@ std::optional<std::string_view> CheckTextForEncrypt(std::string_view text) {
 }
 
 std::optional<std::string_view> CheckNewPhrase(TTypedPhrase phrase, bool strong) {
-  if (const auto refusal = CheckPhrase(phrase.View())) return refusal;
+  if (const auto refusal = CheckPhrase(phrase)) return refusal;
   if (strong && phrase.Empty()) return msg::kStrongNeedsPhrase;
   return std::nullopt;
 }
@@ -23,7 +23,7 @@ std::optional<std::string_view> CheckNewPhrase(TTypedPhrase phrase, bool strong)
 bool NeedsConfirmation(TTypedPhrase phrase) { return !phrase.Empty(); }
 
 bool ConfirmsPhrase(TTypedPhrase phrase, TTypedPhrase confirmation) {
-  return SamePhrase(phrase.View(), confirmation.View());
+  return SamePhrase(phrase, confirmation);
 }
 
 std::string EncryptText(std::string_view text, TTypedPhrase phrase, const TEncryptOptions& options) {
@@ -31,7 +31,7 @@ std::string EncryptText(std::string_view text, TTypedPhrase phrase, const TEncry
   if (CheckNewPhrase(phrase, options.strong))
     throw std::logic_error("EncryptText: a phrase that Encrypt refuses");
   if (options.strong) return WriteStrongBlock(text, phrase, options.strongOptions);
-  return WriteBlock(text, PhraseBlockBytes(phrase.View()));
+  return WriteBlock(text, PhraseBlockBytes(phrase));
 }
 
 }  // namespace shs

@@ -7,7 +7,8 @@
 // then also from a strong block. Strong blocks are read and written at a tiny cost (one pass
 // over 8 KiB) so that runs stay fast; a block that asks for another gets the method message.
 // A block that stands as it is must read the same when every line of the text is quoted as a
-// mail reply quotes it. A broken promise of the reader aborts, which libFuzzer reports as a
+// mail reply quotes it, and when every line end is doubled; a block written here must open to
+// its text with its line breaks moved. A broken promise of the reader aborts, which libFuzzer reports as a
 // finding.
 #include <climits>
 #include <cstddef>
@@ -96,10 +97,10 @@ TOutcome ReadAsTheCommandsDo(std::string_view input, std::string_view phraseSour
   if (reading.NeedsPhrase()) {
     // The first line as the phrase typed, within the phrase field's limits.
     const std::vector<std::string_view> phraseLines = SplitLines(phraseSource);
-    const std::string typed =
-        TruncatePhraseToFit(phraseLines.empty() ? std::string_view() : phraseLines[0].substr(0, 256));
-    SHS_FUZZ_CHECK(PhraseFits(typed));
-    const std::optional<std::string_view> mismatch = reading.TryPhrase(typed);
+    const TSecretBytes typed = TruncatePhraseToFit(
+        TTypedPhrase(phraseLines.empty() ? std::string_view() : phraseLines[0].substr(0, 256)));
+    SHS_FUZZ_CHECK(PhraseFits(TTypedPhrase(typed.View())));
+    const std::optional<std::string_view> mismatch = reading.TryPhrase(TTypedPhrase(typed.View()));
     SHS_FUZZ_CHECK(reading.NeedsPhrase() == mismatch.has_value());
     if (mismatch) {
       outcome.mismatch = std::string(*mismatch);
@@ -153,6 +154,43 @@ void ReadQuotedAsBare(std::string_view input, const TOutcome& bare) {
   SHS_FUZZ_CHECK(ReadAsTheCommandsDo(QuotedAsAReply(input), input) == bare);
 }
 
+// A text reads the same with every line end doubled (CR CR LF, as a second conversion to
+// CR LF gives): the empty lines that makes are skipped wherever they fall.
+void ReadDoubledAsBare(std::string_view input, const TOutcome& bare) {
+  std::string doubled;
+  for (std::string_view line : SplitLines(input)) doubled.append(line).append("\r\r\n");
+  if (doubled.empty()) return;
+  SHS_FUZZ_CHECK(ReadAsTheCommandsDo(doubled, input) == bare);
+}
+
+// The block with its line breaks moved as `how` picks: the first two data lines joined, every
+// line quoted, lines cut at 20 to 83 characters after the quote prefix with the prefix kept or
+// dropped on the continuation, line ends doubled.
+std::string WithMovedLineBreaks(std::string_view block, unsigned how) {
+  std::vector<std::string> lines;
+  for (std::string_view line : SplitLines(block)) lines.emplace_back(line);
+  if ((how & 1) != 0 && lines.size() > 4 && lines[2].starts_with('C') && lines[3].starts_with('C')) {
+    lines[2] += lines[3];
+    lines.erase(lines.begin() + 3);
+  }
+  static constexpr std::string_view kPrefixes[] = {"", "> ", ">", "> > > > "};
+  const std::string_view prefix = kPrefixes[(how >> 1) % 4];
+  const bool keepPrefix = (how & 8) != 0;
+  const std::string_view lineEnd = (how & 16) != 0 ? "\r\r\n" : "\r\n";
+  const std::size_t width = 20 + (how >> 5) % 64;
+  std::string moved;
+  for (std::string_view line : lines) {
+    std::string_view lead = prefix;
+    do {
+      const std::string_view piece = line.substr(0, width);
+      moved.append(lead).append(piece).append(lineEnd);
+      line.remove_prefix(piece.size());
+      if (!keepPrefix) lead = {};
+    } while (!line.empty());
+  }
+  return moved;
+}
+
 void DecodeEverySlice(std::string_view input) {
   static constexpr int kMethods[] = {INT_MIN, -1, 0, 1, 2, 3, 99};
   for (std::size_t at = 0; at + 4 <= input.size(); ++at) {
@@ -175,8 +213,8 @@ std::optional<DecodedText> ReadBack(std::string_view block, std::string_view phr
   TBlockReading reading(block, kCheapLimits);
   SHS_FUZZ_CHECK(!reading.Refusal());
   if (reading.NeedsPhrase()) {
-    const std::optional<std::string_view> refusal = reading.TryPhrase(phrase);
-    if (PhraseHoldsUnassignedCharacter(phrase)) {
+    const std::optional<std::string_view> refusal = reading.TryPhrase(TTypedPhrase(phrase));
+    if (PhraseHoldsUnassignedCharacter(TTypedPhrase(phrase))) {
       SHS_FUZZ_CHECK(refusal == msg::kPhraseUnassignedCharacter);
       return std::nullopt;
     }
@@ -189,13 +227,15 @@ std::optional<DecodedText> ReadBack(std::string_view block, std::string_view phr
 void RoundTrip(std::string_view input) {
   if (input.empty() || input.size() > kMaxTextBytes) return;
   const int method = static_cast<unsigned char>(input[0]) % 3;
-  const std::string typed = TruncatePhraseToFit(
-      DecodeTextBytes(input.substr(0, static_cast<unsigned char>(input.back()) % (kMaxPhraseBytes + 1))));
+  const std::string typed(
+      TruncatePhraseToFit(TTypedPhrase(DecodeTextBytes(input.substr(
+                              0, static_cast<unsigned char>(input.back()) % (kMaxPhraseBytes + 1)))))
+          .View());
   // Written as Encrypt writes it when Encrypt would; the older methods, and phrases that no
   // front end takes, by the byte-level writer, since blocks with them are still read.
   const bool asEncrypt = method == kWriteMethod && !CheckNewPhrase(TTypedPhrase(typed), false);
   const std::string block = asEncrypt ? EncryptText(input, TTypedPhrase(typed))
-                                      : WriteBlock(input, PhraseBlockBytes(typed), method);
+                                      : WriteBlock(input, PhraseBlockBytes(TTypedPhrase(typed)), method);
   SHS_FUZZ_CHECK(TextHoldsBlock(block));
   const std::optional<DecodedText> read = ReadBack(block, typed);
   if (!read) return;
@@ -204,6 +244,14 @@ void RoundTrip(std::string_view input) {
   SHS_FUZZ_CHECK(decoded.bytes == input);
   SHS_FUZZ_CHECK(decoded.check ==
                  (IsCheckLineZero(block) ? CheckJudgement::Missing : CheckJudgement::Verified));
+
+  // The same block with its line breaks moved opens to the same text, never to another one.
+  const unsigned how = static_cast<unsigned char>(input[input.size() / 2]) * 7u + input.size();
+  const std::optional<DecodedText> moved = ReadBack(WithMovedLineBreaks(block, how), typed);
+  SHS_FUZZ_CHECK(moved.has_value());
+  SHS_FUZZ_CHECK(moved->outcome == DecodeOutcome::Complete);
+  SHS_FUZZ_CHECK(moved->bytes == input);
+  SHS_FUZZ_CHECK(moved->check == decoded.check);
 }
 
 // Now and then (one input in 256) the input as a text to encrypt strongly: it comes back whole,
@@ -211,7 +259,8 @@ void RoundTrip(std::string_view input) {
 void StrongRoundTrip(std::string_view input) {
   if (input.size() < 2 || input.size() > kMaxTextBytes || static_cast<unsigned char>(input[1]) != 0x53)
     return;
-  const std::string phrase = TruncatePhraseToFit(DecodeTextBytes(input.substr(0, 1 + input.back() % 45)));
+  const std::string phrase(
+      TruncatePhraseToFit(TTypedPhrase(DecodeTextBytes(input.substr(0, 1 + input.back() % 45)))).View());
   if (phrase.empty()) return;
   TEncryptOptions options;
   options.strong = true;
@@ -237,7 +286,9 @@ void StrongRoundTrip(std::string_view input) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  ReadQuotedAsBare(input, ReadAsTheCommandsDo(input, input));
+  const TOutcome bare = ReadAsTheCommandsDo(input, input);
+  ReadQuotedAsBare(input, bare);
+  ReadDoubledAsBare(input, bare);
   DecodeEverySlice(input);
   RoundTrip(input);
   StrongRoundTrip(input);

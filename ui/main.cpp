@@ -1,6 +1,7 @@
 // Shroudscript: the editor window.
 #include <QStringList>
 
+#include "engine/CoreDumps.h"
 #include "ui/exchange/ProgramInfo.h"
 #include "ui/platform/Application.h"
 #include "ui/platform/QtUserExchange.h"
@@ -9,6 +10,8 @@
 #include "ui/window/MainWindow.h"
 
 int main(int argc, char** argv) {
+  // First of all, before anything secret is held: no core dump, no other process reading it.
+  shs::TurnCoreDumpsOff();
   const shs::ui::TProgramInfo program;
   shs::ui::TApplication app(argc, argv, program);
   app.setWindowIcon(shs::ui::ProgramIcon());

@@ -20,7 +20,7 @@ std::string WriteBlock(std::string_view text, const TPhraseBytes& phraseBytes, i
 
 // The password the strong method's key is derived from: the phrase's canonical form
 // (engine/Phrase.h) as UTF-8.
-TSecretBytes StrongPhraseBytes(std::string_view phraseUtf8);
+TSecretBytes StrongPhraseBytes(TTypedPhrase phrase);
 
 // The whole method 03 block for `text` protected by `phrase`, every line ended by CR LF.
 // Throws EngineError when the key derivation cannot get its memory.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Block.h"
+#include "engine/Phrase.h"
 #include "engine/Reader.h"
 #include "engine/Strong.h"
 #include "engine/internal/GroupCodec.h"
@@ -48,14 +49,43 @@ std::int64_t ReadGroups(std::string_view dataLines, std::int64_t column, std::in
   return count;
 }
 
+// --- Line breaks a mail client moved ---------------------------------------------------
+
+// True for a line between the parameter line and the check line that holds nothing but blanks,
+// tabs and ">": a line a mail client left empty after its quote prefix, or the empty line that a
+// doubled line end makes. No data line as written can be one (no group holds these characters,
+// and a writer begins every data line with "C"); the reader skips it.
+bool IsEmptyDataLine(std::string_view line);
+
+// The number of groups the data lines of a block with these parameters carry when written:
+// the phrase and text groups for methods 2 and below, the data groups for method 03.
+std::int64_t WrittenGroupCount(const BlockParameters& params);
+
+// The data lines (every line between the parameter line and the check line, breaks included)
+// as the reader reads them, when they differ from `dataLines`; nullopt when they are read as
+// they stand. When the characters of the lines number exactly what a writer makes of `groups`
+// groups ("C" and 16 groups a line, the last line "C" and the rest: 4 * groups +
+// ceil(groups / 16)), they are joined and cut again into lines of 65 characters, the last
+// holding the rest: the lines as written, whatever breaks a client moved. Counted first with
+// every character, then, when that count differs, without the blanks, tabs and ">" at the start
+// and end of each line. Otherwise the lines are read as they stand, without the empty ones.
+std::optional<std::string> DataLinesToRead(std::string_view dataLines, std::int64_t groups);
+
 // --- Methods 0 to 2 --------------------------------------------------------------------
 
 // True for the methods read with the keystream and a check value: 2 and below (a negative method
 // decodes nothing).
 inline bool IsReadWithKeystream(std::int32_t method) { return method <= kHighestKeystreamMethod; }
 
-// The phrase bytes that match the block's phrase groups, taken from `phraseLine` (the line
-// right after the parameter line), or nullopt on a mismatch. Each of `candidates` (the forms
+// The characters the phrase groups are read from: the first of `dataLines` (the data lines as
+// read), or `checkLine` when there is none. When that line is too short for the groups of a
+// phrase of `phraseLength` bytes, the lines after it are joined to it as far as the groups reach:
+// a first line cut by a mail client in a block damaged besides is judged by its text, never
+// taken for a wrong phrase.
+std::string PhraseLine(std::string_view dataLines, std::string_view checkLine, std::int32_t phraseLength);
+
+// The phrase bytes that match the block's phrase groups, taken from `phraseLine` (PhraseLine),
+// or nullopt on a mismatch. Each of `candidates` (the forms
 // the typed phrase may have been written in) is tried with its own length test. A line too
 // short for the phrase groups is a mismatch.
 std::optional<TSecretBytes> VerifyPhrase(const BlockParameters& params, std::string_view phraseLine,
@@ -90,12 +120,13 @@ struct TStrongData {
 
 // Reads and checks the data of a strong block, in this order: the groups, the CRC over every byte
 // they carry, the first group's scheme and cost, the padding.
-TStrongData ReadStrongData(std::string_view dataLines, const BlockParameters& params, const TReadLimits& limits);
+TStrongData ReadStrongData(std::string_view dataLines, const BlockParameters& params,
+                           const TReadLimits& limits);
 
-// The text sealed in `data` when `phraseUtf8` opens it, else nullopt. The associated data is
+// The text sealed in `data` when `phrase` opens it, else nullopt. The associated data is
 // made from the parameter line's fields, never from its characters as found. Throws EngineError
 // when the key derivation cannot get its memory.
 std::optional<std::string> OpenStrongData(const BlockParameters& params, const TStrongData& data,
-                                          std::string_view phraseUtf8);
+                                          TTypedPhrase phrase);
 
 }  // namespace shs::detail

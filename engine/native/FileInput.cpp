@@ -40,7 +40,23 @@ std::size_t ReadSome(const std::string& path, int fd, char* into, std::size_t ro
   }
 }
 
+// Throws FileError unless `status` is a regular file's.
+void RequireRegularFile(const std::string& path, const struct stat& status) {
+  if (S_ISDIR(status.st_mode)) throw FileError(path, EISDIR);
+  if (!S_ISREG(status.st_mode)) throw FileError(path, EINVAL);
+}
+
 TFd OpenForReading(const std::string& path, const TFileReadOptions& options) {
+  if (options.regularFileOnly) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) throw FileError(path, errno);
+    RequireRegularFile(path, status);
+    TFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (fd.Get() < 0) throw FileError(path, errno);
+    if (::fstat(fd.Get(), &status) != 0) throw FileError(path, errno);
+    RequireRegularFile(path, status);
+    return fd;
+  }
   const int flags = O_RDONLY | O_CLOEXEC | (options.openPipeWithoutWaiting ? O_NONBLOCK : 0);
   TFd fd(::open(path.c_str(), flags));
   if (fd.Get() < 0) throw FileError(path, errno);

@@ -207,4 +207,28 @@ TEST_F(ShsCommandTest, DecryptOpensABlockQuotedInAReply) {
   ExpectRows(rows);
 }
 
+TEST_F(ShsCommandTest, DecryptOpensABlockWhoseLineBreaksAMailClientMoved) {
+  const std::string text =
+      "Dear Bob,\r\nthe key is under the mat, the code of the gate is the year we met.\r\nAlice";
+  const std::string block = EncryptWith(text, "secret\n");
+  ASSERT_GE(LinesOf(block).size(), 6u);
+  // Doubled line ends once made a protected block look like a wrong phrase.
+  const std::vector<TRow> rows = {
+      {"line ends doubled",
+       {"decrypt", "--phrase-file", "@secret"},
+       WithLineBreaks(block, "\r\r\n"),
+       text,
+       "",
+       kExitDone},
+      {"quoted and re-wrapped at 64, the continuation unquoted",
+       {"decrypt", "--phrase-file", "@secret"},
+       Reply(Rewrapped(Quoted(block, "> "), 64, "> ", false)),
+       text,
+       "",
+       kExitDone},
+      {"re-wrapped at 64", {"check"}, Rewrapped(block, 64), "", "", kExitDone},
+  };
+  ExpectRows(rows);
+}
+
 }  // namespace shs::cli::testing

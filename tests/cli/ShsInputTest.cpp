@@ -7,6 +7,7 @@
 
 #include "ShsCommandFixture.h"
 #include "cli/FdInput.h"
+#include "tests/support/ProcessMemory.h"
 
 // In the fixture's own namespace: its helpers and row types by their names.
 namespace shs::cli::testing {
@@ -65,7 +66,6 @@ TEST_F(ShsCommandTest, PhraseAndTextCannotBothComeFromStandardInput) {
        "Hello",
        "",
        kExitDone},
-      {"check reads no phrase", {"check", "--phrase-file", "-"}, HelloBlock(2), "", "", kExitDone},
   };
   fFolder.Write("protected.shs", EncryptWith("Hello", "secret"));
   ExpectRows(rows);
@@ -251,6 +251,29 @@ TEST_F(ShsCommandTest, AReadErrorOfStandardInputIsAFileErrorNeverAnEmptyInput) {
   TScriptedTerminal terminal;
   EXPECT_EQ(RunShs({"decrypt"}, in, out, err, terminal), kExitDone);
   EXPECT_EQ(out.str(), "Hello");
+  ::close(pipe[0]);
+}
+
+// A phrase may come through standard input: the bytes land in memory kept out of core dumps and
+// locked, never in the buffer's own object (on main's stack in the program).
+TEST(FdInputBuffer, ReadsIntoMemoryKeptOutOfCoreDumps) {
+  struct TOpenBuffer : TFdInputBuffer {
+    using TFdInputBuffer::TFdInputBuffer;
+    const char* Read() const { return eback(); }
+  };
+  int pipe[2];
+  ASSERT_EQ(::pipe(pipe), 0);
+  ASSERT_EQ(::write(pipe[1], "phrase\n", 7), 7);
+  ::close(pipe[1]);
+  TOpenBuffer buffer(pipe[0]);
+  std::istream in(&buffer);
+  std::string line;
+  ASSERT_TRUE(std::getline(in, line));
+  EXPECT_EQ(line, "phrase");
+  EXPECT_EQ(std::string_view(buffer.Read(), 6), "phrase");
+  const std::optional<TMappingFacts> mapping = MappingOf(buffer.Read());
+  ASSERT_TRUE(mapping);
+  EXPECT_TRUE(mapping->keptOutOfCoreDumps);
   ::close(pipe[0]);
 }
 

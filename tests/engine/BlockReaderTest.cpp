@@ -266,7 +266,7 @@ TEST(VerifyPhrase, LineTooShortForThePhraseGroupsIsAMismatch) {
   EXPECT_EQ(ReadBlock(WithLine(block, 2, line2.substr(0, 9)), "SESAME").stop, Stop::None);
 }
 
-TEST(VerifyPhrase, ThePhraseGroupsComeOnlyFromTheLineAfterTheParameterLine) {
+TEST(VerifyPhrase, ThePhraseGroupsStartOnTheLineAfterTheParameterLine) {
   // A 45-character phrase fills 15 groups of the first data line.
   const std::string phrase(45, 'Q');
   const std::string block = WriteBlock("abcd", TPhraseBytes(phrase));
@@ -276,7 +276,8 @@ TEST(VerifyPhrase, ThePhraseGroupsComeOnlyFromTheLineAfterTheParameterLine) {
   EXPECT_EQ(result.decoded.bytes, "abcd");
 
   // The second phrase group moved to the next line, in the place where a reader that went on
-  // to that line would look for it: still a mismatch.
+  // to that line's column 2 would look for it: still a mismatch (the groups run on past a short
+  // first line character by character, and meet the "C" first).
   const std::string sesame = WriteBlock("Secret text", TPhraseBytes("SESAME"));
   const std::string line2 = LinesOf(sesame)[2];
   const std::string split = WithLine(sesame, 2, line2.substr(0, 5) + "\r\nC" + line2.substr(5));

@@ -60,7 +60,8 @@ class TRandomInput {
                                                           : kOtherChars;
       phrase += chars[static_cast<std::size_t>(Between(0, static_cast<int>(chars.size()) - 1))];
     }
-    return PhraseFits(phrase) ? phrase : TruncatePhraseToFit(phrase);
+    return PhraseFits(TTypedPhrase(phrase)) ? phrase
+                                            : std::string(TruncatePhraseToFit(TTypedPhrase(phrase)).View());
   }
 
  private:
@@ -84,10 +85,10 @@ TEST(EngineProperty, RandomTextsAndPhrasesComeBackWhole) {
       const std::string phrase = random.Phrase();
       SCOPED_TRACE("method " + std::to_string(method) + ", " + std::to_string(length) + " bytes, phrase \"" +
                    phrase + "\"");
-      ASSERT_TRUE(PhraseFits(phrase));
-      const std::string block = WriteBlock(text, PhraseBlockBytes(phrase), method);
+      ASSERT_TRUE(PhraseFits(TTypedPhrase(phrase)));
+      const std::string block = WriteBlock(text, PhraseBlockBytes(TTypedPhrase(phrase)), method);
       // Read with the phrase as typed and with its capitals: both open the block.
-      for (const std::string& typed : {phrase, std::string(PhraseCapitals(phrase).View())}) {
+      for (const std::string& typed : {phrase, std::string(PhraseCapitals(TTypedPhrase(phrase)).View())}) {
         const testing::ReadResult read = ReadBlock(block, typed);
         ASSERT_EQ(read.stop, Stop::None);
         EXPECT_EQ(read.decoded.outcome, DecodeOutcome::Complete);
@@ -120,13 +121,13 @@ TEST(EngineProperty, DamageToATextGroupFailsTheSameWayAnywhere) {
     for (int blockNumber = 0; blockNumber < 4; ++blockNumber) {
       const std::string text = random.Text();
       const std::string phrase = random.Phrase();
-      const std::string block = WriteBlock(text, PhraseBlockBytes(phrase), method);
+      const std::string block = WriteBlock(text, PhraseBlockBytes(TTypedPhrase(phrase)), method);
 
       // Where the text groups stand: after the phrase groups on the line after the
       // parameter line, 16 groups a line from column 2.
       std::vector<std::string> lines = test_support::LinesOf(block);
       const std::size_t firstDataLine = 2;  // after the header and the parameter line
-      const std::size_t phraseGroups = (PhraseBlockBytes(phrase).Size() + 2) / 3;
+      const std::size_t phraseGroups = (PhraseBlockBytes(TTypedPhrase(phrase)).Size() + 2) / 3;
       const std::size_t textGroups = (text.size() + 2) / 3;
 
       for (int damage = 0; damage < 60; ++damage) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <optional>
@@ -7,11 +9,13 @@
 #include <vector>
 
 #include "engine/FileInput.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace shs {
 namespace {
 
+using test_support::InChildProcess;
 using test_support::TScratchFolder;
 
 // What ReadFilePieces handed over, piece by piece, and what it answered.
@@ -75,6 +79,44 @@ TEST(FileInput, APipeNobodyWritesToReadsAsEmptyWhenAskedNotToWait) {
   const std::string path = folder.Path("pipe");
   ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
   EXPECT_EQ(ReadFileUpTo(path, 100, {.openPipeWithoutWaiting = true}), std::optional<std::string>(""));
+}
+
+// Asked for a regular file only, the reading refuses a pipe (even one a writer holds open and
+// never writes to), a device and a folder without waiting, and reads a regular file as usual.
+// Each read runs in a child process that an alarm ends, so a read that waits fails the test.
+TEST(FileInput, ARegularFileOnlyReadingRefusesWhatCouldKeepItWaiting) {
+  const TScratchFolder folder;
+  const std::string pipe = folder.Path("pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  // A writer that holds the pipe open all along and writes nothing.
+  const int writer = ::open(pipe.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  struct TRow {
+    std::string path;
+    std::string outcome;
+  };
+  const TRow rows[] = {
+      {folder.Write("plain", "a=b\n"), "a=b\n"},
+      {pipe, "refused: " + std::to_string(EINVAL)},
+      {"/dev/zero", "refused: " + std::to_string(EINVAL)},
+      {"/dev/null", "refused: " + std::to_string(EINVAL)},
+      {folder.Path(""), "refused: " + std::to_string(EISDIR)},
+      {folder.Path("missing"), "refused: " + std::to_string(ENOENT)},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.path);
+    const std::string outcome = InChildProcess(
+        [&]() -> std::string {
+          try {
+            return ReadFileUpTo(row.path, 100, {.regularFileOnly = true}).value_or("<too large>");
+          } catch (const FileError& failure) {
+            return "refused: " + std::to_string(failure.SystemError());
+          }
+        },
+        10);
+    EXPECT_EQ(outcome, row.outcome);
+  }
+  ::close(writer);
 }
 
 TEST(FileInput, AFileThatCannotBeReadSaysSoWithTheSystemsReason) {

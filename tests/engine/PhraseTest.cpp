@@ -35,7 +35,8 @@ TEST(Phrase, CapitalsCharacterByCharacter) {
       {"€", "€"},
       {"istanbul", "ISTANBUL"},  // no locale: a plain I
   };
-  for (const Row& row : rows) EXPECT_EQ(PhraseCapitals(row.typed).View(), row.capitals) << row.typed;
+  for (const Row& row : rows)
+    EXPECT_EQ(PhraseCapitals(TTypedPhrase(row.typed)).View(), row.capitals) << row.typed;
 }
 
 TEST(Phrase, BytesWrittenIntoABlock) {
@@ -54,7 +55,8 @@ TEST(Phrase, BytesWrittenIntoABlock) {
       {"привет", "ПРИВЕТ"},  // no Windows-1252 form: UTF-8
       {"", ""},
   };
-  for (const Row& row : rows) EXPECT_EQ(PhraseBlockBytes(row.typed).View(), row.bytes) << row.typed;
+  for (const Row& row : rows)
+    EXPECT_EQ(PhraseBlockBytes(TTypedPhrase(row.typed)).View(), row.bytes) << row.typed;
 }
 
 TEST(Phrase, Limits) {
@@ -69,19 +71,19 @@ TEST(Phrase, Limits) {
       {Repeat("Ж", 23), false},                                // 46 UTF-8 bytes
       {Repeat("a", 43) + "Ж", true}, {Repeat("a", 44) + "Ж", false},
   };
-  for (const Row& row : rows) EXPECT_EQ(PhraseFits(row.typed), row.fits) << row.typed;
+  for (const Row& row : rows) EXPECT_EQ(PhraseFits(TTypedPhrase(row.typed)), row.fits) << row.typed;
 }
 
 TEST(Phrase, TruncatingKeepsWholeCharactersThatFit) {
-  EXPECT_EQ(TruncatePhraseToFit(std::string(60, 'x')), std::string(45, 'x'));
-  EXPECT_EQ(TruncatePhraseToFit(Repeat("Ж", 30)), Repeat("Ж", 22));
-  EXPECT_EQ(TruncatePhraseToFit(Repeat("é", 50)), Repeat("é", 45));
-  EXPECT_EQ(TruncatePhraseToFit("short"), "short");
+  EXPECT_EQ(TruncatePhraseToFit(TTypedPhrase(std::string(60, 'x'))).View(), std::string(45, 'x'));
+  EXPECT_EQ(TruncatePhraseToFit(TTypedPhrase(Repeat("Ж", 30))).View(), Repeat("Ж", 22));
+  EXPECT_EQ(TruncatePhraseToFit(TTypedPhrase(Repeat("é", 50))).View(), Repeat("é", 45));
+  EXPECT_EQ(TruncatePhraseToFit(TTypedPhrase("short")).View(), "short");
 }
 
 std::vector<std::string> ReadForms(std::string_view typed) {
   std::vector<std::string> forms;
-  for (const TSecretBytes& form : PhraseReadForms(typed)) forms.emplace_back(form.View());
+  for (const TSecretBytes& form : PhraseReadForms(TTypedPhrase(typed))) forms.emplace_back(form.View());
   return forms;
 }
 
@@ -112,17 +114,18 @@ TEST(Phrase, ComposedAndDecomposedFormsAreOnePhrase) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const TPhraseBytes blockBytes = PhraseBlockBytes(row.canonical);
+    const TPhraseBytes blockBytes = PhraseBlockBytes(TTypedPhrase(row.canonical));
     for (const std::string& typed : row.typed) {
-      EXPECT_EQ(PhraseCapitals(typed).View(), row.canonical) << typed;
-      EXPECT_EQ(PhraseBlockBytes(typed).View(), blockBytes.View()) << typed;
-      EXPECT_EQ(StrongPhraseBytes(typed).View(), row.canonical) << typed;
-      EXPECT_TRUE(SamePhrase(typed, row.typed.front())) << typed;
+      EXPECT_EQ(PhraseCapitals(TTypedPhrase(typed)).View(), row.canonical) << typed;
+      EXPECT_EQ(PhraseBlockBytes(TTypedPhrase(typed)).View(), blockBytes.View()) << typed;
+      EXPECT_EQ(StrongPhraseBytes(TTypedPhrase(typed)).View(), row.canonical) << typed;
+      EXPECT_TRUE(SamePhrase(TTypedPhrase(typed), TTypedPhrase(row.typed.front()))) << typed;
     }
     // Written with one form, opened with every other, by method 2 and by the strong method.
     for (const std::string& writtenWith : row.typed) {
-      const std::string method2 = WriteBlock("Hello", PhraseBlockBytes(writtenWith));
-      const std::string strong = WriteStrongBlock("Hello", TTypedPhrase(writtenWith), test_support::FixedStrong());
+      const std::string method2 = WriteBlock("Hello", PhraseBlockBytes(TTypedPhrase(writtenWith)));
+      const std::string strong =
+          WriteStrongBlock("Hello", TTypedPhrase(writtenWith), test_support::FixedStrong());
       for (const std::string& typed : row.typed) {
         EXPECT_EQ(testing::ReadBlock(method2, typed).decoded.bytes, "Hello") << writtenWith << " / " << typed;
         EXPECT_EQ(testing::ReadBlock(strong, typed).decoded.bytes, "Hello") << writtenWith << " / " << typed;
@@ -133,10 +136,10 @@ TEST(Phrase, ComposedAndDecomposedFormsAreOnePhrase) {
 
 TEST(Phrase, LimitsCountTheComposedPhrase) {
   const std::string decomposedE = "e\u0301";
-  EXPECT_TRUE(PhraseFits(Repeat(decomposedE, 45)));  // 90 characters typed, 45 composed
-  EXPECT_FALSE(PhraseFits(Repeat(decomposedE, 46)));
-  EXPECT_EQ(PhraseBlockBytes(Repeat(decomposedE, 45)).View(), std::string(45, '\xC9'));
-  EXPECT_EQ(TruncatePhraseToFit(Repeat(decomposedE, 50)), Repeat(decomposedE, 45));
+  EXPECT_TRUE(PhraseFits(TTypedPhrase(Repeat(decomposedE, 45))));  // 90 characters typed, 45 composed
+  EXPECT_FALSE(PhraseFits(TTypedPhrase(Repeat(decomposedE, 46))));
+  EXPECT_EQ(PhraseBlockBytes(TTypedPhrase(Repeat(decomposedE, 45))).View(), std::string(45, '\xC9'));
+  EXPECT_EQ(TruncatePhraseToFit(TTypedPhrase(Repeat(decomposedE, 50))).View(), Repeat(decomposedE, 45));
 }
 
 // A block written before composition was part of the rules, with a phrase whose capitals alone
@@ -146,7 +149,7 @@ TEST(Phrase, BlocksWrittenWithCapitalsNotComposedStillOpen) {
   const std::string oldBytes = "J\u030C";
   const std::string block = WriteBlock("Hello", TPhraseBytes(oldBytes));
   EXPECT_EQ(testing::ReadBlock(block, typed).decoded.bytes, "Hello");
-  EXPECT_NE(PhraseBlockBytes(typed).View(), oldBytes);
+  EXPECT_NE(PhraseBlockBytes(TTypedPhrase(typed)).View(), oldBytes);
 }
 
 TEST(Phrase, ControlCharactersAndByteOrderMarksAreRefused) {
@@ -155,13 +158,54 @@ TEST(Phrase, ControlCharactersAndByteOrderMarksAreRefused) {
     bool refused;
   };
   const Row rows[] = {
-      {"secret", false}, {"sec\tret", true}, {std::string("sec\0ret", 7), true}, {"\x1B", true},
-      {"\x7F", true},   {"\u0085", true},    {"\u009F", true},                   {"\u00A0", false},
-      {"\uFEFF" "secret", true}, {"sec\uFEFFret", true},
+      {"secret", false},
+      {"sec\tret", true},
+      {std::string("sec\0ret", 7), true},
+      {"\x1B", true},
+      {"\x7F", true},
+      {"\u0085", true},
+      {"\u009F", true},
+      {"\u00A0", false},
+      {"\uFEFF"
+       "secret",
+       true},
+      {"sec\uFEFFret", true},
       // Not UTF-8: read as Windows-1252, where 85 is "…" and 81 (undefined there) a control.
-      {"\x85", false}, {"\x81", true},
+      {"\x85", false},
+      {"\x81", true},
   };
-  for (const Row& row : rows) EXPECT_EQ(PhraseHoldsRefusedCharacter(row.typed), row.refused) << row.typed;
+  for (const Row& row : rows)
+    EXPECT_EQ(PhraseHoldsRefusedCharacter(TTypedPhrase(row.typed)), row.refused) << row.typed;
+}
+
+// A toolkit's UTF-16 string read straight into guarded memory: pairs joined, a surrogate
+// without its partner read as "?", as the toolkit's own conversion writes it.
+TEST(Phrase, Utf16IsReadAsCharactersAndUtf8) {
+  struct Row {
+    std::u16string utf16;
+    std::u32string chars;
+    std::string utf8;
+  };
+  const Row rows[] = {
+      {u"", U"", ""},
+      {u"SECRET", U"SECRET", "SECRET"},
+      {u"CAF\u00C9 \u0416", U"CAF\u00C9 \u0416", "CAF\xC3\x89 \xD0\x96"},
+      {u"A\xD83D\xDE00"
+       u"B",
+       U"A\U0001F600"
+       U"B",
+       "A\xF0\x9F\x98\x80"
+       "B"},
+      {u"A\xD83D", U"A?", "A?"},
+      {u"\xDE00"
+       u"A",
+       U"?A", "?A"},
+      {u"\xDE00\xD83D", U"??", "??"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(CharactersOfUtf16(row.utf16).View(), row.chars);
+    EXPECT_EQ(Utf8OfUtf16(row.utf16).View(), row.utf8);
+  }
 }
 
 // The rules are those of Unicode 15.0 in every build: a code point that 15.0 does not assign
@@ -189,8 +233,8 @@ TEST(Phrase, CodePointsThatUnicode15DoesNotAssignAreRefused) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(PhraseHoldsUnassignedCharacter(row.typed), row.refused);
-    const std::optional<std::string_view> refusal = CheckPhrase(row.typed);
+    EXPECT_EQ(PhraseHoldsUnassignedCharacter(TTypedPhrase(row.typed)), row.refused);
+    const std::optional<std::string_view> refusal = CheckPhrase(TTypedPhrase(row.typed));
     if (row.refused) {
       EXPECT_EQ(refusal, test_support::texts::kPhraseUnassignedCharacter);
     } else {
@@ -204,7 +248,7 @@ TEST(Phrase, CodePointsThatUnicode15DoesNotAssignAreRefused) {
 // never called a wrong phrase.
 TEST(Phrase, ReadingRefusesAPhraseWithAnUnassignedCodePoint) {
   const std::string todhri = "\U000105D2\u0307";
-  const std::string method2 = WriteBlock("Hello", PhraseBlockBytes(todhri));
+  const std::string method2 = WriteBlock("Hello", PhraseBlockBytes(TTypedPhrase(todhri)));
   const std::string strong = WriteStrongBlock("Hello", TTypedPhrase(todhri), test_support::FixedStrong());
   for (const std::string& block : {method2, strong}) {
     const testing::ReadResult read = testing::ReadBlock(block, todhri);

@@ -50,7 +50,7 @@ TEST(StrongBlock, PhraseBytesAreCapitalsInNfc) {
       {"\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C",
        "\xD0\x9F\xD0\x90\xD0\xA0\xD0\x9E\xD0\x9B\xD0\xAC"},
   };
-  for (const Row& row : rows) EXPECT_EQ(StrongPhraseBytes(row.typed).View(), row.bytes) << row.typed;
+  for (const Row& row : rows) EXPECT_EQ(StrongPhraseBytes(TTypedPhrase(row.typed)).View(), row.bytes) << row.typed;
 }
 
 // A text of every byte value, and texts whose lengths turn groups and lines over.
@@ -239,7 +239,7 @@ TEST(StrongBlock, KeyDerivationWithoutItsMemoryIsAFailureNotAWrongPhrase) {
     TBlockReading reading(block);
     if (reading.Refusal()) std::exit(2);
     try {
-      std::exit(reading.TryPhrase("SESAME") ? 3 : 4);
+      std::exit(reading.TryPhrase(TTypedPhrase("SESAME")) ? 3 : 4);
     } catch (const EngineError&) {
       std::exit(5);
     }

@@ -63,7 +63,8 @@ Outcome Read(const std::string& input, const std::string& phrase) {
   TBlockReading reading(input);
   if (reading.Refusal()) return {"refusal", *reading.Refusal(), ""};
   if (reading.NeedsPhrase()) {
-    if (const auto mismatch = reading.TryPhrase(phrase)) return {"mismatch", std::string(*mismatch), ""};
+    if (const auto mismatch = reading.TryPhrase(TTypedPhrase(phrase)))
+      return {"mismatch", std::string(*mismatch), ""};
   }
   const DecodedText decoded = reading.Finish();
   const auto warning = ReadWarning(decoded);
@@ -93,7 +94,7 @@ TEST(Vectors, BlocksAreWrittenAsGiven) {
                                                BytesOf<kStrongNonceBytes>(row["nonce_hex"])};
       written = WriteStrongBlock(text, TTypedPhrase(phrase), options);
     } else {
-      written = WriteBlock(text, PhraseBlockBytes(phrase), method);
+      written = WriteBlock(text, PhraseBlockBytes(TTypedPhrase(phrase)), method);
     }
     EXPECT_EQ(written, row["block"].get<std::string>());
   }
@@ -112,18 +113,20 @@ TEST(Vectors, PhrasesTakeTheirBytes) {
   for (const Json& row : Vectors()["phrases"]) {
     const std::string phrase = row["phrase"];
     SCOPED_TRACE(phrase);
-    EXPECT_EQ(PhraseFits(phrase), row["fits"].get<bool>());
-    const std::optional<std::string_view> refusal = CheckPhrase(phrase);
+    EXPECT_EQ(PhraseFits(TTypedPhrase(phrase)), row["fits"].get<bool>());
+    const std::optional<std::string_view> refusal = CheckPhrase(TTypedPhrase(phrase));
     if (row.contains("refusal")) {
       EXPECT_EQ(refusal, row["refusal"].get<std::string>());
     } else if (row["fits"].get<bool>()) {
       EXPECT_EQ(refusal, std::nullopt);
     }
     if (row.contains("block_bytes_hex")) {
-      EXPECT_EQ(PhraseBlockBytes(phrase).View(), FromHex(row["block_bytes_hex"].get<std::string>()));
+      EXPECT_EQ(PhraseBlockBytes(TTypedPhrase(phrase)).View(),
+                FromHex(row["block_bytes_hex"].get<std::string>()));
     }
     if (row.contains("password_hex")) {
-      EXPECT_EQ(StrongPhraseBytes(phrase).View(), FromHex(row["password_hex"].get<std::string>()));
+      EXPECT_EQ(StrongPhraseBytes(TTypedPhrase(phrase)).View(),
+                FromHex(row["password_hex"].get<std::string>()));
     }
   }
 }

@@ -101,6 +101,68 @@ inline std::string Reply(std::string_view quotedMessage) {
          "\r\n-- \r\nme\r\n";
 }
 
+// The text with every line ended by `lineBreak` instead of its own break.
+inline std::string WithLineBreaks(std::string_view text, std::string_view lineBreak) {
+  std::string out;
+  for (std::string_view line : SplitLines(text)) (out += line) += lineBreak;
+  return out;
+}
+
+// --- Line breaks moved by a mail client ------------------------------------------------------
+
+// The text as a client that wraps hard at `width` characters sends it: every longer line cut
+// into pieces of at most `width`, every line ended by CR LF. A line that begins with `prefix`
+// keeps it on its first piece, and on every further piece when `prefixOnContinuation`; without
+// it the further pieces begin at the margin.
+inline std::string Rewrapped(std::string_view text, std::size_t width, std::string_view prefix = "",
+                             bool prefixOnContinuation = true) {
+  std::string out;
+  for (std::string_view line : SplitLines(text)) {
+    const std::string_view lead = line.starts_with(prefix) ? prefix : std::string_view();
+    std::string_view body = line.substr(lead.size());
+    std::string_view pieceLead = lead;
+    do {
+      const std::size_t room = width > pieceLead.size() ? width - pieceLead.size() : 1;
+      ((out += pieceLead) += body.substr(0, room)) += "\r\n";
+      body.remove_prefix(room < body.size() ? room : body.size());
+      pieceLead = prefixOnContinuation ? lead : std::string_view();
+    } while (!body.empty());
+  }
+  return out;
+}
+
+// The text with line `line` (0-based) and the line after it made one line.
+inline std::string JoinedWithNext(std::string_view text, std::size_t line) {
+  std::vector<std::string> lines = LinesOf(text);
+  lines[line] += lines[line + 1];
+  lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(line) + 1);
+  return CrLfLines(lines);
+}
+
+// A way a mail client carried a block that keeps every character of it and moves only its line
+// breaks. `quoted`: the block arrives quoted in a reply, so no line begins with "ShS/".
+struct TLineBreakTransport {
+  const char* name;
+  std::string (*carry)(std::string_view block);
+  bool quoted;
+};
+
+// Six such transports; every block that a writer makes opens after each of them.
+inline const std::vector<TLineBreakTransport>& LineBreakTransports() {
+  static const std::vector<TLineBreakTransport> transports = {
+      {"lines re-wrapped at 64", [](std::string_view b) { return Rewrapped(b, 64); }, false},
+      {"quoted \"> > > > \" in a reply and re-wrapped at 72",
+       [](std::string_view b) { return Reply(Rewrapped(Quoted(b, "> > > > "), 72, "> > > > ")); }, true},
+      {"quoted \"> \" and re-wrapped at 64, the prefix kept on the continuation",
+       [](std::string_view b) { return Reply(Rewrapped(Quoted(b, "> "), 64, "> ")); }, true},
+      {"quoted \"> \" and re-wrapped at 64, the continuation unquoted",
+       [](std::string_view b) { return Reply(Rewrapped(Quoted(b, "> "), 64, "> ", false)); }, true},
+      {"line ends doubled (CR CR LF)", [](std::string_view b) { return WithLineBreaks(b, "\r\r\n"); }, false},
+      {"the first two data lines joined", [](std::string_view b) { return JoinedWithNext(b, 2); }, false},
+  };
+  return transports;
+}
+
 // The byte values 0 to 255, each once, in order.
 inline std::string EveryByte() {
   std::string bytes;

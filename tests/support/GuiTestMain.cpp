@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <cstdio>
 
 #include "ui/platform/Application.h"
 
@@ -12,7 +13,12 @@ int main(int argc, char** argv) {
   // Settings written by windows that the tests close must not reach the user's folder,
   // nor another test program running at the same time.
   QTemporaryDir configHome;
-  if (configHome.isValid()) qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
+  if (!configHome.isValid()) {
+    std::fprintf(stderr, "cannot make a settings folder for the run: %s\n",
+                 qPrintable(configHome.errorString()));
+    return 2;
+  }
+  qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
   shs::ui::TApplication app(argc, argv);
   return RUN_ALL_TESTS();
 }

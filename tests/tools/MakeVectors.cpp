@@ -140,12 +140,6 @@ std::string EachLineEndingWith(std::string_view text, std::string_view suffix) {
   return CrLfLines(lines);
 }
 
-std::string WithLineBreaks(std::string_view text, std::string_view lineBreak) {
-  std::string out;
-  for (std::string_view line : SplitLines(text)) (out += line) += lineBreak;
-  return out;
-}
-
 // --- The tables --------------------------------------------------------------------------------
 
 Json Block(std::string_view name, int method, std::string_view text, std::string_view phrase) {
@@ -154,7 +148,7 @@ Json Block(std::string_view name, int method, std::string_view text, std::string
   row["method"] = method;
   PutText(row, text);
   row["phrase"] = phrase;
-  row["block"] = WriteBlock(text, PhraseBlockBytes(phrase), method);
+  row["block"] = WriteBlock(text, PhraseBlockBytes(TTypedPhrase(phrase)), method);
   return row;
 }
 
@@ -332,8 +326,8 @@ Json Phrases() {
 Json Readings() {
   Json rows = Json::array();
   const std::string hello = HelloBlock(2);
-  const std::string sesame = WriteBlock("Hello", PhraseBlockBytes("sesame"), 2);
-  const std::string cafe = WriteBlock("Hello", PhraseBlockBytes("café"), 2);
+  const std::string sesame = WriteBlock("Hello", PhraseBlockBytes(TTypedPhrase("sesame")), 2);
+  const std::string cafe = WriteBlock("Hello", PhraseBlockBytes(TTypedPhrase("café")), 2);
   const std::string long49 = WriteBlock(Repeat("abcdefghijklmnop", 3) + "q", TPhraseBytes(), 2);
   const std::string strong = WriteStrongBlock("Hello", TTypedPhrase("SECRET"), FixedStrong());
 
@@ -513,6 +507,41 @@ Json Readings() {
                          "Dear Bob,\r\nthe key is under the mat.\r\nAlice", "COPPER LANTERN DRIZZLE OBLONG"));
   } else {
     throw std::logic_error("no group of the counting block can be spelt another way");
+  }
+
+  // Line breaks moved by a mail client: every character kept, the lines cut, re-wrapped, joined
+  // or their ends doubled. The data lines hold exactly the characters the writer made, so they
+  // are joined and cut again every 65 characters, and the block opens to its text.
+  const std::string letter =
+      "Dear Bob,\r\nthe key is under the mat, the code of the gate is the year we met, and the dog "
+      "knows you.\r\nAlice";
+  struct TMethodBlock {
+    const char* name;
+    std::string block;
+    const char* phrase;
+  };
+  const TMethodBlock methodBlocks[] = {
+      {"method 0", WriteBlock(letter, TPhraseBytes(), 0), ""},
+      {"method 0, phrase sesame", WriteBlock(letter, PhraseBlockBytes(TTypedPhrase("sesame")), 0), "sesame"},
+      {"method 1", WriteBlock(letter, TPhraseBytes(), 1), ""},
+      {"method 1, phrase sesame", WriteBlock(letter, PhraseBlockBytes(TTypedPhrase("sesame")), 1), "sesame"},
+      {"method 2", WriteBlock(letter, TPhraseBytes(), 2), ""},
+      {"method 2, phrase sesame", WriteBlock(letter, PhraseBlockBytes(TTypedPhrase("sesame")), 2), "sesame"},
+      {"strong, phrase SECRET", WriteStrongBlock(letter, TTypedPhrase("SECRET"), FixedStrong()), "SECRET"},
+  };
+  // The worked example of FORMAT.md: 64 + 1 + 5 characters are the 70 the writer made; with the
+  // "W" lost they are 69, read as they stand, and the first line is too short for its 16th group.
+  const std::string rewrapped49 = Rewrapped(long49, 64);
+  rows.push_back(Opens("49 bytes re-wrapped at 64: 70 characters, cut again every 65", rewrapped49,
+                       Repeat("abcdefghijklmnop", 3) + "q"));
+  rows.push_back(Warns("49 bytes re-wrapped at 64, the continuation lost: read as it stands",
+                       WithoutLine(rewrapped49, 4), Repeat("abcdefghijklmnop", 3).substr(0, 45),
+                       texts::kTerminated));
+  for (const TLineBreakTransport& transport : LineBreakTransports()) {
+    for (const TMethodBlock& method : methodBlocks) {
+      rows.push_back(Opens(std::string(method.name) + ": " + transport.name, transport.carry(method.block),
+                           letter, method.phrase));
+    }
   }
   return rows;
 }

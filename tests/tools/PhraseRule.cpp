@@ -31,7 +31,8 @@ int main() {
   std::ios::sync_with_stdio(false);
   std::string line;
   while (std::getline(std::cin, line)) {
-    const std::string phrase = FromHex(line);
+    const std::string bytes = FromHex(line);
+    const shs::TTypedPhrase phrase(bytes);
     std::cout << (shs::PhraseHoldsUnassignedCharacter(phrase) ? 'U' : '-') << ' '
               << Hex(shs::PhraseCapitals(phrase).View()) << ' ' << Hex(shs::PhraseBlockBytes(phrase).View())
               << '\n';

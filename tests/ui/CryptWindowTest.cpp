@@ -156,7 +156,7 @@ TEST_F(CryptWindowTest, DecryptStepsMessagesAndOutcomes) {
   const std::string inAMail = "From: someone\r\nSubject: for you\r\n\r\n" + HelloBlock() + "-- \r\nsignature";
   const std::string withoutAsterisks = CrLfLines({"ShS/0123/02/0/5", "CWD1EVZup", "ShS/59576"});
   const std::string protectedBlock = WriteBlock("guarded words", TPhraseBytes("SESAME"));
-  const std::string todhriBlock = WriteBlock("guarded words", PhraseBlockBytes(kTodhri));
+  const std::string todhriBlock = WriteBlock("guarded words", PhraseBlockBytes(TTypedPhrase(kTodhri)));
 
   const std::vector<TDecryptRow> rows = {
       {"empty", "", {}, {}, {kBeepStop, kNoTextToDecrypt}, kNothingPlaced},

@@ -371,7 +371,7 @@ TEST_F(FilesWindowTest, SaveFailuresKeepTheOldFile) {
   W().SetEditorBytes("new text");
   exchange.fileAnswers = {Chosen(Path("old.txt"))};
   Item("SaveFileAs1")->trigger();
-  EXPECT_EQ(exchange.Trace().last(), "general Stream write error");
+  EXPECT_EQ(exchange.Trace().last(), "general Stream write error in " + Path("old.txt"));
   EXPECT_EQ(ReadAll(Path("old.txt")), "old text\r\n");
   EXPECT_EQ(W().EditorBytes(), "new text");
 }

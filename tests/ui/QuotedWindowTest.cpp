@@ -1,5 +1,6 @@
-// Decrypt in the real window opens a block quoted in a mail reply as it stands; other
-// prefixes, and quote prefixes that differ between the block's two "ShS/" lines, are not found.
+// Decrypt in the real window opens a block quoted in a mail reply as it stands, and a block
+// whose line breaks a mail client moved; other prefixes, and quote prefixes that differ between
+// the block's two "ShS/" lines, are not found.
 #include "CryptWindowFixture.h"
 #include "engine/Strong.h"
 #include "engine/internal/BlockWriters.h"
@@ -18,6 +19,14 @@ std::string Damaged(std::string block) {
   char& c = block[lineEnd - 3];
   c = c == 'A' ? 'B' : 'A';
   return block;
+}
+
+// The text as the editor holds it once loaded or pasted: a lone CR is a line break of its own,
+// so a doubled line end (CR CR LF) is two.
+std::string AsTheEditorHoldsIt(std::string text) {
+  for (std::size_t at = 0; (at = text.find("\r\r\n", at)) != std::string::npos; at += 4)
+    text.insert(at + 1, "\n");
+  return text;
 }
 
 using CryptWindowQuotedTest = CryptWindowTest;
@@ -66,6 +75,30 @@ TEST_F(CryptWindowQuotedTest, DecryptOpensABlockQuotedInAReply) {
       EXPECT_EQ(TextType(), " Normal Text") << row.what;
     }
   }
+}
+
+TEST_F(CryptWindowQuotedTest, DecryptOpensABlockWhoseLineBreaksAMailClientMoved) {
+  const std::string text =
+      "Meet me at noon, by the old bridge over the river.\r\nBring the map, the lamp and the "
+      "key.";
+  const std::string guarded = WriteBlock(text, TPhraseBytes("SESAME"));
+  const std::string strong = WriteStrongBlock(text, TTypedPhrase("sesame"), CheapStrong());
+  std::vector<TDecryptRow> rows;
+  for (const TLineBreakTransport& transport : LineBreakTransports()) {
+    rows.push_back({transport.name,
+                    AsTheEditorHoldsIt(transport.carry(guarded)),
+                    {},
+                    {{"sesame"}},
+                    {kModal, kBusyOn, kBusyOff},
+                    Placed(text)});
+    rows.push_back({transport.name,
+                    AsTheEditorHoldsIt(transport.carry(strong)),
+                    {},
+                    {{"sesame"}},
+                    {kModal, kBusyOn, kWaitChecking, kBusyOff, kBusyOn, kBusyOff},
+                    Placed(text)});
+  }
+  for (const TDecryptRow& row : rows) ExpectDecryptRow(row);
 }
 
 }  // namespace

@@ -1,13 +1,19 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestFiles.h"
 #include "ui/platform/IniLines.h"
 #include "ui/platform/Settings.h"
@@ -566,6 +572,69 @@ TEST_F(SettingsFileTest, RoundTrip) {
   TSettingsFile again(IniPath());
   again.Load();
   EXPECT_EQ(again.ReadAppearance(TEditorAppearance{}), settings);
+}
+
+// A settings file that is not ours to read: a pipe nobody writes to, a pipe a writer holds open
+// and never writes to, a device, and a file over 1 MiB. Start-up reads the editor's own values
+// without waiting, and the end of the run refuses to write and leaves the file as it was. Each
+// run goes in a child process that an alarm ends, so one that waits fails the test.
+TEST_F(SettingsFileTest, FilesThatAreNotOursAreNeitherWaitedForNorRewritten) {
+  QDir().mkpath(dir.filePath("Shroudscript"));
+  const QByteArray path = QFile::encodeName(IniPath());
+  TEditorAppearance current;
+  current.fontName = "Courier";
+  current.fontSize = 14;
+  struct Row {
+    const char* what;
+    std::function<void()> make;
+  };
+  int writer = -1;
+  const auto cleanUp = qScopeGuard([&] {
+    if (writer >= 0) ::close(writer);
+  });
+  const Row rows[] = {
+      {"pipe nobody writes to", [&] { ASSERT_EQ(::mkfifo(path.constData(), 0600), 0); }},
+      {"pipe held open by a silent writer",
+       [&] {
+         ASSERT_EQ(::mkfifo(path.constData(), 0600), 0);
+         writer = ::open(path.constData(), O_RDWR | O_CLOEXEC);
+         ASSERT_GE(writer, 0);
+       }},
+      {"device", [&] { ASSERT_EQ(::symlink("/dev/zero", path.constData()), 0); }},
+      {"file over 1 MiB",
+       [&] {
+         WriteAll(IniPath(), "[Shroudscript]\nFontSize=30\n");
+         ASSERT_EQ(::truncate(path.constData(), (1 << 20) + 1), 0);
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    QFile::remove(IniPath());
+    row.make();
+    struct stat before {};
+    ASSERT_EQ(::lstat(path.constData(), &before), 0);
+    const std::string outcome = test_support::InChildProcess(
+        [&]() -> std::string {
+          TSettingsFile file(IniPath());
+          file.Load();
+          if (!(file.ReadAppearance(current) == current)) return "read something else than the editor's values";
+          try {
+            file.Write(current);
+          } catch (const std::runtime_error& e) {
+            return e.what();
+          }
+          return "written";
+        },
+        10);
+    EXPECT_EQ(outcome, "Unable to write to SHS.INI");
+    struct stat after {};
+    ASSERT_EQ(::lstat(path.constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the same file";
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_size, before.st_size);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  }
 }
 
 TEST_F(SettingsFileTest, RefusedWriteThrowsAndKeepsWhatIsThere) {

@@ -1,5 +1,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,18 +11,22 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestFiles.h"
 #include "ui/platform/TextFile.h"
 
 namespace shs::ui {
 namespace {
 
+using test_support::InChildProcess;
 using test_support::ReadAll;
 using test_support::WriteAll;
 
@@ -150,6 +156,8 @@ class TFailingTarget : public TSaveTarget {
     return written;
   }
   bool Commit() override { return !fCommitFails && fInner->Commit(); }
+  // As a full disk would say.
+  QString FailureReason() const override { return QString::fromLocal8Bit(std::strerror(ENOSPC)); }
 
  private:
   std::unique_ptr<TSaveTarget> fInner;
@@ -170,10 +178,16 @@ TEST_F(TextFileTest, FailedWriteKeepsTheOldFile) {
       return std::make_unique<TFailingTarget>(name, row.limit, row.commitFails);
     };
     EXPECT_EQ(ErrorOf([&] { SaveTextFile(Path("old.txt"), "new text that is longer", factory); }),
-              "Stream write error");
+              "Stream write error in " + Path("old.txt").toStdString() + ": " + std::strerror(ENOSPC));
     EXPECT_EQ(ReadAll(Path("old.txt")), "the old contents\r\n") << row.limit;
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.txt"});
   }
+}
+
+// Drops this process's rights to those of an unprivileged user; false when it cannot.
+bool DropToNobody() {
+  constexpr uid_t kNobody = 65534;
+  return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
 }
 
 // Runs `act` with the rights of a user who may not add files to a read-only folder: this
@@ -181,28 +195,7 @@ TEST_F(TextFileTest, FailedWriteKeepsTheOldFile) {
 // child process that has dropped to an unprivileged user. Returns what `act` returned.
 std::string AsUnprivilegedUser(const std::function<std::string()>& act) {
   if (::geteuid() != 0) return act();
-  int channel[2];
-  if (::pipe(channel) != 0) return "<no pipe>";
-  const pid_t child = ::fork();
-  if (child < 0) return "<no child process>";
-  if (child == 0) {
-    ::close(channel[0]);
-    ::alarm(30);
-    constexpr uid_t kNobody = 65534;
-    std::string result = "<cannot drop root>";
-    if (::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0) result = act();
-    if (::write(channel[1], result.data(), result.size()) < 0) ::_exit(1);
-    ::_exit(0);
-  }
-  ::close(channel[1]);
-  std::string result;
-  char chunk[256];
-  for (ssize_t got; (got = ::read(channel[0], chunk, sizeof chunk)) > 0;) result.append(chunk, got);
-  ::close(channel[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "<the saving process failed>";
-  return result;
+  return InChildProcess([&] { return DropToNobody() ? act() : std::string("<cannot drop root>"); });
 }
 
 std::uint64_t Inode(const QString& path) {
@@ -225,7 +218,12 @@ TEST_F(TextFileTest, ReadOnlyFolderWritesAWritableFileInPlace) {
       {"writable file", "notes.txt", readWrite, -1, "", "new text"},
       {"new file", "fresh.txt", {}, -1, "Cannot create file %s", "<missing>"},
       {"read-only file", "kept.txt", readOnly, -1, "Cannot create file %s", "old text"},
-      {"write fails", "short.txt", readWrite, 3, "Stream write error", "new"},
+      {"write fails", "short.txt", readWrite, 3, "Stream write error in %s: "s + std::strerror(ENOSPC),
+       "old text"},
+      {"write-only file", "blind.txt", QFile::WriteOwner | QFile::WriteOther, -1,
+       "Cannot create file %s: the folder takes no new file and this file cannot be read, so it could not be "
+       "put back if writing failed",
+       "old text"},
   };
   ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                     QFile::ReadOther | QFile::ExeOther));
@@ -255,12 +253,13 @@ TEST_F(TextFileTest, ReadOnlyFolderWritesAWritableFileInPlace) {
     const QString expected =
         row.error.empty() ? "<no error>" : QString::fromStdString(row.error).replace("%s", name);
     EXPECT_EQ(error, expected.toStdString());
+    if (QFileInfo::exists(name)) QFile::setPermissions(name, QFile::permissions(name) | QFile::ReadOwner);
     EXPECT_EQ(ReadAll(name), row.after);
     if (before != 0) {
       EXPECT_EQ(Inode(name), before) << "written in place";
     }
   }
-  EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 3) << "nothing left beside the files";
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 4) << "nothing left beside the files";
 }
 
 TEST_F(TextFileTest, WritableFolderReplacesTheFileWhole) {
@@ -271,12 +270,79 @@ TEST_F(TextFileTest, WritableFolderReplacesTheFileWhole) {
   EXPECT_NE(Inode(Path("old.txt")), before) << "a new file put in the old one's place";
 }
 
+// A save onto a full disk, a small filesystem mounted for the test in a mount namespace of a
+// child process of its own: whether the text goes into a new file beside the old one (a
+// writable folder) or over the old file in place (a read-only folder), the old file keeps
+// every byte and the message says why and which file.
+TEST_F(TextFileTest, FullDiskKeepsTheOldFileWhole) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small filesystem for the test needs root";
+  ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                    QFile::ReadOther | QFile::ExeOther));
+  const QString mountPoint = Path("small");
+  ASSERT_TRUE(QDir().mkpath(mountPoint));
+  // Two pages of old text, and a new text that needs more pages than the disk has left.
+  const std::string oldText = std::string(6000, 'o') + "\r\n";
+  const std::string newText(40000, 'n');
+  struct Row {
+    const char* what;
+    QFile::Permissions folder;
+  };
+  const auto all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                   QFile::WriteOther | QFile::ExeOther;
+  const Row rows[] = {
+      {"writable folder: a new file beside the old one", all},
+      {"read-only folder: the old file overwritten in place",
+       QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const QString folder = mountPoint + "/folder";
+    const QString name = folder + "/old.txt";
+    const std::string outcome = InChildProcess([&]() -> std::string {
+      const QByteArray point = QFile::encodeName(mountPoint);
+      if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+          ::mount("tmpfs", point.constData(), "tmpfs", 0, "size=64k,mode=0755") != 0)
+        return "<skip: cannot mount a small filesystem here: " + std::string(std::strerror(errno)) + ">";
+      if (!QDir().mkpath(folder)) return "<no folder>";
+      {
+        QFile file(name);
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(oldText.data(), qint64(oldText.size())) != qint64(oldText.size()))
+          return "<no old file>";
+      }
+      // The rest of the disk filled up.
+      QFile filler(mountPoint + "/filler");
+      if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return "<no filler>";
+      const std::string page(4096, 'f');
+      while (filler.write(page.data(), qint64(page.size())) > 0) {
+      }
+      filler.close();
+      if (!QFile::setPermissions(
+              name, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther) ||
+          !QFile::setPermissions(folder, row.folder))
+        return "<no permissions>";
+      const std::uint64_t before = Inode(name);
+      if (!DropToNobody()) return "<cannot drop root>";
+      const std::string error = ErrorOf([&] { SaveTextFile(name, newText); });
+      const std::string after = ReadAll(name);
+      return error + "\n" +
+             (after == oldText ? "old bytes" : "other bytes: " + std::to_string(after.size())) + "\n" +
+             (Inode(name) == before ? "same file" : "another file") + "\n" +
+             QDir(folder).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString();
+    });
+    if (outcome.starts_with("<skip: ")) GTEST_SKIP() << outcome;
+    const std::string reason = std::strerror(ENOSPC);
+    EXPECT_EQ(outcome, "Stream write error in " + name.toStdString() + ": " + reason +
+                           "\nold bytes\nsame file\nold.txt");
+  }
+}
+
 TEST_F(TextFileTest, TheFactoryHandedInServesTheSaveAndTheAtomicOneIsTheDefault) {
   const TSaveTargetFactory failing = [](const QString& name) {
     return std::make_unique<TFailingTarget>(name, 2, false);
   };
   const std::string error = ErrorOf([&] { SaveTextFile(Path("x.txt"), "abcdef", failing); });
-  EXPECT_EQ(error, "Stream write error");
+  EXPECT_EQ(error, "Stream write error in " + Path("x.txt").toStdString() + ": " + std::strerror(ENOSPC));
   EXPECT_FALSE(QFileInfo::exists(Path("x.txt")));
   SaveTextFile(Path("x.txt"), "abcdef");
   EXPECT_EQ(ReadAll(Path("x.txt")), "abcdef");

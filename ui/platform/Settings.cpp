@@ -6,9 +6,11 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
+#include <cerrno>
 #include <stdexcept>
 #include <vector>
 
+#include "engine/FileInput.h"
 #include "engine/TextBytes.h"
 #include "ui/platform/IniLines.h"
 
@@ -19,7 +21,7 @@ namespace {
 // What the profile reader returns of a text value at most.
 constexpr qsizetype kMaxTextValue = 1023;
 // A settings file larger than this is not ours to read or rewrite.
-constexpr qint64 kMaxSettingsFileSize = 1 << 20;
+constexpr std::size_t kMaxSettingsFileSize = 1 << 20;
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -58,16 +60,16 @@ std::optional<std::int32_t> ParseDecimal(std::string_view text) {
   return static_cast<std::int32_t>(value);
 }
 
-// The file's bytes, or nullopt when it exists but cannot be read whole. A missing file
-// reads as empty.
+// The file's bytes, or nullopt when it exists but is not ours to read or rewrite: not a regular
+// file (a pipe or a device, which are never opened, so nothing waits), larger than
+// kMaxSettingsFileSize (refused unread), or unreadable. A missing file reads as empty.
 std::optional<std::string> ReadSettingsBytes(const QString& path) {
-  const QFileInfo info(path);
-  if (!info.exists()) return std::string();
-  QFile file(path);
-  if (info.isDir() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QByteArray bytes = file.read(kMaxSettingsFileSize + 1);
-  if (bytes.size() > kMaxSettingsFileSize || file.error() != QFileDevice::NoError) return std::nullopt;
-  return bytes.toStdString();
+  try {
+    return ReadFileUpTo(QFile::encodeName(path).toStdString(), kMaxSettingsFileSize, {.regularFileOnly = true});
+  } catch (const FileError& failure) {
+    if (failure.SystemError() == ENOENT) return std::string();
+    return std::nullopt;
+  }
 }
 
 template <typename... Visitors>

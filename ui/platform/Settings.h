@@ -62,7 +62,8 @@ class TSettingsFile {
   const QString& Path() const { return fPath; }
 
   // Reads and parses the file. A missing or unreadable file reads as empty: every key its
-  // default.
+  // default. So does one that is not ours: anything but a regular file (a pipe or a device,
+  // which is not even opened, so start-up never waits) or a file over 1 MiB (not read).
   void Load();
 
   // The appearance that the section holds, key by key (kSettingsKeys). A missing key or a
@@ -76,7 +77,7 @@ class TSettingsFile {
   // last key, the section added at the end of the file when it has none. The folder is
   // created when missing.
   // Throws std::runtime_error("Unable to write to SHS.INI") when the file cannot be
-  // written; the old file then stays as it was.
+  // written, or is not ours as Load says; the old file then stays as it was.
   void Write(const TEditorAppearance& appearance);
 
  private:

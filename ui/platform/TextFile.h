@@ -52,21 +52,26 @@ class TSaveTarget {
   // The number of bytes written, or -1.
   virtual qint64 Write(const char* data, qint64 size) = 0;
   virtual bool Commit() = 0;
+  // Why the last step failed, in the system's words ("No space left on device"), for the
+  // message to add; empty when there is nothing to add.
+  virtual QString FailureReason() const { return {}; }
 };
 
 // Makes the target for a file name. The program's own, MakeAtomicSaveTarget, writes the file
 // atomically (QSaveFile: a new file beside the target, renamed over it on Commit) wherever
-// the folder takes a new file; in a folder that refuses one, it overwrites an existing
-// writable file in place, as a plain write would. Tests hand the window factories of their
-// own to provoke failures.
+// the folder takes a new file. In a folder that refuses one it overwrites an existing,
+// readable and writable file in place, keeping the bytes it overwrites: when a write fails,
+// or the target goes without a Commit, it puts them back and cuts the file to its old length,
+// then reads them again to make sure. Tests hand the window factories of their own to
+// provoke failures.
 using TSaveTargetFactory = std::function<std::unique_ptr<TSaveTarget>(const QString& fileName)>;
 std::unique_ptr<TSaveTarget> MakeAtomicSaveTarget(const QString& fileName);
 
 // Writes `bytes` exactly as given, through the target that `factory` makes. Throws "Cannot
-// create file <name>" when the file cannot be created, and "Stream write error" when not
-// every byte could be written or the file could not be put in place. The old file stays
-// whole on every failure of an atomic write; written in place (a folder that refuses new
-// files), it may hold part of the text.
+// create file <name>" when the file cannot be created, and "Stream write error in <name>"
+// when not every byte could be written or the file could not be put in place; either adds
+// ": " and the target's FailureReason when it has one. The old file stays whole on every
+// failure.
 void SaveTextFile(const QString& fileName, std::string_view bytes,
                   const TSaveTargetFactory& factory = MakeAtomicSaveTarget);
 

@@ -209,10 +209,10 @@ void Tfrm_CText::btn_DecryptClick() {
       auto phrase = std::make_shared<TSecretBytes>(std::move(*typed));
       // Cancel leaves the editor as it was, with no message.
       if (!RunAside(exchange, this, msg::kProgressReading,
-                    [job, phrase] { job->mismatch = job->reading.TryPhrase(phrase->View()); }))
+                    [job, phrase] { job->mismatch = job->reading.TryPhrase(TTypedPhrase(phrase->View())); }))
         return;
     } else {
-      job->mismatch = reading.TryPhrase(typed->View());
+      job->mismatch = reading.TryPhrase(TTypedPhrase(typed->View()));
     }
     if (job->mismatch && !AskRetry(exchange, *job->mismatch)) return;
   }

@@ -20,22 +20,21 @@ namespace shs::ui {
 
 namespace {
 
-// The phrase as UTF-8 in guarded memory; the UTF-8 copy Qt makes on the way is wiped at once.
-// Every look the field takes at what is typed goes through here, so no copy of a phrase is left
-// behind in ordinary memory but the field's own string.
-TSecretBytes Utf8(const QString& text) {
-  QByteArray utf8 = text.toUtf8();
-  TSecretBytes bytes(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
-  WipeBytes(utf8.data(), static_cast<std::size_t>(utf8.size()));
-  return bytes;
+std::u16string_view Utf16(const QString& text) {
+  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
-bool Fits(const QString& phrase) { return PhraseFits(Utf8(phrase).View()); }
+// Every other form of what is typed (its characters, capitals and UTF-8) is made in guarded
+// memory, read straight from the field's string: no copy of a phrase is left behind in
+// ordinary memory but the field's own strings.
+TSecretBytes Utf8(const QString& text) { return Utf8OfUtf16(Utf16(text)); }
+
+bool Fits(const QString& phrase) { return PhraseFits(TTypedPhrase(Utf8(phrase).View())); }
 
 QString Capitals(const QString& text) {
-  QList<uint> chars = text.toUcs4();
-  for (uint& c : chars) c = static_cast<uint>(PhraseCapital(static_cast<char32_t>(c)));
-  return QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), chars.size());
+  TSecretChars chars = CharactersOfUtf16(Utf16(text));
+  for (std::size_t i = 0; i < chars.Size(); ++i) chars[i] = PhraseCapital(chars[i]);
+  return QString::fromUcs4(chars.Data(), static_cast<qsizetype>(chars.Size()));
 }
 
 // The UTF-16 lengths of the common start and the common end of `before` and `after`,
@@ -81,14 +80,13 @@ QString FitPhraseEdit(const QString& before, const QString& after, int& cursor) 
                                     [](QChar c) { return IsRefusedPhraseCharacter(c.unicode()); });
   piece.truncate(refused - piece.cbegin());
   // A piece that does not fit alone cannot fit between others, so the cut starts there.
-  std::string fitting = TruncatePhraseToFit(Utf8(piece).View());
-  const QString inserted = Capitals(QString::fromStdString(fitting));
-  WipeBytes(fitting.data(), fitting.size());
+  const TSecretBytes fitting = TruncatePhraseToFit(TTypedPhrase(Utf8(piece).View()));
+  const QString inserted =
+      Capitals(QString::fromUtf8(fitting.Data(), static_cast<qsizetype>(fitting.Size())));
 
   QString kept;
-  const QList<uint> insertedChars = inserted.toUcs4();
-  for (uint c : insertedChars) {
-    const char32_t ch = static_cast<char32_t>(c);
+  const TSecretChars insertedChars = CharactersOfUtf16(Utf16(inserted));
+  for (const char32_t ch : insertedChars.View()) {
     const QString next = kept + QString::fromUcs4(&ch, 1);
     if (!Fits(start + next + end)) break;
     kept = next;

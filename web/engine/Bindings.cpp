@@ -28,7 +28,8 @@ namespace {
 val Text(std::string_view text) { return val(std::string(text)); }
 
 val Bytes(std::string_view bytes) {
-  return val(emscripten::typed_memory_view(bytes.size(), reinterpret_cast<const unsigned char*>(bytes.data())))
+  return val(emscripten::typed_memory_view(bytes.size(),
+                                           reinterpret_cast<const unsigned char*>(bytes.data())))
       .call<val>("slice");
 }
 
@@ -84,23 +85,29 @@ val CheckText(const std::string& text) { return OrNull(CheckTextForEncrypt(text)
 
 bool HoldsBlock(const std::string& text) { return TextHoldsBlock(text); }
 
-bool Fits(const std::string& phrase) { return Guarded([&] { return PhraseFits(phrase); }); }
+bool Fits(const std::string& phrase) {
+  return Guarded([&] { return PhraseFits(TTypedPhrase(phrase)); });
+}
 
-std::string Truncate(const std::string& phrase) { return Guarded([&] { return TruncatePhraseToFit(phrase); }); }
+std::string Truncate(const std::string& phrase) {
+  return Guarded([&] { return std::string(TruncatePhraseToFit(TTypedPhrase(phrase)).View()); });
+}
 
-bool HoldsRefused(const std::string& phrase) { return PhraseHoldsRefusedCharacter(phrase); }
+bool HoldsRefused(const std::string& phrase) { return PhraseHoldsRefusedCharacter(TTypedPhrase(phrase)); }
 
-bool HoldsUnassigned(const std::string& phrase) { return PhraseHoldsUnassignedCharacter(phrase); }
+bool HoldsUnassigned(const std::string& phrase) { return PhraseHoldsUnassignedCharacter(TTypedPhrase(phrase)); }
 
 bool Same(const std::string& first, const std::string& second) {
-  return Guarded([&] { return SamePhrase(first, second); });
+  return Guarded([&] { return SamePhrase(TTypedPhrase(first), TTypedPhrase(second)); });
 }
 
 // The bytes a block of methods 0 to 2 stores for the phrase, and the strong method's password.
-val BlockBytes(const std::string& phrase) { return Guarded([&] { return Bytes(PhraseBlockBytes(phrase).View()); }); }
+val BlockBytes(const std::string& phrase) {
+  return Guarded([&] { return Bytes(PhraseBlockBytes(TTypedPhrase(phrase)).View()); });
+}
 
 val StrongPassword(const std::string& phrase) {
-  return Guarded([&] { return Bytes(StrongPhraseBytes(phrase).View()); });
+  return Guarded([&] { return Bytes(StrongPhraseBytes(TTypedPhrase(phrase)).View()); });
 }
 
 // What a strong block's writer is given from JavaScript: `options` may name passes and
@@ -109,7 +116,8 @@ val StrongPassword(const std::string& phrase) {
 TStrongOptions StrongOptionsFrom(val options) {
   TStrongOptions strong;
   if (options.isUndefined() || options.isNull()) return strong;
-  if (!options["passes"].isUndefined()) strong.cost.passes = static_cast<std::uint8_t>(options["passes"].as<int>());
+  if (!options["passes"].isUndefined())
+    strong.cost.passes = static_cast<std::uint8_t>(options["passes"].as<int>());
   if (!options["memoryLog2KiB"].isUndefined())
     strong.cost.memoryLog2KiB = static_cast<std::uint8_t>(options["memoryLog2KiB"].as<int>());
   if (!options["salt"].isUndefined()) {
@@ -137,13 +145,15 @@ bool Confirms(const std::string& phrase, const std::string& confirmation) {
 }
 
 std::string Encrypt(const std::string& text, const std::string& phrase, bool strong, val options) {
-  return Guarded([&] { return EncryptText(text, TTypedPhrase(phrase), {strong, StrongOptionsFrom(options)}); });
+  return Guarded([&] {
+    return EncryptText(text, TTypedPhrase(phrase), {strong, StrongOptionsFrom(options)});
+  });
 }
 
 // The byte-level writers, for the tests: a block of method 0, 1 or 2 with the phrase in its
 // block form, and a strong block.
 std::string Write(const std::string& text, const std::string& phrase, int method) {
-  return Guarded([&] { return WriteBlock(text, PhraseBlockBytes(phrase), method); });
+  return Guarded([&] { return WriteBlock(text, PhraseBlockBytes(TTypedPhrase(phrase)), method); });
 }
 
 std::string WriteStrong(const std::string& text, const std::string& phrase, val options) {
@@ -179,7 +189,7 @@ class TReading {
 
   // null when the phrase opens the block, else the mismatch message.
   val TryPhrase(const std::string& typed) {
-    return Guarded([&] { return OrNull(fReading.TryPhrase(typed)); });
+    return Guarded([&] { return OrNull(fReading.TryPhrase(TTypedPhrase(typed))); });
   }
 
   // { bytes, editorText, warning, complete, check }: the text as decrypted and as the editor

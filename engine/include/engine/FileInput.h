@@ -28,6 +28,11 @@ struct TFileReadOptions {
   // Open a named pipe without waiting for a writer, so that one nobody writes to reads as
   // empty instead of blocking the open (the window must not hang); reading then waits as usual.
   bool openPipeWithoutWaiting = false;
+  // Read a regular file and nothing else. A pipe, a device or a socket is refused with
+  // FileError (EINVAL) before it is opened, so nothing waits for a writer or for input, and a
+  // folder with EISDIR; should the path change into one of those between the look and the
+  // opening, the open does not wait and the same refusal follows.
+  bool regularFileOnly = false;
 };
 
 // Reads the file at `path` through `buffer`, handing each piece to `take`, until the file ends

@@ -16,6 +16,15 @@
 // it, and the block is read as any other. A text with a single "ShS/" line holds a cut block:
 // it is refused as it stands, never read from a quoted block elsewhere.
 //
+// Between the parameter line and the check line, a line of nothing but blanks, tabs and ">" is
+// skipped (an empty line, also one left by a doubled line end or by its quote prefix). When the
+// lines hold exactly as many characters (counted whole, else without the blanks, tabs and ">" at
+// their ends) as a writer puts into the data lines of the block's groups, they are joined and
+// cut again every 65 characters, so a block whose lines a
+// mail client cut, re-wrapped or joined opens to exactly its text; otherwise they are read as
+// they stand (DataLinesToRead in the engine's reading steps). The phrase groups of methods 0 to
+// 2 start on the first data line and run on into the next ones when it is too short for them.
+//
 // Methods 0 to 2 keep a phrase check of their own and judge their check value after the text is
 // placed. Method 03 (Strong.h) is checked before the phrase is asked, in this order: phrase
 // length 0 and a text length of at least 1 (else the parameter line is not valid), the groups
@@ -30,6 +39,7 @@
 #include <string_view>
 
 #include "engine/Block.h"
+#include "engine/Phrase.h"
 
 namespace shs {
 
@@ -46,7 +56,7 @@ class TBlockReading {
  public:
   // Finds the block in `text` and checks everything that can be checked without a phrase.
   // `text` must outlive the reading; nothing is kept per line, so a text of millions of lines
-  // costs no more than its own bytes.
+  // costs no more than its own bytes and at most one copy of the block's lines.
   explicit TBlockReading(std::string_view text, const TReadLimits& limits = {});
   ~TBlockReading();
   TBlockReading(TBlockReading&&) noexcept;
@@ -77,7 +87,7 @@ class TBlockReading {
   // EngineError when the key derivation cannot get its memory: that is a failure, never a
   // wrong phrase. Requires NeedsPhrase() (else throws std::logic_error). The reading may be
   // tried on another thread than the one that made it, one call at a time.
-  [[nodiscard]] std::optional<std::string_view> TryPhrase(std::string_view typed);
+  [[nodiscard]] std::optional<std::string_view> TryPhrase(TTypedPhrase typed);
 
   // The text. Requires no refusal and no phrase still needed (else throws std::logic_error).
   // Throws EngineError when a check sum of a hand-made block of method 0 or 1 overflows.

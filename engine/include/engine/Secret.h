@@ -13,10 +13,6 @@
 
 namespace shs {
 
-// Sets `size` bytes to zero in a way the compiler cannot leave out: for a copy of a secret that
-// had to pass through ordinary memory (a toolkit's string, say).
-void WipeBytes(void* bytes, std::size_t size) noexcept;
-
 namespace detail {
 
 // The raw room of a secret: `bytes` bytes of guarded memory, wiped and returned when it goes.
