@@ -22,10 +22,12 @@ bool IsAssigned(char32_t c) {
 }
 
 std::size_t ComposeNfc(const char32_t* in, std::size_t size, char32_t* out, std::size_t room) {
+  // The UTF-8 form utf8proc reads, encoded in place: the characters pass through no other memory.
   TSecretBytes utf8(4 * size);
   for (std::size_t i = 0; i < size; ++i) {
-    char bytes[4];
-    utf8.Append(std::string_view(bytes, utf8::Encode(in[i], bytes)));
+    const std::size_t at = utf8.Size();
+    utf8.Resize(at + utf8::EncodedSize(in[i]));
+    utf8::Encode(in[i], utf8.Data() + at);
   }
   constexpr auto kOptions = static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE);
   // The canonical decomposition, in canonical order; a second pass when the first had too little
