@@ -328,9 +328,10 @@ TSecretBytes AskNewPhrase(TContext& c, bool strong) {
 // terminal.
 void OpenWithPhrase(TContext& c, TBlockReading& reading, const std::optional<TSecretBytes>& filePhrase) {
   if (filePhrase) {
-    if (!PhraseFits(TTypedPhrase(filePhrase->View()))) throw TStop(kExitRefused, msg::kPhraseTooLong);
-    if (const auto mismatch = reading.TryPhrase(TTypedPhrase(filePhrase->View())))
-      throw TStop(kExitRefused, *mismatch);
+    // Checked as a typed phrase is (control characters were refused with the file already).
+    const TTypedPhrase phrase(filePhrase->View());
+    if (const auto refusal = CheckPhrase(phrase)) throw TStop(kExitRefused, *refusal);
+    if (const auto mismatch = reading.TryPhrase(phrase)) throw TStop(kExitRefused, *mismatch);
     return;
   }
   if (!c.phrases.CanAsk()) throw TStop(kExitFailure, kNoTerminal);

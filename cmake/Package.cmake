@@ -1,7 +1,7 @@
 # The Debian package: `make package` (or `cpack -G DEB` in build/). Its dependencies are the
-# shared libraries the programs link (found by dpkg-shlibdeps, the SVG support and libsodium
-# among them) plus what is loaded at run time without the linker's knowledge: the SQLite
-# driver that Qt Help opens its files with.
+# shared libraries the programs link (found by dpkg-shlibdeps, the SVG support among them;
+# libsodium and utf8proc are linked in, from their static libraries) plus what is loaded at run
+# time without the linker's knowledge: the SQLite driver that Qt Help opens its files with.
 set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "shroudscript")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")

@@ -94,6 +94,11 @@ char32_t PhraseCapital(char32_t c) {
 
 bool IsRefusedPhraseCharacter(char32_t c) { return c < 32 || (c >= 127 && c <= 159) || c == 0xFEFF; }
 
+bool PhraseHoldsUnassignedCharacter(TTypedPhrase phrase) {
+  const TSecretChars chars = Characters(phrase.View());
+  return std::any_of(chars.Data(), chars.Data() + chars.Size(), [](char32_t c) { return !platform::IsAssigned(c); });
+}
+
 bool PhraseHoldsRefusedCharacter(TTypedPhrase phrase) {
   const TSecretChars chars = Characters(phrase.View());
   return std::any_of(chars.Data(), chars.Data() + chars.Size(), IsRefusedPhraseCharacter);
@@ -109,6 +114,7 @@ bool PhraseFits(TTypedPhrase phrase) { return Fits(CanonicalCharacters(phrase.Vi
 
 std::optional<std::string_view> CheckPhrase(TTypedPhrase phrase) {
   if (PhraseHoldsRefusedCharacter(phrase)) return msg::kPhraseRefusedCharacter;
+  if (PhraseHoldsUnassignedCharacter(phrase)) return msg::kPhraseUnassignedCharacter;
   if (!PhraseFits(phrase)) return msg::kPhraseTooLong;
   return std::nullopt;
 }

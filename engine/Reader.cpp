@@ -182,6 +182,8 @@ bool TBlockReading::IsStrong() const { return fImpl->strong; }
 std::optional<std::string_view> TBlockReading::TryPhrase(TTypedPhrase typed) {
   TImpl& r = *fImpl;
   if (!NeedsPhrase()) throw std::logic_error("TryPhrase: the block needs no phrase");
+  // Unicode 15.0 gives such a phrase no lasting form: refused, never called a wrong phrase.
+  if (PhraseHoldsUnassignedCharacter(typed)) return msg::kPhraseUnassignedCharacter;
   if (r.strong) {
     std::optional<std::string> text = detail::OpenStrongData(r.params, r.strongData, typed);
     if (!text) return msg::kStrongMismatch;

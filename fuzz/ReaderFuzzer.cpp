@@ -207,11 +207,19 @@ void DecodeEverySlice(std::string_view input) {
   }
 }
 
-// Reads a block written here back with `phrase`, as the commands do.
-DecodedText ReadBack(std::string_view block, std::string_view phrase) {
+// Reads a block written here back with `phrase`, as the commands do; nullopt when the phrase
+// holds a code point that Unicode 15.0 does not assign, which is refused, never compared.
+std::optional<DecodedText> ReadBack(std::string_view block, std::string_view phrase) {
   TBlockReading reading(block, kCheapLimits);
   SHS_FUZZ_CHECK(!reading.Refusal());
-  if (reading.NeedsPhrase()) SHS_FUZZ_CHECK(!reading.TryPhrase(TTypedPhrase(phrase)));
+  if (reading.NeedsPhrase()) {
+    const std::optional<std::string_view> refusal = reading.TryPhrase(TTypedPhrase(phrase));
+    if (PhraseHoldsUnassignedCharacter(TTypedPhrase(phrase))) {
+      SHS_FUZZ_CHECK(refusal == msg::kPhraseUnassignedCharacter);
+      return std::nullopt;
+    }
+    SHS_FUZZ_CHECK(!refusal);
+  }
   return reading.Finish();
 }
 
@@ -229,7 +237,9 @@ void RoundTrip(std::string_view input) {
   const std::string block = asEncrypt ? EncryptText(input, TTypedPhrase(typed))
                                       : WriteBlock(input, PhraseBlockBytes(TTypedPhrase(typed)), method);
   SHS_FUZZ_CHECK(TextHoldsBlock(block));
-  const DecodedText decoded = ReadBack(block, typed);
+  const std::optional<DecodedText> read = ReadBack(block, typed);
+  if (!read) return;
+  const DecodedText& decoded = *read;
   SHS_FUZZ_CHECK(decoded.outcome == DecodeOutcome::Complete);
   SHS_FUZZ_CHECK(decoded.bytes == input);
   SHS_FUZZ_CHECK(decoded.check ==
@@ -237,10 +247,11 @@ void RoundTrip(std::string_view input) {
 
   // The same block with its line breaks moved opens to the same text, never to another one.
   const unsigned how = static_cast<unsigned char>(input[input.size() / 2]) * 7u + input.size();
-  const DecodedText moved = ReadBack(WithMovedLineBreaks(block, how), typed);
-  SHS_FUZZ_CHECK(moved.outcome == DecodeOutcome::Complete);
-  SHS_FUZZ_CHECK(moved.bytes == input);
-  SHS_FUZZ_CHECK(moved.check == decoded.check);
+  const std::optional<DecodedText> moved = ReadBack(WithMovedLineBreaks(block, how), typed);
+  SHS_FUZZ_CHECK(moved.has_value());
+  SHS_FUZZ_CHECK(moved->outcome == DecodeOutcome::Complete);
+  SHS_FUZZ_CHECK(moved->bytes == input);
+  SHS_FUZZ_CHECK(moved->check == decoded.check);
 }
 
 // Now and then (one input in 256) the input as a text to encrypt strongly: it comes back whole,
@@ -259,7 +270,7 @@ void StrongRoundTrip(std::string_view input) {
   const std::string block = CheckNewPhrase(typed, true)
                                 ? WriteStrongBlock(input, typed, options.strongOptions)
                                 : EncryptText(input, typed, options);
-  SHS_FUZZ_CHECK(ReadBack(block, phrase).bytes == input);
+  if (const std::optional<DecodedText> read = ReadBack(block, phrase)) SHS_FUZZ_CHECK(read->bytes == input);
 
   // A character of the first data line, in columns 2 to 65.
   const std::size_t lineStart = block.find("\r\nC") + 2;

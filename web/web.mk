@@ -23,19 +23,19 @@ LDFLAGS := -Os -fexceptions --bind -sMODULARIZE=1 -sEXPORT_NAME=ShroudscriptEngi
 .PHONY: all
 all: $(WEB_OUT)/shroudscript.html
 
-# The simple uppercase mapping, from ICU on the build machine.
-$(WEB_OUT)/UppercaseTable: web/tools/UppercaseTable.cpp
+# The Unicode 15.0 data of the phrase rules, from utf8proc on the build machine.
+$(WEB_OUT)/UnicodeTables: web/tools/UnicodeTables.cpp
 	@mkdir -p $(@D)
-	g++ -std=c++20 -O1 $< -o $@ $$(pkg-config --cflags --libs icu-uc)
+	g++ -std=c++20 -O1 $< -o $@ $$(pkg-config --cflags --libs libutf8proc)
 
-$(WEB_OUT)/UppercaseTable.inc: $(WEB_OUT)/UppercaseTable
+$(WEB_OUT)/UnicodeTables.inc: $(WEB_OUT)/UnicodeTables
 	$< $@
 
 $(WEB_OUT)/obj/engine/%.o: engine/%.cpp
 	@mkdir -p $(@D)
 	$(EMXX) $(CXXFLAGS) -c $< -o $@
 
-$(WEB_OUT)/obj/web/%.o: web/engine/%.cpp $(WEB_OUT)/UppercaseTable.inc
+$(WEB_OUT)/obj/web/%.o: web/engine/%.cpp $(WEB_OUT)/UnicodeTables.inc
 	@mkdir -p $(@D)
 	$(EMXX) $(CXXFLAGS) -c $< -o $@
 

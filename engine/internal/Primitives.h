@@ -1,6 +1,6 @@
 // The few operations the engine takes from the platform it runs on (internal): guarded memory
 // for secrets, randomness, the strong method's key derivation and sealing, and the two Unicode
-// mappings of the phrase rules. The programs get them from libsodium and ICU (engine/native);
+// mappings of the phrase rules. The programs get them from libsodium and utf8proc (engine/native);
 // the browser page from the browser and libsodium's JavaScript build (web/engine). Everything
 // else in the engine is plain C++ that compiles for both.
 #pragma once
@@ -55,6 +55,11 @@ bool Open(unsigned char* text, const unsigned char* sealed, std::size_t sealedSi
 // The simple (one character to one character) uppercase mapping, the same in every locale;
 // `c` itself when it has none.
 char32_t SimpleUppercase(char32_t c);
+
+// True when Unicode 15.0 assigns `c`: a character of any kind (private use included), a
+// surrogate or a noncharacter. The phrase rules are those of Unicode 15.0, and a code point
+// assigned later would make them differ between builds.
+bool IsAssigned(char32_t c);
 
 // Writes the canonical composition (NFC) of the `size` characters at `in` to `out`, which has
 // room for `room` characters, and returns its length. Room for 3 * size characters is always

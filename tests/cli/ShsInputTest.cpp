@@ -164,6 +164,25 @@ TEST_F(ShsCommandTest, PhraseOverTheLimitIsRefused) {
   EXPECT_EQ(read.status, kExitRefused);
 }
 
+// A phrase holding a code point that Unicode 15.0 does not assign is refused for writing and for
+// reading, before its length is judged, and never called a wrong phrase.
+TEST_F(ShsCommandTest, PhraseWithACodePointUnicode15DoesNotAssignIsRefused) {
+  const std::string refused = Says(texts::kPhraseUnassignedCharacter);
+  const std::string todhri = "\xF0\x90\x97\x92\xCC\x87";  // U+105D2 U+0307, assigned in 16.0
+  const std::string block = EncryptWith("Hello", "secret");
+  for (const std::string& phrase : {todhri, todhri + std::string(50, 'a')}) {
+    SCOPED_TRACE(phrase.size());
+    const TRun written = Run({"encrypt", "--phrase-file", fFolder.Write("p", phrase)}, "Hello");
+    EXPECT_EQ(written.out, "");
+    EXPECT_EQ(written.err, refused);
+    EXPECT_EQ(written.status, kExitRefused);
+    const TRun read = DecryptWith(block, phrase);
+    EXPECT_EQ(read.out, "");
+    EXPECT_EQ(read.err, refused);
+    EXPECT_EQ(read.status, kExitRefused);
+  }
+}
+
 TEST_F(ShsCommandTest, PhraseFilesDropAByteOrderMarkAndRefuseControlCharacters) {
   const std::string block = EncryptWith("Hello", "secret\n");
   const std::string controlMessage = Says(

@@ -8,6 +8,7 @@
 #include "engine/Strong.h"
 #include "engine/internal/BlockWriters.h"
 #include "tests/support/BlockFixtures.h"
+#include "tests/support/MessageTexts.h"
 
 namespace shs {
 namespace {
@@ -204,6 +205,55 @@ TEST(Phrase, Utf16IsReadAsCharactersAndUtf8) {
   for (const Row& row : rows) {
     EXPECT_EQ(CharactersOfUtf16(row.utf16).View(), row.chars);
     EXPECT_EQ(Utf8OfUtf16(row.utf16).View(), row.utf8);
+  }
+}
+
+// The rules are those of Unicode 15.0 in every build: a code point that 15.0 does not assign
+// could be composed or capitalised otherwise by a later version, so no phrase may hold one.
+// Private use characters and noncharacters are assigned and stay allowed.
+TEST(Phrase, CodePointsThatUnicode15DoesNotAssignAreRefused) {
+  struct Row {
+    const char* name;
+    std::string typed;
+    bool refused;
+  };
+  const Row rows[] = {
+      {"Todhri with a dot (composed by 16.0)", "\U000105D2\u0307", true},
+      {"Todhri alone", "ab\U000105D2", true},
+      {"unassigned in Greek", "\u0378", true},
+      {"unassigned past the tags", "\U000E0080", true},
+      {"unassigned in plane 3", "\U0003134B", true},
+      {"Arabic mark of 15.0", "\u0628\U00010EFD", false},
+      {"Kawi sign of 15.0", "\U00011F41", false},
+      {"Nag Mundari sign of 15.0", "\U0001E4EC", false},
+      {"Cyrillic modifier of 15.0", "\U0001E08F", false},
+      {"private use", "\uE000\U0010FFFD", false},
+      {"noncharacters", "\uFDD0\uFFFF", false},
+      {"plain", "secret", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(PhraseHoldsUnassignedCharacter(TTypedPhrase(row.typed)), row.refused);
+    const std::optional<std::string_view> refusal = CheckPhrase(TTypedPhrase(row.typed));
+    if (row.refused) {
+      EXPECT_EQ(refusal, test_support::texts::kPhraseUnassignedCharacter);
+    } else {
+      EXPECT_FALSE(refusal.has_value());
+    }
+  }
+}
+
+// A block protected with such a phrase (written by an older build) is refused with the same
+// message when the phrase is typed to open it, by method 2 and by the strong method alike:
+// never called a wrong phrase.
+TEST(Phrase, ReadingRefusesAPhraseWithAnUnassignedCodePoint) {
+  const std::string todhri = "\U000105D2\u0307";
+  const std::string method2 = WriteBlock("Hello", PhraseBlockBytes(TTypedPhrase(todhri)));
+  const std::string strong = WriteStrongBlock("Hello", TTypedPhrase(todhri), test_support::FixedStrong());
+  for (const std::string& block : {method2, strong}) {
+    const testing::ReadResult read = testing::ReadBlock(block, todhri);
+    EXPECT_EQ(read.message, test_support::texts::kPhraseUnassignedCharacter);
+    EXPECT_TRUE(read.decoded.bytes.empty());
   }
 }
 

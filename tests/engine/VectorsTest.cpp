@@ -114,6 +114,12 @@ TEST(Vectors, PhrasesTakeTheirBytes) {
     const std::string phrase = row["phrase"];
     SCOPED_TRACE(phrase);
     EXPECT_EQ(PhraseFits(TTypedPhrase(phrase)), row["fits"].get<bool>());
+    const std::optional<std::string_view> refusal = CheckPhrase(TTypedPhrase(phrase));
+    if (row.contains("refusal")) {
+      EXPECT_EQ(refusal, row["refusal"].get<std::string>());
+    } else if (row["fits"].get<bool>()) {
+      EXPECT_EQ(refusal, std::nullopt);
+    }
     if (row.contains("block_bytes_hex")) {
       EXPECT_EQ(PhraseBlockBytes(TTypedPhrase(phrase)).View(),
                 FromHex(row["block_bytes_hex"].get<std::string>()));

@@ -51,7 +51,7 @@ cmp -s "$work/hello.shs" "$work/expected.shs" || fail "the installed shs wrote a
 [ "$("$prefix/bin/shs" decrypt --phrase-file "$work/no-phrase" "$work/hello.shs")" = "Hello" ] || fail "shs decrypt"
 
 # It reads the strong format's worked example ("Hello" under the phrase "SECRET"), also quoted in
-# a reply, and reads back a strong block of its own: libsodium is there at run time.
+# a reply, and reads back a strong block of its own: libsodium is there at run time (linked in).
 printf 'SECRET\n' > "$work/secret"
 printf '%s\r\n' '********************** START  Shroudscript **********************' 'ShS/0200/03/0/5' \
   'CCQGaAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAzwUA7KCQ' 'CfZOwesP8MbWktMOKROW7EBbR' \

@@ -24,6 +24,9 @@ inline constexpr auto kPromptStrong = "Enter a phrase for strong encryption:"sv;
 inline constexpr auto kPhraseRefusedCharacter =
     "The phrase holds a control character (such as a tab or a zero byte) or a byte-order mark, which "
     "cannot be typed as a phrase."sv;
+inline constexpr auto kPhraseUnassignedCharacter =
+    "The phrase holds a character that Unicode 15.0 does not define, so it cannot be used in a "
+    "phrase: a phrase must mean the same on every computer."sv;
 // What the progress box says while a key is derived.
 inline constexpr auto kProgressReading = "Checking the phrase..."sv;
 inline constexpr auto kProgressWriting = "Encrypting..."sv;

@@ -196,6 +196,14 @@ Json Phrase(std::string_view phrase, std::optional<std::string_view> blockBytesH
   return row;
 }
 
+// A phrase refused for a character it holds, with `message`; it keeps within the limits.
+Json RefusedPhrase(std::string_view phrase, std::string_view message) {
+  Json row = Phrase(phrase, std::nullopt, std::nullopt);
+  row["fits"] = true;
+  row["refusal"] = message;
+  return row;
+}
+
 Json Reading(std::string_view name, std::string_view input, std::string_view phrase) {
   Json row;
   row["name"] = name;
@@ -300,6 +308,18 @@ Json Phrases() {
   rows.push_back(Phrase(Repeat("a", 44) + "ж", std::nullopt, std::nullopt));
   rows.push_back(Phrase(Repeat("ж", 22), Hex(Repeat("Ж", 22)), Hex(Repeat("Ж", 22))));
   rows.push_back(Phrase(Repeat("ж", 23), std::nullopt, std::nullopt));
+  // The marks Unicode 15.0 added, each where its class reorders it (a reader on an older Unicode
+  // takes it for a starter and keeps the order as typed).
+  // a, U+1E08F (class 230), U+0323 (220): the dot below comes first and composes: U+1EA0 U+1E08F.
+  rows.push_back(Phrase("a\U0001E08F\u0323", "e1baa0f09e828f", "e1baa0f09e828f"));
+  // o, U+10EFD (220), U+031B (216): the horn comes first and composes: U+01A0 U+10EFD.
+  rows.push_back(Phrase("o\U00010EFD\u031B", "c6a0f090bbbd", "c6a0f090bbbd"));
+  // a, U+05B0 (10), U+11F41 (9): A U+11F41 U+05B0.
+  rows.push_back(Phrase("a\u05B0\U00011F41", "41f091bd81d6b0", "41f091bd81d6b0"));
+  // a, U+1E4EC (232), U+0301 (230): the acute comes first and composes: U+00C1 U+1E4EC.
+  rows.push_back(Phrase("a\U0001E4EC\u0301", "c381f09e93ac", "c381f09e93ac"));
+  // Todhri, assigned in Unicode 16.0 (which composes U+105D2 U+0307): refused.
+  rows.push_back(RefusedPhrase("\U000105D2\u0307", texts::kPhraseUnassignedCharacter));
   return rows;
 }
 
@@ -402,6 +422,17 @@ Json Readings() {
                        WriteBlock("Hello", TPhraseBytes("CAF\xC3\x89"), 2), "Hello", "café"));
   rows.push_back(
       Mismatch("phrase groups cut short", WithLine(sesame, 2, "CI92uXF"), "SESAME", texts::kPhraseMismatch));
+  {
+    // Written with the bytes the rules gave the phrase before code points that Unicode 15.0 does
+    // not assign were refused: the phrase is refused, never called a wrong phrase.
+    const std::string todhri = "\U000105D2\u0307";
+    const std::string block = WriteBlock("Hello", TPhraseBytes(todhri), 2);
+    rows.push_back(Mismatch("a phrase holding Todhri (Unicode 16.0) is refused", block, todhri,
+                            texts::kPhraseUnassignedCharacter));
+    rows.push_back(Mismatch("strong: a phrase holding Todhri (Unicode 16.0) is refused",
+                            WriteStrongBlock("Hello", TTypedPhrase(todhri), FixedStrong()), todhri,
+                            texts::kPhraseUnassignedCharacter));
+  }
 
   // Method 03.
   rows.push_back(Opens("strong: phrase typed in small letters", strong, "Hello", "secret"));

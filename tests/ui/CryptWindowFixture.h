@@ -58,6 +58,9 @@ const QString kNoTextToDecrypt = Box("Error [OK]", texts::kNoTextToDecrypt);
 const QString kNoBlock = Box("Error [OK]", texts::kNoBlock);
 const QString kNotValid = Box("Error [OK]", texts::kNotValid);
 const QString kWrongPhrase = Box("Error [Cancel Retry]", texts::kPhraseMismatch);
+const QString kUnassignedInPhrase = Box("Error [Cancel Retry]", texts::kPhraseUnassignedCharacter);
+// Todhri U+105D2 U+0307: assigned in Unicode 16.0, so refused in a phrase.
+inline constexpr std::string_view kTodhri = "\xF0\x90\x97\x92\xCC\x87";
 const QString kTerminated = Box("Warning [OK]", texts::kTerminated);
 const QString kCrcMissing = Box("Warning [OK]", texts::kCheckValueMissing);
 const QString kCrcWrong = Box("Warning [OK]", texts::kCheckValueWrong);

@@ -156,6 +156,7 @@ TEST_F(CryptWindowTest, DecryptStepsMessagesAndOutcomes) {
   const std::string inAMail = "From: someone\r\nSubject: for you\r\n\r\n" + HelloBlock() + "-- \r\nsignature";
   const std::string withoutAsterisks = CrLfLines({"ShS/0123/02/0/5", "CWD1EVZup", "ShS/59576"});
   const std::string protectedBlock = WriteBlock("guarded words", TPhraseBytes("SESAME"));
+  const std::string todhriBlock = WriteBlock("guarded words", PhraseBlockBytes(TTypedPhrase(kTodhri)));
 
   const std::vector<TDecryptRow> rows = {
       {"empty", "", {}, {}, {kBeepStop, kNoTextToDecrypt}, kNothingPlaced},
@@ -220,6 +221,13 @@ TEST_F(CryptWindowTest, DecryptStepsMessagesAndOutcomes) {
        {{"sesamE!"}, {"sesame"}},
        {kModal, kBeepStop, kWrongPhrase, kModal, kBusyOn, kBusyOff},
        Placed("guarded words")},
+      // Refused, never called a wrong phrase, though its bytes are those the block holds.
+      {"a phrase holding a code point Unicode 15.0 does not assign, Cancel",
+       todhriBlock,
+       {mrCancel},
+       {{QString::fromUtf8(kTodhri.data(), kTodhri.size())}},
+       {kModal, kBeepStop, kUnassignedInPhrase},
+       kNothingPlaced},
   };
   for (const TDecryptRow& row : rows) ExpectDecryptRow(row);
 }

@@ -191,6 +191,12 @@ TEST_F(StrongWindowTest, DecryptOfAStrongBlockStepsMessagesAndOutcomes) {
        {kModal, kBusyOn, kWaitChecking, kBusyOff, kBeepStop, kStrongMismatch, kModal, kBusyOn, kWaitChecking, kBusyOff,
         kBusyOn, kBusyOff},
        Placed(text)},
+      {"a phrase holding a code point Unicode 15.0 does not assign, Cancel",
+       WriteStrongBlock(text, TTypedPhrase(kTodhri), FixedStrong()),
+       {mrCancel},
+       {{QString::fromUtf8(kTodhri.data(), kTodhri.size())}},
+       {kModal, kBusyOn, kWaitChecking, kBusyOff, kBeepStop, kUnassignedInPhrase},
+       kNothingPlaced},
       {"damaged", damaged, {}, {}, {kBeepStop, kStrongDamaged}, kNothingPlaced},
       {"a data line lost", cut, {}, {}, {kBeepStop, kStrongTerminated}, kNothingPlaced},
   };

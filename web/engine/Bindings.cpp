@@ -58,6 +58,7 @@ val Messages() {
   m.set("alreadyEncrypted", Text(msg::kAlreadyEncrypted));
   m.set("phrasesDoNotMatch", Text(msg::kPhrasesDoNotMatch));
   m.set("phraseRefusedCharacter", Text(msg::kPhraseRefusedCharacter));
+  m.set("phraseUnassignedCharacter", Text(msg::kPhraseUnassignedCharacter));
   m.set("promptEncrypt", Text(msg::kPromptEncrypt));
   m.set("promptConfirm", Text(msg::kPromptConfirm));
   m.set("promptDecrypt", Text(msg::kPromptDecrypt));
@@ -93,6 +94,8 @@ std::string Truncate(const std::string& phrase) {
 }
 
 bool HoldsRefused(const std::string& phrase) { return PhraseHoldsRefusedCharacter(TTypedPhrase(phrase)); }
+
+bool HoldsUnassigned(const std::string& phrase) { return PhraseHoldsUnassignedCharacter(TTypedPhrase(phrase)); }
 
 bool Same(const std::string& first, const std::string& second) {
   return Guarded([&] { return SamePhrase(TTypedPhrase(first), TTypedPhrase(second)); });
@@ -222,6 +225,7 @@ EMSCRIPTEN_BINDINGS(shroudscript) {
   function("phraseFits", &Fits);
   function("truncatePhraseToFit", &Truncate);
   function("phraseHoldsRefusedCharacter", &HoldsRefused);
+  function("phraseHoldsUnassignedCharacter", &HoldsUnassigned);
   function("samePhrase", &Same);
   function("phraseBlockBytes", &BlockBytes);
   function("strongPhraseBytes", &StrongPassword);

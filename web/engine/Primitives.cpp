@@ -1,38 +1,19 @@
 // The engine's platform operations in a browser (and in Node for the tests): the strong
 // primitives and randomness from libsodium's JavaScript build, which the page loads as the
-// global `sodium` before the engine is used; NFC from String.prototype.normalize; the simple
-// uppercase mapping from a table made from ICU at build time (web/tools/UppercaseTable.cpp).
+// global `sodium` before the engine is used. The Unicode operations are in Unicode.cpp.
 //
 // Guarded memory: WebAssembly has no guard pages, no locking and no core dumps, so a secret is
 // ordinary heap memory, wiped before it is given back. The copies that cross into JavaScript
-// (the phrase, the key, NFC's strings) are wiped where they are typed arrays; a JavaScript
-// string cannot be wiped and is left to the garbage collector.
+// (the phrase, the key) are wiped where they are typed arrays.
 #include "engine/internal/Primitives.h"
 
 #include <emscripten/emscripten.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <iterator>
 #include <new>
 
 #include "engine/internal/Arithmetic.h"
 
-namespace {
-
-struct TCapital {
-  char32_t from;
-  char32_t to;
-};
-
-constexpr TCapital kCapitals[] = {
-#include "UppercaseTable.inc"
-};
-
-static_assert(std::is_sorted(std::begin(kCapitals), std::end(kCapitals),
-                             [](const TCapital& a, const TCapital& b) { return a.from < b.from; }));
-
-}  // namespace
 
 // Each returns 1 on success and 0 when libsodium refuses; a missing libsodium is a JavaScript
 // error that ends the call.
@@ -102,19 +83,6 @@ EM_JS(int, shs_open,
         return 1;
       });
 
-// The NFC of `size` code points at `points` into `composed`; its length, or -1 when `room` is too small.
-EM_JS(int, shs_compose_nfc, (const char32_t* points, std::size_t size, char32_t* composed, std::size_t room), {
-  const given = HEAPU32.slice(points >> 2, (points >> 2) + size);
-  const normal = String.fromCodePoint.apply(null, given).normalize("NFC");
-  given.fill(0);
-  let written = 0;
-  for (const c of normal) {
-    if (written === room) return -1;
-    HEAPU32[(composed >> 2) + written] = c.codePointAt(0);
-    written++;
-  }
-  return written;
-});
 
 namespace shs::platform {
 
@@ -155,18 +123,6 @@ bool Open(unsigned char* text, const unsigned char* sealed, std::size_t sealedSi
           const unsigned char* key) {
   if (sealedSize < kTagBytes) return false;
   return shs_open(text, sealed, sealedSize, associated, associatedSize, nonce, key) == 1;
-}
-
-char32_t SimpleUppercase(char32_t c) {
-  const auto* found = std::lower_bound(std::begin(kCapitals), std::end(kCapitals), c,
-                                       [](const TCapital& entry, char32_t key) { return entry.from < key; });
-  return found != std::end(kCapitals) && found->from == c ? found->to : c;
-}
-
-std::size_t ComposeNfc(const char32_t* in, std::size_t size, char32_t* out, std::size_t room) {
-  const int written = shs_compose_nfc(in, size, out, room);
-  if (written < 0) throw EngineError("The phrase cannot be normalised");
-  return static_cast<std::size_t>(written);
 }
 
 }  // namespace shs::platform

@@ -40,12 +40,17 @@ test("blocks: each written exactly, and read back to its text", { skip }, async 
   }
 });
 
-test("phrases: the limits, the block bytes and the strong password", { skip }, async () => {
+test("phrases: the limits, the refusals, the block bytes and the strong password", { skip }, async () => {
   const engine = await loadEngine();
   for (const row of vectors.phrases) {
     const name = JSON.stringify(row.phrase);
     assert.equal(engine.phraseFits(row.phrase), row.fits, name);
+    if (row.refusal !== undefined) {
+      assert.equal(engine.checkNewPhrase(row.phrase, false), row.refusal, name);
+      continue;
+    }
     if (!row.fits) continue;
+    assert.equal(engine.checkNewPhrase(row.phrase, false), null, name);
     assert.equal(hex(engine.phraseBlockBytes(row.phrase)), row.block_bytes_hex, name);
     assert.equal(hex(engine.strongPhraseBytes(row.phrase)), row.password_hex, name);
   }

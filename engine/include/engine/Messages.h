@@ -18,6 +18,10 @@ inline constexpr std::string_view kPhraseRefusedCharacter =
     "The phrase holds a control character (such as a tab or a zero byte) or a byte-order mark, which "
     "cannot be typed as a phrase.";
 
+inline constexpr std::string_view kPhraseUnassignedCharacter =
+    "The phrase holds a character that Unicode 15.0 does not define, so it cannot be used in a "
+    "phrase: a phrase must mean the same on every computer.";
+
 inline constexpr std::string_view kPhraseTooLong =
     "The phrase cannot exceed 45 characters (45 bytes of UTF-8 when it holds a character that "
     "Windows-1252 lacks).";

@@ -8,7 +8,8 @@
 // held too: "ß" and "µ" stay. The canonical form has at most 45 characters. Its bytes in a block
 // of methods 0 to 2 are its Windows-1252 form when every character has one, else its UTF-8 form,
 // which may then have at most 45 bytes; a strong block derives its key from the UTF-8 form.
-// A phrase never holds a control character (below 32, 127, 128 to 159) or U+FEFF.
+// A phrase never holds a control character (below 32, 127, 128 to 159) or U+FEFF, nor a code
+// point that Unicode 15.0 does not assign: the rules are those of Unicode 15.0 in every build.
 //
 // Everything made from a phrase here lives in guarded memory (Secret.h).
 #pragma once
@@ -69,8 +70,14 @@ bool IsRefusedPhraseCharacter(char32_t c);
 // True when the phrase holds a character that IsRefusedPhraseCharacter refuses.
 bool PhraseHoldsRefusedCharacter(TTypedPhrase phrase);
 
-// The message that refuses a typed phrase, or nullopt: a character that IsRefusedPhraseCharacter
-// refuses, or a canonical form that does not fit (PhraseFits).
+// True when the phrase holds a code point that Unicode 15.0 does not assign. Such a phrase is
+// refused, for writing and for reading: the rules are those of Unicode 15.0, and a later
+// version may compose or capitalise the character otherwise.
+bool PhraseHoldsUnassignedCharacter(TTypedPhrase phrase);
+
+// The message that refuses a typed phrase, or nullopt, checked in this order: a character that
+// IsRefusedPhraseCharacter refuses, a code point that Unicode 15.0 does not assign, or a
+// canonical form that does not fit (PhraseFits).
 [[nodiscard]] std::optional<std::string_view> CheckPhrase(TTypedPhrase phrase);
 
 // The canonical form of the phrase, as UTF-8.

@@ -82,7 +82,8 @@ class TBlockReading {
   bool IsStrong() const;
 
   // Tries a phrase as typed (UTF-8; the phrase rules are applied here). nullopt when it opens
-  // the block; otherwise the mismatch message, which is shown with Cancel and Retry. Throws
+  // the block; otherwise the mismatch message, or the refusal of a phrase holding a code point
+  // that Unicode 15.0 does not assign, which is shown with Cancel and Retry. Throws
   // EngineError when the key derivation cannot get its memory: that is a failure, never a
   // wrong phrase. Requires NeedsPhrase() (else throws std::logic_error). The reading may be
   // tried on another thread than the one that made it, one call at a time.
