@@ -368,3 +368,19 @@ test("the plain page shows no carried block and no instruction", async () => {
   assert.equal(await editorValue(page), "");
   await page.close();
 });
+
+test("a page written by shs encrypt --strong --page opens on its block and gives back exactly the text", async () => {
+  const written = shs("encrypt", crlf(kText), "Quiet Harbour", ["--strong", "--page"]);
+  assert.equal(written.status, 0, written.stderr);
+  const file = `${scratchFile(written.stdout)}.html`;
+  fs.renameSync(file.slice(0, -".html".length), file);
+  const page = await openPage(`file://${file}`);
+  assert.match(await editorValue(page), /^ShS\/0200\/03\/0\/\d+$/m);
+  assert.equal(await page.evaluate(() => document.activeElement.id), "decrypt");
+  await page.click("#decrypt");
+  await answerPhrase(page, "quiet harbour");
+  await settled(page);
+  assert.equal(await editorValue(page), kText);
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
