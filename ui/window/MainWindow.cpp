@@ -120,6 +120,7 @@ void Tfrm_CText::CreateMenus() {
   OpenFile1 = item(Action1, "OpenFile1", QStringLiteral("&Open File..."), QKeySequence(Qt::CTRL | Qt::Key_O));
   SaveFileAs1 =
       item(Action1, "SaveFileAs1", QStringLiteral("&Save File As..."), QKeySequence(Qt::CTRL | Qt::Key_S));
+  SaveAsPage1 = item(Action1, "SaveAsPage1", QStringLiteral("Save as &Page..."), QKeySequence());
   separator(Action1, "N5");
   Encrypt1 = item(Action1, "Encrypt1", QStringLiteral("&Encrypt"), QKeySequence(Qt::CTRL | Qt::Key_E));
   EncryptStrongly1 = item(Action1, "EncryptStrongly1", QStringLiteral("Encrypt Stron&gly"),
@@ -212,6 +213,7 @@ void Tfrm_CText::CreateToolbar() {
   Bind(New1, btn_New, &Tfrm_CText::btn_NewClick);
   Bind(OpenFile1, btn_Open, &Tfrm_CText::btn_OpenClick);
   Bind(SaveFileAs1, btn_Save, &Tfrm_CText::btn_SaveClick);
+  Bind(SaveAsPage1, nullptr, &Tfrm_CText::SaveAsPage1Click);
   Bind(Encrypt1, btn_Encrypt, &Tfrm_CText::btn_EncryptClick);
   Bind(EncryptStrongly1, nullptr, &Tfrm_CText::EncryptStrongly1Click);
   Bind(Decrypt1, btn_Decrypt, &Tfrm_CText::btn_DecryptClick);
