@@ -67,8 +67,9 @@ constexpr std::string_view kUsage =
     "valid, phrase too long or wrong, block damaged, not a strong block with\n"
     "decrypt --strong), nothing written; 2 usage, file or unexpected failure (no\n"
     "terminal to ask on, a phrase with a control character, an input over\n"
-    "64 MiB); 3 decrypted with a warning (text incomplete, check value missing or\n"
-    "wrong: methods 0 to 2), the text still written.\n";
+    "64 MiB, encrypt --page without the browser page); 3 decrypted with a warning\n"
+    "(text incomplete, check value missing or wrong: methods 0 to 2), the text\n"
+    "still written.\n";
 
 constexpr std::string_view kVersionText = "shs " SHS_VERSION;
 constexpr std::string_view kTryHelp = "  Try \"shs --help\".";
