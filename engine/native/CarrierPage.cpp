@@ -1,7 +1,5 @@
 #include "engine/CarrierPage.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
