@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Block.h"
+#include "engine/CarrierPage.h"
 #include "engine/Detection.h"
 #include "engine/FileInput.h"
 #include "engine/Messages.h"
@@ -25,7 +26,7 @@ namespace shs::cli {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: shs COMMAND [FILE] [--strong] [--phrase-file PATH]\n"
+    "Usage: shs COMMAND [FILE] [--strong] [--page] [--phrase-file PATH]\n"
     "\n"
     "Commands:\n"
     "  encrypt [FILE]   write the encrypted block of FILE's bytes (at most 22,528)\n"
@@ -46,6 +47,10 @@ constexpr std::string_view kUsage =
     "                      and the text, its length and the parameters cannot be\n"
     "                      changed without it refusing to open;\n"
     "                      decrypt: refuse any block that is not strongly encrypted\n"
+    "  --page              encrypt: write the browser page holding the block\n"
+    "                      instead of the bare block: one file to send to someone\n"
+    "                      who has nothing installed, which opens in a browser\n"
+    "                      and decrypts there\n"
     "  --phrase-file PATH, --phrase-file=PATH\n"
     "                      the phrase is the first line of PATH (\"-\": standard\n"
     "                      input), without its line end; an empty line means no\n"
@@ -62,8 +67,9 @@ constexpr std::string_view kUsage =
     "valid, phrase too long or wrong, block damaged, not a strong block with\n"
     "decrypt --strong), nothing written; 2 usage, file or unexpected failure (no\n"
     "terminal to ask on, a phrase with a control character, an input over\n"
-    "64 MiB); 3 decrypted with a warning (text incomplete, check value missing or\n"
-    "wrong: methods 0 to 2), the text still written.\n";
+    "64 MiB, encrypt --page without the browser page); 3 decrypted with a warning\n"
+    "(text incomplete, check value missing or wrong: methods 0 to 2), the text\n"
+    "still written.\n";
 
 constexpr std::string_view kVersionText = "shs " SHS_VERSION;
 constexpr std::string_view kTryHelp = "  Try \"shs --help\".";
@@ -92,6 +98,7 @@ enum class TCommand { None, Encrypt, Decrypt, Check, Help, Version };
 struct TOptions {
   TCommand command = TCommand::None;
   bool strong = false;
+  bool page = false;
   std::string file = "-";
   std::optional<std::string> phraseFile;
 };
@@ -102,6 +109,7 @@ struct TContext {
   std::ostream& err;
   TPhraseSource& phrases;
   const TStrongOptions& strongOptions;
+  const std::string& programFolder;
 };
 
 void Say(std::ostream& err, std::string_view message) {
@@ -136,6 +144,8 @@ TOptions ParseArguments(const std::vector<std::string>& args) {
       return options;
     } else if (arg == "--strong") {
       options.strong = true;
+    } else if (arg == "--page") {
+      options.page = true;
     } else if (arg == "--phrase-file" || arg.starts_with("--phrase-file=")) {
       if (options.phraseFile) throw UsageError("The option --phrase-file is given more than once.");
       if (arg == "--phrase-file") {
@@ -162,6 +172,8 @@ TOptions ParseArguments(const std::vector<std::string>& args) {
   if (positional.size() > 2) throw UsageError("Only one FILE can be given.");
   if (options.strong && options.command == TCommand::Check)
     throw UsageError("The option --strong goes with encrypt and decrypt only.");
+  if (options.page && options.command != TCommand::Encrypt)
+    throw UsageError("The option --page goes with encrypt only.");
   if (options.phraseFile && options.command == TCommand::Check)
     throw UsageError("The option --phrase-file goes with encrypt and decrypt only.");
   if (positional.size() == 2) options.file = positional[1];
@@ -361,7 +373,20 @@ std::optional<TSecretBytes> PhraseFromFile(TContext& c, const TOptions& options)
   return ReadPhraseFile(c, *options.phraseFile);
 }
 
+// The browser page that will carry the block, found before anything is asked or read.
+std::optional<std::string> PageOrStop(const TContext& c, const TOptions& options) {
+  if (!options.page) return std::nullopt;
+  try {
+    std::string page = FindPage(c.programFolder.empty() ? ProgramFolder() : c.programFolder);
+    static_cast<void>(PageCarrying(page, ""));  // refused now, not after the phrase was typed
+    return page;
+  } catch (const PageError& failure) {
+    throw TStop(kExitFailure, failure.what());
+  }
+}
+
 int Encrypt(TContext& c, const TOptions& options) {
+  const std::optional<std::string> page = PageOrStop(c, options);
   const std::optional<TSecretBytes> filePhrase = PhraseFromFile(c, options);
   const std::optional<std::string> read = ReadData(c, options.file, kMaxTextBytes);
   if (!read) throw TStop(kExitRefused, msg::kTextTooLong);
@@ -371,7 +396,8 @@ int Encrypt(TContext& c, const TOptions& options) {
   const TSecretBytes phrase = filePhrase ? TSecretBytes(filePhrase->View()) : AskNewPhrase(c, options.strong);
   const TTypedPhrase typed(phrase.View());
   if (const auto refusal = CheckNewPhrase(typed, options.strong)) throw TStop(kExitRefused, *refusal);
-  WriteOut(c, EncryptText(text, typed, {options.strong, c.strongOptions}));
+  const std::string block = EncryptText(text, typed, {options.strong, c.strongOptions});
+  WriteOut(c, page ? PageCarrying(*page, block) : block);
   return kExitDone;
 }
 
@@ -430,8 +456,8 @@ int Run(TContext& c, const std::vector<std::string>& args) {
 std::string_view UsageText() { return kUsage; }
 
 int RunShs(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
-           TPhraseSource& phrases, const TStrongOptions& strongOptions) {
-  TContext c{in, out, err, phrases, strongOptions};
+           TPhraseSource& phrases, const TStrongOptions& strongOptions, const std::string& programFolder) {
+  TContext c{in, out, err, phrases, strongOptions, programFolder};
   try {
     return Run(c, args);
   } catch (const TStop& stop) {

@@ -1,7 +1,8 @@
 // shs: the engine from the command line.
 //
 //   shs encrypt [FILE]   the bytes of FILE (or standard input) -> the block on standard output
-//                        (--strong: a strong block, method 03)
+//                        (--strong: a strong block, method 03; --page: the browser page
+//                        holding the block)
 //   shs decrypt [FILE]   a text that holds a block anywhere -> the decrypted bytes
 //                        (--strong: only a strong block is accepted)
 //   shs check [FILE]     exit 0 when the text holds a block, 1 when not
@@ -52,9 +53,11 @@ class TPhraseSource {
 // when FILE is absent or "-"; the block or the decrypted bytes go to `out`; messages go to
 // `err` as "shs: " + text. A read error of `in` must make it bad (see FdInput.h), never look
 // like its end. `strongOptions` are the strong method's cost and randomness: tests make them
-// cheap and fixed; the program keeps the defaults. Returns the exit status.
+// cheap and fixed; the program keeps the defaults. `programFolder` is where encrypt --page looks
+// for the browser page (see engine/CarrierPage.h); empty: the folder of the running program.
+// Returns the exit status.
 int RunShs(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
-           TPhraseSource& phrases, const TStrongOptions& strongOptions = {});
+           TPhraseSource& phrases, const TStrongOptions& strongOptions = {}, const std::string& programFolder = {});
 
 // The text of --help.
 std::string_view UsageText();

@@ -112,7 +112,7 @@ class ShsCommandTest : public ::testing::Test {
     std::ostringstream out;
     std::ostringstream err;
     TRun run;
-    run.status = RunShs(Resolve(args), in, out, err, terminal, test_support::CheapStrong());
+    run.status = RunShs(Resolve(args), in, out, err, terminal, test_support::CheapStrong(), fProgramFolder);
     run.out = out.str();
     run.err = err.str();
     run.prompts = terminal.Prompts();
@@ -161,5 +161,8 @@ class ShsCommandTest : public ::testing::Test {
   }
 
   TScratchFolder fFolder;
+  // Where the program stands for encrypt --page: a folder of the scratch folder, with no page
+  // unless a test puts one there.
+  std::string fProgramFolder = fFolder.Path("bin");
 };
 }  // namespace shs::cli::testing

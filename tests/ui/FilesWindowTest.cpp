@@ -13,9 +13,12 @@
 #include <QTest>
 #include <QUrl>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "FilesWindowFixture.h"
+#include "tests/support/BlockFixtures.h"
 #include "ui/platform/TextFile.h"
 
 namespace shs::ui {
@@ -374,6 +377,81 @@ TEST_F(FilesWindowTest, SaveFailuresKeepTheOldFile) {
   EXPECT_EQ(exchange.Trace().last(), "general Stream write error in " + Path("old.txt"));
   EXPECT_EQ(ReadAll(Path("old.txt")), "old text\r\n");
   EXPECT_EQ(W().EditorBytes(), "new text");
+}
+
+// ---- Save as Page --------------------------------------------------------------------------
+
+// A window whose program stands in the test's folder "bin", the browser page (when a test puts
+// it there) in "bin/web".
+class SavePageWindowTest : public FilesWindowTest {
+ protected:
+  SavePageWindowTest() {
+    TProgramInfo program;
+    program.pageFolder = Path("bin");
+    MakeWindow(program);
+  }
+  void PutPage(std::string_view page) const {
+    QDir().mkpath(Path("bin/web"));
+    WriteAll(Path("bin/web/shroudscript.html"), page);
+  }
+};
+
+TEST_F(SavePageWindowTest, SavesTheTextHoldingABlockInsideThePage) {
+  PutPage("<!DOCTYPE html>\n<pre id=\"carried-block\"></pre>\n<script>a < b</script>\n");
+  // A block in a mail whose lines hold what the page must escape.
+  const std::string mail = "From: Ann <ann@example.org>\r\nTom & \"Jerry\"\r\n" + test_support::HelloBlock(2);
+  W().SetEditorBytes(mail);
+  exchange.fileAnswers = {Chosen(Path("letter.html"))};
+  Item("SaveAsPage1")->trigger();
+  EXPECT_EQ(exchange.Trace(), QStringList{"file Save as Page"});
+  ASSERT_EQ(exchange.fileRequests.size(), 1u);
+  const TFileDialogRequest& request = exchange.fileRequests[0];
+  EXPECT_EQ(request.mode, TFileDialogRequest::TMode::Save);
+  EXPECT_EQ(request.defaultSuffix, "html");
+  EXPECT_EQ(request.filters, (QStringList{"Web Page (*.html)", "All Files (*.*)"}));
+  std::string escaped = "From: Ann &lt;ann@example.org&gt;\r\nTom &amp; &quot;Jerry&quot;\r\n" + test_support::HelloBlock(2);
+  EXPECT_EQ(ReadAll(Path("letter.html")),
+            "<!DOCTYPE html>\n<pre id=\"carried-block\">" + escaped + "</pre>\n<script>a < b</script>\n");
+  EXPECT_EQ(W().EditorBytes(), mail);
+
+  // Cancelled: nothing more is said or written.
+  exchange.Clear();
+  exchange.fileAnswers = {TFileDialogResult{}};
+  Item("SaveAsPage1")->trigger();
+  EXPECT_EQ(exchange.Trace(), QStringList{"file Save as Page"});
+}
+
+TEST_F(SavePageWindowTest, RefusesATextWithoutABlockAndAMissingOrUnusablePage) {
+  const QString notFound = "The browser page was not found; looked for " + Path("bin/web/shroudscript.html") +
+                           " and " + Path("share/shroudscript/web/shroudscript.html") +
+                           ".  \"make web\" builds it.";
+  struct Row {
+    const char* name;
+    std::string text;
+    std::optional<std::string> page;  // nullopt: none
+    QString message;
+  };
+  const std::vector<Row> rows = {
+      {"no text", "", "<pre id=\"carried-block\"></pre>",
+       "There is no encrypted text to save as a page.  Encrypt the text first, then save it as a page."},
+      {"no block", "Plain words", "<pre id=\"carried-block\"></pre>",
+       "There is no encrypted text to save as a page.  Encrypt the text first, then save it as a page."},
+      {"no page", test_support::HelloBlock(2), std::nullopt, notFound},
+      {"a page without the place for the block", test_support::HelloBlock(2), "<html></html>",
+       "The browser page does not have one empty place for the block."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QFile::remove(Path("bin/web/shroudscript.html"));
+    if (row.page) PutPage(*row.page);
+    W().SetEditorBytes(row.text);
+    exchange.Clear();
+    exchange.AnswerMessages({mrOk});
+    Item("SaveAsPage1")->trigger();
+    EXPECT_EQ(exchange.Trace(), (QStringList{"beep 16", "Error [OK] " + row.message}));
+    EXPECT_TRUE(exchange.fileRequests.empty());
+    EXPECT_EQ(W().EditorBytes(), row.text);
+  }
 }
 
 TEST_F(FilesWindowTest, ExitAsksNothingAndTheSettingsAreWrittenAsTheWindowGoes) {

@@ -14,6 +14,9 @@ struct TProgramInfo {
   QString title = QString::fromLatin1(kApplicationTitle);
   // Looked up by the help engine's rules (FindHelpCollection in ui/platform/Help.h).
   QString helpFile = QString::fromLatin1(kHelpFileName);
+  // The folder that Save as Page looks for the browser page from (PagePlaces in
+  // engine/CarrierPage.h); empty: the running program's own folder.
+  QString pageFolder;
 };
 
 }  // namespace shs::ui

@@ -120,6 +120,7 @@ void TMainWindow::CreateMenus() {
   OpenFile1 = item(Action1, "OpenFile1", QStringLiteral("&Open File..."), QKeySequence(Qt::CTRL | Qt::Key_O));
   SaveFileAs1 =
       item(Action1, "SaveFileAs1", QStringLiteral("&Save File As..."), QKeySequence(Qt::CTRL | Qt::Key_S));
+  SaveAsPage1 = item(Action1, "SaveAsPage1", QStringLiteral("Save as &Page..."), QKeySequence());
   separator(Action1, "N5");
   Encrypt1 = item(Action1, "Encrypt1", QStringLiteral("&Encrypt"), QKeySequence(Qt::CTRL | Qt::Key_E));
   EncryptStrongly1 = item(Action1, "EncryptStrongly1", QStringLiteral("Encrypt Stron&gly"),
@@ -212,6 +213,7 @@ void TMainWindow::CreateToolbar() {
   Bind(New1, btn_New, &TMainWindow::btn_NewClick);
   Bind(OpenFile1, btn_Open, &TMainWindow::btn_OpenClick);
   Bind(SaveFileAs1, btn_Save, &TMainWindow::btn_SaveClick);
+  Bind(SaveAsPage1, nullptr, &TMainWindow::SaveAsPage1Click);
   Bind(Encrypt1, btn_Encrypt, &TMainWindow::btn_EncryptClick);
   Bind(EncryptStrongly1, nullptr, &TMainWindow::EncryptStrongly1Click);
   Bind(Decrypt1, btn_Decrypt, &TMainWindow::btn_DecryptClick);

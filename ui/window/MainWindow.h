@@ -136,6 +136,7 @@ class TMainWindow : public QMainWindow {
   QAction* New1 = nullptr;
   QAction* OpenFile1 = nullptr;
   QAction* SaveFileAs1 = nullptr;
+  QAction* SaveAsPage1 = nullptr;
   QAction* Encrypt1 = nullptr;
   QAction* EncryptStrongly1 = nullptr;
   QAction* Decrypt1 = nullptr;
@@ -164,6 +165,7 @@ class TMainWindow : public QMainWindow {
   void btn_NewClick();
   void btn_OpenClick();
   void btn_SaveClick();
+  void SaveAsPage1Click();
   void btn_EncryptClick();
   void EncryptStrongly1Click();
   void btn_DecryptClick();

@@ -1,12 +1,14 @@
-// File commands: New, Open File, Save File As, Exit, loading a file into the editor, and
+// File commands: New, Open File, Save File As, Save as Page, Exit, loading a file into the editor, and
 // files dropped on the window.
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QMimeData>
 #include <QSignalBlocker>
 #include <QUrl>
 
+#include "engine/CarrierPage.h"
 #include "ui/window/MainWindow.h"
 #include "ui/platform/Application.h"
 #include "ui/platform/TextFile.h"
@@ -27,6 +29,11 @@ const QString kNotUtf16 = QStringLiteral(
     "The file begins with a UTF-16 byte-order mark but is not valid UTF-16.  Each part that could not be "
     "read shows as \uFFFD.");
 const QString kDefaultExtension = QStringLiteral("shs");
+const QString kNoBlockForPage = QStringLiteral(
+    "There is no encrypted text to save as a page.  Encrypt the text first, then save it as a page.");
+const QString kSavePageTitle = QStringLiteral("Save as Page");
+const QStringList kPageFilters = {QStringLiteral("Web Page (*.html)"), QStringLiteral("All Files (*.*)")};
+const QString kPageExtension = QStringLiteral("html");
 constexpr int kShroudscriptFilter = 0;
 constexpr int kTextFilter = 1;
 
@@ -85,6 +92,33 @@ void TMainWindow::btn_SaveClick() {
   const TFileDialogResult chosen = fExchange.ExecFileDialog(this, request);
   if (!chosen.accepted || chosen.fileName.isEmpty()) return;
   SaveTextFile(chosen.fileName, EditorBytes(), fSaveTargets);
+}
+
+// Saves the editor's text, which must hold a block, inside the browser page: one file that
+// someone with nothing installed opens in a browser to decrypt the block.
+void TMainWindow::SaveAsPage1Click() {
+  if (!IsEncryptedText()) {
+    Refuse(kNoBlockForPage);
+    return;
+  }
+  std::string page;
+  try {
+    page = FindPage(fProgram.pageFolder.isEmpty() ? ProgramFolder()
+                                                  : QFile::encodeName(fProgram.pageFolder).toStdString());
+    static_cast<void>(PageCarrying(page, ""));  // refused before a file name is asked
+  } catch (const PageError& failure) {
+    Refuse(QString::fromStdString(failure.what()));
+    return;
+  }
+  TFileDialogRequest request;
+  request.mode = TFileDialogRequest::TMode::Save;
+  request.title = kSavePageTitle;
+  request.filters = kPageFilters;
+  request.filterIndex = 0;
+  request.defaultSuffix = kPageExtension;
+  const TFileDialogResult chosen = fExchange.ExecFileDialog(this, request);
+  if (!chosen.accepted || chosen.fileName.isEmpty()) return;
+  SaveTextFile(chosen.fileName, PageCarrying(page, EditorBytes()), fSaveTargets);
 }
 
 void TMainWindow::Exit1Click() { close(); }

@@ -42,6 +42,11 @@ for (const [name, text] of Object.entries(pieces)) {
   html = html.replace(marker, () => text);
 }
 
+// A carrier (shs encrypt --page, the window's Save as Page) finds the place for a block by this
+// element, which must stand in the page exactly once, empty.
+const carrier = '<pre id="carried-block"></pre>';
+if (html.split(carrier).length !== 2) throw new Error(`the page must hold ${carrier} once`);
+
 // Nothing in the file may name an address to load or send anything to.
 const address = html.match(/\b(?:https?|wss?|ftp):\/\/[^\s"'`)]*/i);
 if (address) throw new Error(`the page names an outside address: ${address[0]}`);

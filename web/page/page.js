@@ -333,6 +333,23 @@
     };
   }
 
+  // --- A block carried inside the page ------------------------------------------------------
+
+  // A page written to carry a block holds it, HTML-escaped, in its carried-block element (readable
+  // in the file's source and without JavaScript). Once the engine runs, the block moves into the
+  // editor, one sentence says what to do, and Decrypt has the focus.
+  function takeCarriedBlock() {
+    const carried = $("carried-block");
+    const text = carried.textContent;
+    if (!engine.textHoldsBlock(text.replace(/\r\n|\r|\n/g, "\r\n"))) return;
+    setEditorText(text);
+    carried.hidden = true;
+    const note = $("carried-note");
+    note.textContent = "This page holds an encrypted message. Press Decrypt and type the phrase you were given.";
+    note.hidden = false;
+    $("decrypt").focus();
+  }
+
   // --- Start --------------------------------------------------------------------------------
 
   $("encrypt").addEventListener("click", command(() => encryptCommand(false)));
@@ -354,8 +371,9 @@
       worker = new TWorker(source, wasm);
       commands.forEach((button) => (button.disabled = false));
       $("loading").hidden = true;
-      document.body.dataset.ready = "true";
       refreshStatus();
+      takeCarriedBlock();
+      document.body.dataset.ready = "true";
     },
     (e) => {
       $("loading").textContent = `The page cannot start: ${String((e && e.message) || e)}`;

@@ -4,9 +4,10 @@
 "use strict";
 const { test, before, after } = require("node:test");
 const assert = require("node:assert/strict");
+const fs = require("fs");
 const path = require("path");
 const puppeteer = require("puppeteer-core");
-const { shs, webBuild } = require("./support");
+const { shs, webBuild, scratchFile } = require("./support");
 
 const pageUrl = `file://${path.join(webBuild, "shroudscript.html")}`;
 const kWait = { timeout: Number(process.env.SHS_WEB_WAIT_MS || 120000), polling: 50 };
@@ -24,12 +25,12 @@ after(async () => {
 });
 
 // A fresh page, ready to use. Every console error and page error is collected in `problems`.
-async function openPage() {
+async function openPage(url = pageUrl) {
   const page = await browser.newPage();
   page.problems = [];
   page.on("console", (m) => m.type() === "error" && page.problems.push(m.text()));
   page.on("pageerror", (e) => page.problems.push(e.message));
-  await page.goto(pageUrl);
+  await page.goto(url);
   await page.waitForSelector('body[data-ready="true"]', kWait);
   // Records every dialog shown, in order, with the text it showed.
   await page.evaluate(() => {
@@ -325,5 +326,61 @@ test("fits a phone's width", async () => {
   }));
   assert.ok(fit.scroll <= 360, `the page is ${fit.scroll} pixels wide`);
   assert.ok(fit.right <= 360, `a control reaches ${fit.right} pixels`);
+  await page.close();
+});
+
+// The built page carrying `text` as a carrier writes it: the empty carried-block element filled
+// with the text, HTML-escaped. The file:// address of the page.
+function carrierPage(text) {
+  const empty = '<pre id="carried-block"></pre>';
+  const html = fs.readFileSync(path.join(webBuild, "shroudscript.html"), "utf8");
+  assert.equal(html.split(empty).length, 2, "the built page holds one empty carried-block element");
+  const escaped = text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;").replace(/"/g, "&quot;");
+  const file = `${scratchFile("")}.html`;  // a browser takes a file as a page by its name's ending
+  fs.writeFileSync(file, html.replace(empty, () => `<pre id="carried-block">${escaped}</pre>`));
+  return `file://${file}`;
+}
+
+test("a page carrying a strong block shows it with what to do, Decrypt has the focus, and the phrase gives back the text", async () => {
+  const block = shs("encrypt", crlf(kText), "Lighthouse", ["--strong"]);
+  assert.equal(block.status, 0, block.stderr);
+  // Around the block, a covering line with the characters that escaping must keep.
+  const carried = `From Ann <ann@example.org> & "co":\r\n${block.stdout.toString()}`;
+  const page = await openPage(carrierPage(carried));
+  assert.equal(await editorValue(page), carried.replace(/\r\n/g, "\n"));
+  assert.equal(await page.$eval("#kind", (e) => e.textContent), "Encrypted Text");
+  assert.equal(await page.$eval("#carried-note", (e) => (e.hidden ? "" : e.textContent)),
+    "This page holds an encrypted message. Press Decrypt and type the phrase you were given.");
+  assert.equal(await page.$eval("#carried-block", (e) => e.hidden), true, "the block is shown once, in the editor");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "decrypt");
+  await page.keyboard.press("Enter");
+  await answerPhrase(page, "lighthouse");
+  await settled(page);
+  assert.equal(await editorValue(page), kText);
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test("the plain page shows no carried block and no instruction", async () => {
+  const page = await openPage();
+  assert.equal(await page.$eval("#carried-note", (e) => e.hidden), true);
+  assert.equal(await page.$eval("#carried-block", (e) => getComputedStyle(e).display), "none");
+  assert.equal(await editorValue(page), "");
+  await page.close();
+});
+
+test("a page written by shs encrypt --strong --page opens on its block and gives back exactly the text", async () => {
+  const written = shs("encrypt", crlf(kText), "Quiet Harbour", ["--strong", "--page"]);
+  assert.equal(written.status, 0, written.stderr);
+  const file = `${scratchFile(written.stdout)}.html`;
+  fs.renameSync(file.slice(0, -".html".length), file);
+  const page = await openPage(`file://${file}`);
+  assert.match(await editorValue(page), /^ShS\/0200\/03\/0\/\d+$/m);
+  assert.equal(await page.evaluate(() => document.activeElement.id), "decrypt");
+  await page.click("#decrypt");
+  await answerPhrase(page, "quiet harbour");
+  await settled(page);
+  assert.equal(await editorValue(page), kText);
+  assert.deepEqual(page.problems, []);
   await page.close();
 });
