@@ -111,6 +111,15 @@ class TMaskedBytes {
   }
   TMaskedBytes Utf32() const { return Widened(4); }
   TMaskedBytes Utf16() const { return Widened(2); }
+  // The bytes from `from` up to `to`.
+  TMaskedBytes Part(std::size_t from, std::size_t to) const {
+    TMaskedBytes part;
+    to = std::min(to, Size());
+    if (from < to)
+      part.fBytes.assign(fBytes.begin() + static_cast<std::ptrdiff_t>(from),
+                         fBytes.begin() + static_cast<std::ptrdiff_t>(to));
+    return part;
+  }
   // The byte at `i` as it is, for pressing it as a key: one byte is no copy of a text.
   char PlainAt(std::size_t i) const { return static_cast<char>(fBytes.at(i) ^ kMask); }
 

@@ -23,8 +23,8 @@ using test_support::MaskedLiteral;
 using test_support::TMaskedBytes;
 
 // The phrases are written masked: the test never holds one as a text.
-constexpr auto kRoundTripPhrase = MaskedLiteral("vexing quokka jumbles 47");
-constexpr auto kCancelledPhrase = MaskedLiteral("brisk walrus ponders 83");
+constexpr auto kRoundTripPhrase = MaskedLiteral("vexing quokka jumbles over frosty dunes 47");
+constexpr auto kCancelledPhrase = MaskedLiteral("brisk walrus ponders amber lighthouses 83");
 // Kept plain in ordinary memory while the dump is taken, to show that the dump holds the heap.
 constexpr auto kMarker = MaskedLiteral("a marker the dump must hold");
 
@@ -64,19 +64,25 @@ class PhraseDumpTest : public CryptWindowTest {
     plainMarker.assign(plainMarker.size(), '-');
     ASSERT_TRUE(test_support::FileHolds(dump.path, marker)) << "the dump does not hold this process's heap";
 
-    const TMaskedBytes capitals = phrase.AsciiCapitals();
+    // All but the last character: the field's changes hold no more while the last key is typed,
+    // and a copy of the whole phrase holds it too.
+    const TMaskedBytes typed = phrase.Part(0, phrase.Size() - 1);
+    const TMaskedBytes capitals = typed.AsciiCapitals();
     const struct {
       const char* form;
       TMaskedBytes bytes;
     } forms[] = {
-        {"typed, UTF-8", phrase},
-        {"typed, UTF-32", phrase.Utf32()},
-        {"typed, UTF-16", phrase.Utf16()},
+        {"typed, UTF-8", typed},
+        {"typed, UTF-32", typed.Utf32()},
+        {"typed, UTF-16", typed.Utf16()},
         {"capitals, UTF-8", capitals},
         {"capitals, UTF-32", capitals.Utf32()},
     };
+    // Each without its first 16 bytes: the allocator writes its own over the start of a block
+    // that is freed, and a copy in freed memory counts.
     for (const auto& [form, bytes] : forms)
-      EXPECT_FALSE(test_support::FileHolds(dump.path, bytes)) << "the dump holds the phrase " << form;
+      EXPECT_FALSE(test_support::FileHolds(dump.path, bytes.Part(16, bytes.Size())))
+          << "the dump holds the phrase " << form;
   }
 };
 
