@@ -18,16 +18,18 @@ export LC_ALL=C
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-typed='Quiet lantern Zephyr 47 große'
-capitals='QUIET LANTERN ZEPHYR 47 GROSSE'
-capitalsKept='QUIET LANTERN ZEPHYR 47 GROßE'  # ß has no one-character capital: kept
+typed='Quiet lantern Zephyr 47 große amber dunes'
+capitals='QUIET LANTERN ZEPHYR 47 GROSSE AMBER DUNES'
+capitalsKept='QUIET LANTERN ZEPHYR 47 GROßE AMBER DUNES'  # ß has no one-character capital: kept
 printf '%s\n' "$typed" >"$work/phrase"
 printf 'A text to lock away.' >"$work/text"
 "$shs" encrypt --strong --phrase-file "$work/phrase" "$work/text" >"$work/block"
 
-# The bytes of a text in an encoding, as a pattern of \xHH escapes for grep -P.
+# The bytes of a text in an encoding less the first 16, as a pattern of \xHH escapes for
+# grep -P: the allocator writes its own 16 bytes over the start of a block that is freed, and a
+# copy in freed memory counts.
 pattern() {
-  printf '%s' "$1" | iconv -f UTF-8 -t "$2" | od -An -v -tx1 | tr -s ' \n' ' ' |
+  printf '%s' "$1" | iconv -f UTF-8 -t "$2" | tail -c +17 | od -An -v -tx1 | tr -s ' \n' ' ' |
     sed -e 's/^ //' -e 's/ $//' -e 's/\([0-9a-f][0-9a-f]\)/\\x\1/g' -e 's/ //g'
 }
 
