@@ -10,6 +10,7 @@
 #include <string>
 
 #include "CryptWindowFixture.h"
+#include "engine/internal/BlockWriters.h"
 #include "tests/support/Named.h"
 #include "tests/support/ProcessMemory.h"
 #include "tests/support/ScratchFolder.h"
@@ -24,7 +25,9 @@ using test_support::TMaskedBytes;
 
 // The phrases are written masked: the test never holds one as a text.
 constexpr auto kRoundTripPhrase = MaskedLiteral("vexing quokka jumbles over frosty dunes 47");
-constexpr auto kCancelledPhrase = MaskedLiteral("brisk walrus ponders amber lighthouses 83");
+constexpr auto kCancelledFirst = MaskedLiteral("brisk walrus ponders amber lighthouses 83");
+constexpr auto kCancelledAgain = MaskedLiteral("nimble otter sketches copper harbours 26");
+constexpr auto kCancelledDecrypt = MaskedLiteral("drowsy falcon tallies velvet orchards 59");
 // Kept plain in ordinary memory while the dump is taken, to show that the dump holds the heap.
 constexpr auto kMarker = MaskedLiteral("a marker the dump must hold");
 
@@ -99,13 +102,38 @@ TEST_F(PhraseDumpTest, NoFormOfThePhraseAfterEncryptStronglyAndDecrypt) {
 }
 
 TEST_F(PhraseDumpTest, NoFormOfThePhraseAfterACancelledPhraseDialog) {
-  const TMaskedBytes phrase = TMaskedBytes::Of(kCancelledPhrase);
-  W().SetEditorBytes("A text to lock away.");
-  exchange.AnswerPhrases({Typed(phrase, mrCancel)});
-  Item("EncryptStrongly1")->trigger();
-  ASSERT_EQ(Trace(), QStringList({kModal}));
-  ASSERT_EQ(W().EditorBytes(), "A text to lock away.");
-  ExpectNoFormInADump(phrase);
+  const std::string text = "A text to lock away.";
+  const std::string block = WriteStrongBlock(text, TTypedPhrase("OTHER"), FixedStrong());
+  struct {
+    const char* what;
+    const char* item;
+    std::string editor;
+    TMaskedBytes phrase;
+    std::vector<bool> okThenCancel;  // true: OK, false: Cancel, one per showing of the dialog
+  } rows[] = {
+      {"Encrypt Strongly, Cancel at the first prompt",
+       "EncryptStrongly1",
+       text,
+       TMaskedBytes::Of(kCancelledFirst),
+       {false}},
+      {"Encrypt Strongly, Cancel at Re-enter",
+       "EncryptStrongly1",
+       text,
+       TMaskedBytes::Of(kCancelledAgain),
+       {true, false}},
+      {"Decrypt, Cancel", "Decrypt1", block, TMaskedBytes::Of(kCancelledDecrypt), {false}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    W().SetEditorBytes(row.editor);
+    std::vector<TPhraseAnswer> answers;
+    for (const bool ok : row.okThenCancel) answers.push_back(Typed(row.phrase, ok ? mrOk : mrCancel));
+    exchange.AnswerPhrases(answers);
+    Item(row.item)->trigger();
+    ASSERT_EQ(W().EditorBytes(), row.editor);
+    ExpectNoFormInADump(row.phrase);
+    if (IsSkipped() || HasFatalFailure()) return;
+  }
 }
 
 }  // namespace
