@@ -210,7 +210,10 @@ int TScriptedUserExchange::ShowPhraseDialog(TPhraseDialog& dialog) {
         shown == &dialog && qobject_cast<TMainWindow*>(shown->parentWidget()) != nullptr;
     phraseShowings.push_back({shown->lab_PWord->text(), shown->txt_PWord->text(),
                               shown->property("testNumber").toInt(), ownedByMainWindow});
-    test_support::Type(shown->txt_PWord, answer.typed);
+    if (answer.keys)
+      answer.keys();
+    else
+      test_support::Type(shown->txt_PWord, answer.typed);
     (answer.result == mrOk ? shown->cmd_OK : shown->cmd_Cancel)->click();
   });
   return dialog.exec();

@@ -50,16 +50,19 @@ struct TExchangeRecord {
 };
 
 // How the user answers one showing of the phrase dialog: what is typed, then OK or Cancel.
+// `keys`, when set, presses the keys in place of typing `typed`: for a phrase that the test
+// must not hold as a text of its own.
 struct TPhraseAnswer {
   QString typed;
   int result = mrOk;
+  std::function<void()> keys = nullptr;
 };
 
 // What one showing of the phrase dialog looked like when it came up.
 struct TPhraseShowing {
   QString prompt;
   QString fieldAtShow;
-  int instance = 0;  // the same number for the same dialog object
+  int instance = 0;                // the same number for the same dialog object
   bool ownedByMainWindow = false;  // the dialog asked to be shown, a child of the main window
 };
 
