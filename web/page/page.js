@@ -1,7 +1,7 @@
 // The page: one editor, Encrypt, Encrypt Strongly, Decrypt and Copy, with the program's prompts
 // and messages. The engine (WebAssembly) runs here for everything quick; the strong method's
 // key derivation runs in a worker made from the page's own scripts, behind a progress box
-// whose Cancel ends the worker and starts a new one.
+// whose Escape or Cancel ends the worker and starts a new one.
 "use strict";
 (() => {
   const $ = (id) => document.getElementById(id);
@@ -211,11 +211,18 @@
 
   let worker = null;
 
-  // Runs a worker call behind the progress box. null when the user cancelled.
-  function withProgress(type, args) {
+  // Runs a worker call behind the progress box, which says `label`. null when the user cancelled.
+  // As in the window, only Escape and a click on Cancel end it: the box itself holds the focus
+  // and swallows every other key, and Cancel never takes the focus, so an Enter or a Space
+  // typed meanwhile (a second Enter after the phrase) cancels nothing.
+  function withProgress(label, type, args) {
     const dialog = $("progress");
-    return runDialog(dialog, $("progress-cancel"), null, (settle, on) => {
+    $("progress-label").textContent = label;
+    return runDialog(dialog, dialog, null, (settle, on) => {
       on($("progress-cancel"), "click", () => settle(null));
+      on(dialog, "keydown", (event) => {
+        if (event.key !== "Escape") event.preventDefault();
+      });
       worker.call(type, args).then(
         (result) => settle({ result }),
         (error) => settle({ error }));
@@ -251,7 +258,7 @@
     const phrase = await askNewPhrase(strong ? msg.promptStrong : msg.promptEncrypt, strong);
     if (phrase === null) return;
     if (strong) {
-      const result = await withProgress("writeStrong", { text, phrase });
+      const result = await withProgress(msg.progressWriting, "writeStrong", { text, phrase });
       if (result !== null) setEditorText(result.block);
     } else {
       setEditorText(engine.encryptText(text, phrase, false, null));
@@ -272,7 +279,7 @@
         if (typed === null) return;
         if (reading.triesPhraseSlowly()) {
           // The same reading again in the worker, which finishes it there when the phrase opens it.
-          const opened = await withProgress("open", { text, phrase: typed });
+          const opened = await withProgress(msg.progressReading, "open", { text, phrase: typed });
           if (opened === null) return;
           if (opened.mismatch) {
             if (!(await askRetry(opened.mismatch))) return;

@@ -23,12 +23,35 @@ after(async () => {
   if (browser) await browser.close();
 });
 
+// Holds back every answer of the page's workers while window.holdingWork is true (from the
+// start), so that a test acts while the work is surely still going on; window.releaseWork()
+// delivers what was held and lets the next answers through.
+function holdWorkersAnswers() {
+  const held = [];
+  window.holdingWork = true;
+  window.releaseWork = () => {
+    window.holdingWork = false;
+    held.splice(0).forEach((deliver) => deliver());
+  };
+  window.Worker = class extends window.Worker {
+    set onmessage(handler) {
+      super.onmessage = (event) => {
+        const answer = event.data.type === "result" || event.data.type === "error";
+        if (answer && window.holdingWork) held.push(() => handler(event));
+        else handler(event);
+      };
+    }
+  };
+}
+
 // A fresh page, ready to use. Every console error and page error is collected in `problems`.
-async function openPage() {
+// With `holdWork`, the worker's answers wait for window.releaseWork().
+async function openPage({ holdWork = false } = {}) {
   const page = await browser.newPage();
   page.problems = [];
   page.on("console", (m) => m.type() === "error" && page.problems.push(m.text()));
   page.on("pageerror", (e) => page.problems.push(e.message));
+  if (holdWork) await page.evaluateOnNewDocument(holdWorkersAnswers);
   await page.goto(pageUrl);
   await page.waitForSelector('body[data-ready="true"]', kWait);
   // Records every dialog shown, in order, with the text it showed.
@@ -257,6 +280,42 @@ test("Cancel during the key derivation ends it, leaves the text, and the next co
   await answerPhrase(page, "fast");
   await settled(page);
   assert.equal(shs("decrypt", crlf(await editorValue(page)), "fast").stdout.toString(), "Keep me");
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test("the progress box says the window's words, and only Escape or a click on Cancel ends it", async () => {
+  const page = await openPage({ holdWork: true });
+  const label = () => page.$eval("#progress-label", (e) => e.textContent);
+  // Keys a person may type while the key is worked out, each where the focus is.
+  const typeMeanwhile = async () => {
+    for (const key of ["Enter", "Space", "Tab", "Enter", "Space", "a", "Q", "Backspace"]) await page.keyboard.press(key);
+  };
+  await paste(page, "Keep me");
+  await page.click("#encrypt-strongly");
+  await answerPhrase(page, "slow");
+  await answerPhrase(page, "slow");
+  await waitOpen(page, "progress");
+  assert.equal(await label(), "Encrypting...");
+  await typeMeanwhile();
+  assert.equal(await isOpen(page, "progress"), true);
+  assert.equal(await closes(page, "progress"), 0);
+  await page.evaluate(() => window.releaseWork());
+  await settled(page);
+  const block = await editorValue(page);
+  assert.equal(shs("decrypt", crlf(block), "slow").stdout.toString(), "Keep me");
+
+  await page.evaluate(() => (window.holdingWork = true));
+  await page.click("#decrypt");
+  await answerPhrase(page, "slow");
+  await waitOpen(page, "progress");
+  assert.equal(await label(), "Checking the phrase...");
+  await typeMeanwhile();
+  assert.equal(await isOpen(page, "progress"), true);
+  await page.keyboard.press("Escape");
+  await settled(page);
+  assert.equal(await editorValue(page), block);
+  assert.deepEqual(await page.evaluate(() => window.shown.slice(-2)), ["phrase-dialog", "progress"]);
   assert.deepEqual(page.problems, []);
   await page.close();
 });
