@@ -4,9 +4,10 @@
 "use strict";
 const { test, before, after } = require("node:test");
 const assert = require("node:assert/strict");
+const fs = require("fs");
 const path = require("path");
 const puppeteer = require("puppeteer-core");
-const { shs, webBuild } = require("./support");
+const { shs, webBuild, root } = require("./support");
 
 const pageUrl = `file://${path.join(webBuild, "shroudscript.html")}`;
 const kWait = { timeout: Number(process.env.SHS_WEB_WAIT_MS || 120000), polling: 50 };
@@ -317,6 +318,52 @@ test("the progress box says the window's words, and only Escape or a click on Ca
   assert.equal(await editorValue(page), block);
   assert.deepEqual(await page.evaluate(() => window.shown.slice(-2)), ["phrase-dialog", "progress"]);
   assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test("the first screen says what the page is, what to do and what each button does; About gives the version", async () => {
+  const page = await openPage();
+  await page.setViewport({ width: 1280, height: 800 });
+  const screen = await page.evaluate(() => {
+    const seen = (id) => {
+      const box = document.getElementById(id).getBoundingClientRect();
+      return box.height > 0 && box.bottom <= window.innerHeight;
+    };
+    const text = (id) => document.getElementById(id).textContent.replace(/\s+/g, " ").trim();
+    return {
+      seen: ["intro", "steps", "encrypt", "encrypt-strongly", "decrypt", "copy", "text"].filter(seen),
+      steps: [...document.querySelectorAll("#steps li")].map((li) => li.textContent.trim()),
+      above: document.getElementById("steps").compareDocumentPosition(document.getElementById("text")) ===
+        Node.DOCUMENT_POSITION_FOLLOWING,
+      intro: text("intro"),
+      version: text("version"),
+      staysHere: text("stays-here"),
+    };
+  });
+  assert.deepEqual(screen.seen, ["intro", "steps", "encrypt", "encrypt-strongly", "decrypt", "copy", "text"]);
+  assert.ok(screen.above, "what to do comes before the box");
+  assert.match(screen.intro, /encrypted message/);
+  assert.deepEqual(screen.steps, [
+    "Paste the message you received into the box below (the whole mail will do).",
+    "Press Decrypt.",
+    "Type the phrase you were given.",
+  ]);
+  const project = fs.readFileSync(path.join(root, "CMakeLists.txt"), "utf8").match(/project\(\w+ VERSION ([\d.]+)/)[1];
+  assert.equal(screen.version, project);
+  assert.match(screen.staysHere, /^Nothing leaves this computer/);
+
+  // What each button does, as a screen reader says it with the button.
+  const tree = await page.accessibility.snapshot({ interestingOnly: false });
+  const described = {};
+  const walk = (n) => {
+    if (n.role === "button" && ["Encrypt", "Encrypt Strongly", "Decrypt", "Copy"].includes(n.name)) described[n.name] = n.description;
+    (n.children || []).forEach(walk);
+  };
+  walk(tree);
+  assert.match(described["Encrypt"], /^Hides a text from casual eyes only/);
+  assert.match(described["Encrypt Strongly"], /^The way to answer/);
+  assert.match(described["Decrypt"], /asks for its phrase/);
+  assert.match(described["Copy"], /^Copies the selected text/);
   await page.close();
 });
 
