@@ -352,6 +352,11 @@
     if (document.activeElement === editor) refreshStatus();
   });
 
+  // Without a script the page shows only what it is and how to open it in a browser that runs
+  // one: every control waits, hidden, for the engine.
+  const showControls = () => document.querySelectorAll("[data-needs-script]").forEach((e) => (e.hidden = false));
+  $("loading").hidden = false;
+
   const wasm = wasmBytes();
   ShroudscriptEngine({ wasmBinary: wasm.slice() }).then(
     (loaded) => {
@@ -360,6 +365,7 @@
       const source = ["sodium-source", "engine-source", "worker-source"].map((id) => $(id).textContent).join("\n;\n");
       worker = new TWorker(source, wasm);
       commands.forEach((button) => (button.disabled = false));
+      showControls();
       $("loading").hidden = true;
       document.body.dataset.ready = "true";
       refreshStatus();

@@ -367,6 +367,33 @@ test("the first screen says what the page is, what to do and what each button do
   await page.close();
 });
 
+test("without JavaScript: no control is shown, and the page says what it needs and how to open it", async () => {
+  const page = await browser.newPage();
+  await page.setJavaScriptEnabled(false);
+  await page.goto(pageUrl);
+  const shown = await page.evaluate(() => ({
+    controls: [...document.querySelectorAll("main button, main textarea, main input, main select")]
+      .filter((e) => e.getClientRects().length > 0)
+      .map((e) => e.id),
+    text: document.body.innerText.replace(/\s+/g, " "),
+  }));
+  assert.deepEqual(shown.controls, []);
+  assert.match(shown.text, /This page needs a browser with JavaScript\./);
+  assert.match(shown.text, /save the attachment \(this file\) on your computer or phone, then open the saved file with a web browser/);
+  assert.doesNotMatch(shown.text, /Starting|0 bytes|Normal Text|Press Decrypt/);
+  await page.close();
+
+  // With it, the same page shows its controls and no such note.
+  const running = await openPage();
+  const visible = await running.evaluate(() => ({
+    controls: [...document.querySelectorAll("main button, main textarea")].filter((e) => e.getClientRects().length === 0).map((e) => e.id),
+    text: document.body.innerText,
+  }));
+  assert.deepEqual(visible.controls, []);
+  assert.doesNotMatch(visible.text, /needs a browser with JavaScript|Starting/);
+  await running.close();
+});
+
 test("works from the keyboard alone, and every control has a name", async () => {
   const page = await openPage();
   await page.focus("#text");
