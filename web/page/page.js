@@ -40,10 +40,27 @@
     const selected = utf8Length(editor.value.slice(editor.selectionStart, editor.selectionEnd));
     if (selected > 0) size += `, ${byteWord(selected)} selected`;
     $("size").textContent = size;
-    $("kind").textContent = engine && engine.textHoldsBlock(whole) ? "Encrypted Text" : "Normal Text";
+    const holdsBlock = Boolean(engine && engine.textHoldsBlock(whole));
+    $("kind").textContent = holdsBlock ? "Encrypted Text" : "Normal Text";
+    editor.classList.toggle("holds-block", holdsBlock);
   }
 
   // --- Dialogs ------------------------------------------------------------------------------
+
+  // Dialogs keep to the part of the page that is really seen (the visual viewport): with a
+  // phone's on-screen keyboard up, the phrase field and the buttons stay above it. Where little
+  // height is left, the dialogs close up (page.css, .short-view).
+  const kShortView = 320;
+  function fitDialogsToView() {
+    const view = window.visualViewport;
+    const top = view ? view.offsetTop : 0;
+    const height = view ? view.height : window.innerHeight;
+    const style = document.documentElement.style;
+    style.setProperty("--view-top", `${top}px`);
+    style.setProperty("--view-height", `${height}px`);
+    style.setProperty("--view-bottom", `${Math.max(0, window.innerHeight - top - height)}px`);
+    document.documentElement.classList.toggle("short-view", height < kShortView);
+  }
 
   // Shows a dialog modally until `settle` is called with its answer; Escape gives `onEscape`.
   function runDialog(dialog, focus, onEscape, wire) {
@@ -356,6 +373,12 @@
   // one: every control waits, hidden, for the engine.
   const showControls = () => document.querySelectorAll("[data-needs-script]").forEach((e) => (e.hidden = false));
   $("loading").hidden = false;
+  fitDialogsToView();
+  window.addEventListener("resize", fitDialogsToView);
+  if (window.visualViewport) {
+    window.visualViewport.addEventListener("resize", fitDialogsToView);
+    window.visualViewport.addEventListener("scroll", fitDialogsToView);
+  }
 
   const wasm = wasmBytes();
   ShroudscriptEngine({ wasmBinary: wasm.slice() }).then(

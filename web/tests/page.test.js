@@ -45,14 +45,41 @@ function holdWorkersAnswers() {
   };
 }
 
+// Lets a test stand for a phone's on-screen keyboard: window.showKeyboard(top, height) makes
+// the visual viewport (what is really seen of the page) that part of the window and says so
+// with the events a browser sends; window.hideKeyboard() gives the whole window back.
+function simulateKeyboard() {
+  const real = window.visualViewport;
+  const view = new EventTarget();
+  let keyboard = null;
+  for (const key of ["width", "height", "offsetTop", "offsetLeft", "pageTop", "pageLeft", "scale"]) {
+    Object.defineProperty(view, key, { get: () => (keyboard && key in keyboard ? keyboard[key] : real[key]) });
+  }
+  Object.defineProperty(window, "visualViewport", { get: () => view });
+  const tell = () => ["resize", "scroll"].forEach((type) => view.dispatchEvent(new Event(type)));
+  real.addEventListener("resize", tell);
+  window.showKeyboard = (offsetTop, height) => {
+    keyboard = { offsetTop, height, pageTop: window.scrollY + offsetTop };
+    tell();
+  };
+  window.hideKeyboard = () => {
+    keyboard = null;
+    tell();
+  };
+}
+
 // A fresh page, ready to use. Every console error and page error is collected in `problems`.
-// With `holdWork`, the worker's answers wait for window.releaseWork().
-async function openPage({ holdWork = false } = {}) {
+// With `holdWork`, the worker's answers wait for window.releaseWork(); with `viewport`, the
+// page is opened at that size (puppeteer's viewport options); with `keyboard`, the visual
+// viewport can be narrowed as by an on-screen keyboard (window.showKeyboard).
+async function openPage({ holdWork = false, viewport = null, keyboard = false } = {}) {
   const page = await browser.newPage();
   page.problems = [];
   page.on("console", (m) => m.type() === "error" && page.problems.push(m.text()));
   page.on("pageerror", (e) => page.problems.push(e.message));
+  if (viewport) await page.setViewport(viewport);
   if (holdWork) await page.evaluateOnNewDocument(holdWorkersAnswers);
+  if (keyboard) await page.evaluateOnNewDocument(simulateKeyboard);
   await page.goto(pageUrl);
   await page.waitForSelector('body[data-ready="true"]', kWait);
   // Records every dialog shown, in order, with the text it showed.
@@ -460,3 +487,83 @@ test("fits a phone's width", async () => {
   assert.ok(fit.right <= 360, `a control reaches ${fit.right} pixels`);
   await page.close();
 });
+
+// Every piece of text shown, with its size in pixels; every button shown, with its size; and
+// where the rectangles of `ids` lie.
+function measure(ids) {
+  const shown = (e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== "hidden";
+  const texts = [];
+  for (const e of document.querySelectorAll("body *")) {
+    const own = [...e.childNodes].some((n) => n.nodeType === Node.TEXT_NODE && n.textContent.trim() !== "");
+    if ((own || e.matches("textarea, input")) && shown(e) && !e.closest(".hidden-label")) {
+      texts.push({ id: e.id || e.tagName, size: parseFloat(getComputedStyle(e).fontSize) });
+    }
+  }
+  const buttons = [...document.querySelectorAll("button")].filter(shown).map((b) => {
+    const box = b.getBoundingClientRect();
+    return { id: b.id, width: box.width, height: box.height };
+  });
+  const boxes = Object.fromEntries(ids.map((id) => {
+    const box = document.getElementById(id).getBoundingClientRect();
+    return [id, { top: box.top, bottom: box.bottom, left: box.left, right: box.right }];
+  }));
+  return { texts, buttons, boxes, width: window.innerWidth };
+}
+
+// Asserts that the boxes lie inside the part of the page from `top` to `bottom`, `width` wide.
+function assertInside(boxes, top, bottom, width, where) {
+  for (const [id, box] of Object.entries(boxes)) {
+    assert.ok(box.top >= top && box.bottom <= bottom && box.left >= 0 && box.right <= width,
+      `${where}: #${id} at ${JSON.stringify(box)} is outside ${top}..${bottom} x 0..${width}`);
+  }
+}
+
+for (const [width, height] of [[390, 844], [640, 360]]) {
+  test(`on a ${width}x${height} phone: 16 px text, 44 px buttons, block lines unwrapped, the phrase dialog above the keyboard`, async () => {
+    const page = await openPage({ viewport: { width, height, isMobile: true, hasTouch: true }, keyboard: true });
+    const block = shs("encrypt", crlf("Pine-needle tea, by the jetty-steps at dusk-ish."), "Fern", ["--strong"]).stdout.toString();
+    await paste(page, block);
+
+    // The block's lines are never broken: the box holds as many rows as the block has lines,
+    // as many as the same lines cut to one character each (measured with the box made lower
+    // than its text, so that its scrolled height is the text's).
+    const rows = await page.$eval("#text", (editor, lines) => {
+      const style = editor.getAttribute("style");
+      editor.style.minHeight = "0";
+      editor.style.height = "1px";
+      const full = editor.scrollHeight;
+      const value = editor.value;
+      editor.value = lines.map((l) => l.slice(0, 1)).join("\n");
+      const short = editor.scrollHeight;
+      editor.value = value;
+      if (style === null) editor.removeAttribute("style");
+      else editor.setAttribute("style", style);
+      return { full, short };
+    }, block.split(/\r?\n/));
+    assert.equal(rows.full, rows.short, "a block line wraps");
+
+    await page.click("#decrypt");
+    await waitOpen(page, "phrase-dialog");
+    const ids = ["phrase-prompt", "phrase", "phrase-cancel", "phrase-ok"];
+    const seen = await page.evaluate(measure, ids);
+    for (const text of seen.texts) assert.ok(text.size >= 16, `${text.id} is ${text.size} px`);
+    for (const button of seen.buttons) {
+      assert.ok(button.height >= 44 && button.width >= 44, `${button.id} is ${button.width}x${button.height}`);
+    }
+    assertInside(seen.boxes, 0, height, width, "no keyboard");
+
+    // The keyboard up: the visual viewport is the window's top part, or a part further down
+    // where the browser scrolled it to keep the field in sight.
+    for (const [top, part] of [[0, 0.45], [Math.round(height * 0.2), 0.45], [0, 0.3]]) {
+      const seenHeight = Math.round(height * part);
+      await page.evaluate((t, h) => window.showKeyboard(t, h), top, seenHeight);
+      assertInside((await page.evaluate(measure, ids)).boxes, top, top + seenHeight, width, `keyboard, view ${top}+${seenHeight}`);
+    }
+    await page.evaluate(() => window.hideKeyboard());
+    assertInside((await page.evaluate(measure, ids)).boxes, 0, height, width, "keyboard gone");
+    await answerPhrase(page, "fern");
+    await settled(page);
+    assert.equal(await editorValue(page), "Pine-needle tea, by the jetty-steps at dusk-ish.");
+    await page.close();
+  });
+}
