@@ -1,7 +1,8 @@
 // The page: one editor, Encrypt, Encrypt Strongly, Decrypt and Copy, with the program's prompts
 // and messages. The engine (WebAssembly) runs here for everything quick; the strong method's
 // key derivation runs in a worker made from the page's own scripts, behind a progress box
-// whose Escape or Cancel ends the worker and starts a new one.
+// whose Escape or Cancel ends the worker and starts a new one; a worker is ended as well once
+// it has answered, so that the derivation's memory goes back.
 "use strict";
 (() => {
   const $ = (id) => document.getElementById(id);
@@ -191,6 +192,9 @@
           this.pending.delete(data.id);
           if (data.type === "result") call.resolve(data.result);
           else call.reject(new Error(data.message));
+          // Its work done, the worker is ended: the key derivation's memory (256 MiB or more)
+          // goes back now, not when the tab closes. A fresh one waits for the next call.
+          this.restart();
         };
         this.worker.onerror = (event) => {
           event.preventDefault();
@@ -217,7 +221,7 @@
     }
 
     // Ends the worker and what it was doing (each call answers null), and starts a new one.
-    cancel() {
+    restart() {
       this.worker.terminate();
       this.stopStarting();
       this.pending.forEach((call) => call.resolve(null));
@@ -245,7 +249,7 @@
         (error) => settle({ error }));
     }).then((outcome) => {
       if (outcome === null) {
-        worker.cancel();
+        worker.restart();
         return null;
       }
       if (outcome.error) throw outcome.error;

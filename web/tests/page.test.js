@@ -26,10 +26,13 @@ after(async () => {
 
 // Holds back every answer of the page's workers while window.holdingWork is true (from the
 // start), so that a test acts while the work is surely still going on; window.releaseWork()
-// delivers what was held and lets the next answers through.
+// delivers what was held and lets the next answers through. window.workersReady counts the
+// workers that said they were ready.
 function holdWorkersAnswers() {
   const held = [];
   window.holdingWork = true;
+  window.workersReady = 0;
+  window.heldAnswers = () => held.length;
   window.releaseWork = () => {
     window.holdingWork = false;
     held.splice(0).forEach((deliver) => deliver());
@@ -37,6 +40,7 @@ function holdWorkersAnswers() {
   window.Worker = class extends window.Worker {
     set onmessage(handler) {
       super.onmessage = (event) => {
+        if (event.data.type === "ready") window.workersReady++;
         const answer = event.data.type === "result" || event.data.type === "error";
         if (answer && window.holdingWork) held.push(() => handler(event));
         else handler(event);
@@ -485,6 +489,57 @@ test("fits a phone's width", async () => {
   }));
   assert.ok(fit.scroll <= 360, `the page is ${fit.scroll} pixels wide`);
   assert.ok(fit.right <= 360, `a control reaches ${fit.right} pixels`);
+  await page.close();
+});
+
+// The memory the browser's page processes hold, in MiB (their resident set, from /proc).
+function pageProcessesMemory() {
+  let kib = 0;
+  for (const pid of fs.readdirSync("/proc").filter((name) => /^\d+$/.test(name))) {
+    try {
+      if (!fs.readFileSync(`/proc/${pid}/cmdline`, "utf8").includes("--type=renderer")) continue;
+      kib += Number(fs.readFileSync(`/proc/${pid}/status`, "utf8").match(/^VmRSS:\s+(\d+)/m)[1]);
+    } catch (e) {
+      if (e.code !== "ENOENT" && e.code !== "ESRCH") throw e;  // a process that ended meanwhile
+    }
+  }
+  return kib / 1024;
+}
+
+// Waits until `condition()` holds, as the harness's other waits do; fails with `what()` if it
+// never does.
+async function waitUntil(condition, what) {
+  const end = Date.now() + kWait.timeout;
+  while (!condition()) {
+    if (Date.now() > end) assert.fail(what());
+    await new Promise((resolve) => setTimeout(resolve, kWait.polling));
+  }
+}
+
+test("the worker that worked out a key is ended once it answers, and the tab's memory goes back", async () => {
+  const block = shs("encrypt", crlf(kText), "Ember", ["--strong"]).stdout.toString();
+  const page = await openPage({ holdWork: true });
+  await page.waitForFunction(() => window.workersReady === 1, kWait);
+  const before = pageProcessesMemory();
+  await paste(page, block);
+  await page.click("#decrypt");
+  await answerPhrase(page, "ember");
+  // The key is worked out and the answer held: the worker holds the derivation's memory.
+  await page.waitForFunction(() => window.heldAnswers() === 1, kWait);
+  const during = pageProcessesMemory();
+  assert.ok(during > before + 200, `${before.toFixed(0)} MiB before, ${during.toFixed(0)} MiB while the key is held`);
+  const [working] = page.workers();
+
+  await page.evaluate(() => window.releaseWork());
+  await settled(page);
+  assert.equal(await editorValue(page), kText);
+  await waitUntil(() => !page.workers().includes(working), () => "the worker that worked out the key is still there");
+  await page.waitForFunction(() => window.workersReady === 2, kWait);  // a fresh one for the next call
+  let after = during;
+  await waitUntil(() => (after = pageProcessesMemory()) <= before * 1.1,
+    () => `${before.toFixed(0)} MiB before, still ${after.toFixed(0)} MiB after`);
+  assert.equal(page.workers().length, 1);
+  assert.deepEqual(page.problems, []);
   await page.close();
 });
 
