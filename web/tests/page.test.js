@@ -321,6 +321,8 @@ test("the progress box says the window's words, and only Escape or a click on Ca
   const label = () => page.$eval("#progress-label", (e) => e.textContent);
   // Keys a person may type while the key is worked out, each where the focus is.
   const typeMeanwhile = async () => {
+    assert.equal(await page.evaluate(() => Boolean(document.activeElement.closest("#progress"))), true,
+      "the focus is in the progress box");
     for (const key of ["Enter", "Space", "Tab", "Enter", "Space", "a", "Q", "Backspace"]) await page.keyboard.press(key);
   };
   await paste(page, "Keep me");
