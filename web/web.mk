@@ -47,7 +47,7 @@ SODIUM := web/node_modules/libsodium-sumo/dist/modules-sumo/libsodium-sumo.js \
   web/node_modules/libsodium-wrappers-sumo/dist/modules-sumo/libsodium-wrappers.js
 
 $(WEB_OUT)/shroudscript.html: $(WEB_OUT)/engine.js web/page/assemble.js web/page/page.html web/page/page.css \
-    web/page/page.js web/page/worker.js $(SODIUM)
+    web/page/page.js web/page/worker.js $(SODIUM) CMakeLists.txt
 	node web/page/assemble.js $(WEB_OUT)/engine.js $(WEB_OUT)/engine.wasm $@
 
 -include $(OBJECTS:.o=.d)

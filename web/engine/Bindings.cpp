@@ -74,6 +74,8 @@ val Messages() {
   m.set("strongTerminated", Text(msg::kStrongTerminated));
   m.set("strongDamaged", Text(msg::kStrongDamaged));
   m.set("strongMismatch", Text(msg::kStrongMismatch));
+  m.set("progressWriting", Text(msg::kProgressWriting));
+  m.set("progressReading", Text(msg::kProgressReading));
   m.set("maxTextBytes", val(static_cast<double>(kMaxTextBytes)));
   m.set("maxPhraseChars", val(static_cast<double>(kMaxPhraseChars)));
   return m;

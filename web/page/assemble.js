@@ -1,4 +1,4 @@
-// Makes the one self-contained page: page.html with its style, libsodium's two scripts, the
+// Makes the one self-contained page: page.html with the program's version, its style, libsodium's two scripts, the
 // engine's script and WebAssembly (as base64), the worker's script and the page's script put
 // inside it. Refuses anything that would reach outside the file or end a script early.
 //
@@ -22,7 +22,12 @@ function scriptText(name, text) {
   return text;
 }
 
+// The program's version, written once: in the top CMakeLists.txt's project() line.
+const version = read(path.join(here, "..", "..", "CMakeLists.txt")).match(/\bproject\(\s*\w+\s+VERSION\s+([\d.]+)/);
+if (!version) throw new Error("CMakeLists.txt names no project VERSION");
+
 const pieces = {
+  VERSION: version[1],
   CSS: read(path.join(here, "page.css")),
   SODIUM: scriptText(
     "libsodium",

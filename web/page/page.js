@@ -1,7 +1,8 @@
 // The page: one editor, Encrypt, Encrypt Strongly, Decrypt and Copy, with the program's prompts
 // and messages. The engine (WebAssembly) runs here for everything quick; the strong method's
 // key derivation runs in a worker made from the page's own scripts, behind a progress box
-// whose Cancel ends the worker and starts a new one.
+// whose Escape or Cancel ends the worker and starts a new one; a worker is ended as well once
+// it has answered, so that the derivation's memory goes back.
 "use strict";
 (() => {
   const $ = (id) => document.getElementById(id);
@@ -40,10 +41,27 @@
     const selected = utf8Length(editor.value.slice(editor.selectionStart, editor.selectionEnd));
     if (selected > 0) size += `, ${byteWord(selected)} selected`;
     $("size").textContent = size;
-    $("kind").textContent = engine && engine.textHoldsBlock(whole) ? "Encrypted Text" : "Normal Text";
+    const holdsBlock = Boolean(engine && engine.textHoldsBlock(whole));
+    $("kind").textContent = holdsBlock ? "Encrypted Text" : "Normal Text";
+    editor.classList.toggle("holds-block", holdsBlock);
   }
 
   // --- Dialogs ------------------------------------------------------------------------------
+
+  // Dialogs keep to the part of the page that is really seen (the visual viewport): with a
+  // phone's on-screen keyboard up, the phrase field and the buttons stay above it. Where little
+  // height is left, the dialogs close up (page.css, .short-view).
+  const kShortView = 320;
+  function fitDialogsToView() {
+    const view = window.visualViewport;
+    const top = view ? view.offsetTop : 0;
+    const height = view ? view.height : window.innerHeight;
+    const style = document.documentElement.style;
+    style.setProperty("--view-top", `${top}px`);
+    style.setProperty("--view-height", `${height}px`);
+    style.setProperty("--view-bottom", `${Math.max(0, window.innerHeight - top - height)}px`);
+    document.documentElement.classList.toggle("short-view", height < kShortView);
+  }
 
   // Shows a dialog modally until `settle` is called with its answer; Escape gives `onEscape`.
   function runDialog(dialog, focus, onEscape, wire) {
@@ -174,6 +192,9 @@
           this.pending.delete(data.id);
           if (data.type === "result") call.resolve(data.result);
           else call.reject(new Error(data.message));
+          // Its work done, the worker is ended: the key derivation's memory (256 MiB or more)
+          // goes back now, not when the tab closes. A fresh one waits for the next call.
+          this.restart();
         };
         this.worker.onerror = (event) => {
           event.preventDefault();
@@ -200,7 +221,7 @@
     }
 
     // Ends the worker and what it was doing (each call answers null), and starts a new one.
-    cancel() {
+    restart() {
       this.worker.terminate();
       this.stopStarting();
       this.pending.forEach((call) => call.resolve(null));
@@ -211,17 +232,24 @@
 
   let worker = null;
 
-  // Runs a worker call behind the progress box. null when the user cancelled.
-  function withProgress(type, args) {
+  // Runs a worker call behind the progress box, which says `label`. null when the user cancelled.
+  // As in the window, only Escape and a click on Cancel end it: the box itself holds the focus
+  // and swallows every other key, and Cancel never takes the focus, so an Enter or a Space
+  // typed meanwhile (a second Enter after the phrase) cancels nothing.
+  function withProgress(label, type, args) {
     const dialog = $("progress");
-    return runDialog(dialog, $("progress-cancel"), null, (settle, on) => {
+    $("progress-label").textContent = label;
+    return runDialog(dialog, dialog, null, (settle, on) => {
       on($("progress-cancel"), "click", () => settle(null));
+      on(dialog, "keydown", (event) => {
+        if (event.key !== "Escape") event.preventDefault();
+      });
       worker.call(type, args).then(
         (result) => settle({ result }),
         (error) => settle({ error }));
     }).then((outcome) => {
       if (outcome === null) {
-        worker.cancel();
+        worker.restart();
         return null;
       }
       if (outcome.error) throw outcome.error;
@@ -251,7 +279,7 @@
     const phrase = await askNewPhrase(strong ? msg.promptStrong : msg.promptEncrypt, strong);
     if (phrase === null) return;
     if (strong) {
-      const result = await withProgress("writeStrong", { text, phrase });
+      const result = await withProgress(msg.progressWriting, "writeStrong", { text, phrase });
       if (result !== null) setEditorText(result.block);
     } else {
       setEditorText(engine.encryptText(text, phrase, false, null));
@@ -272,7 +300,7 @@
         if (typed === null) return;
         if (reading.triesPhraseSlowly()) {
           // The same reading again in the worker, which finishes it there when the phrase opens it.
-          const opened = await withProgress("open", { text, phrase: typed });
+          const opened = await withProgress(msg.progressReading, "open", { text, phrase: typed });
           if (opened === null) return;
           if (opened.mismatch) {
             if (!(await askRetry(opened.mismatch))) return;
@@ -362,6 +390,17 @@
     if (document.activeElement === editor) refreshStatus();
   });
 
+  // Without a script the page shows only what it is and how to open it in a browser that runs
+  // one: every control waits, hidden, for the engine.
+  const showControls = () => document.querySelectorAll("[data-needs-script]").forEach((e) => (e.hidden = false));
+  $("loading").hidden = false;
+  fitDialogsToView();
+  window.addEventListener("resize", fitDialogsToView);
+  if (window.visualViewport) {
+    window.visualViewport.addEventListener("resize", fitDialogsToView);
+    window.visualViewport.addEventListener("scroll", fitDialogsToView);
+  }
+
   const wasm = wasmBytes();
   ShroudscriptEngine({ wasmBinary: wasm.slice() }).then(
     (loaded) => {
@@ -370,6 +409,7 @@
       const source = ["sodium-source", "engine-source", "worker-source"].map((id) => $(id).textContent).join("\n;\n");
       worker = new TWorker(source, wasm);
       commands.forEach((button) => (button.disabled = false));
+      showControls();
       $("loading").hidden = true;
       refreshStatus();
       takeCarriedBlock();

@@ -7,7 +7,7 @@ const assert = require("node:assert/strict");
 const fs = require("fs");
 const path = require("path");
 const puppeteer = require("puppeteer-core");
-const { shs, webBuild, scratchFile } = require("./support");
+const { shs, webBuild, scratchFile, root } = require("./support");
 
 const pageUrl = `file://${path.join(webBuild, "shroudscript.html")}`;
 const kWait = { timeout: Number(process.env.SHS_WEB_WAIT_MS || 120000), polling: 50 };
@@ -24,12 +24,66 @@ after(async () => {
   if (browser) await browser.close();
 });
 
+// Holds back every answer of the page's workers while window.holdingWork is true (from the
+// start), so that a test acts while the work is surely still going on; window.releaseWork()
+// delivers what was held and lets the next answers through. window.workersReady counts the
+// workers that said they were ready.
+function holdWorkersAnswers() {
+  const held = [];
+  window.holdingWork = true;
+  window.workersReady = 0;
+  window.heldAnswers = () => held.length;
+  window.releaseWork = () => {
+    window.holdingWork = false;
+    held.splice(0).forEach((deliver) => deliver());
+  };
+  window.Worker = class extends window.Worker {
+    set onmessage(handler) {
+      super.onmessage = (event) => {
+        if (event.data.type === "ready") window.workersReady++;
+        const answer = event.data.type === "result" || event.data.type === "error";
+        if (answer && window.holdingWork) held.push(() => handler(event));
+        else handler(event);
+      };
+    }
+  };
+}
+
+// Lets a test stand for a phone's on-screen keyboard: window.showKeyboard(top, height) makes
+// the visual viewport (what is really seen of the page) that part of the window and says so
+// with the events a browser sends; window.hideKeyboard() gives the whole window back.
+function simulateKeyboard() {
+  const real = window.visualViewport;
+  const view = new EventTarget();
+  let keyboard = null;
+  for (const key of ["width", "height", "offsetTop", "offsetLeft", "pageTop", "pageLeft", "scale"]) {
+    Object.defineProperty(view, key, { get: () => (keyboard && key in keyboard ? keyboard[key] : real[key]) });
+  }
+  Object.defineProperty(window, "visualViewport", { get: () => view });
+  const tell = () => ["resize", "scroll"].forEach((type) => view.dispatchEvent(new Event(type)));
+  real.addEventListener("resize", tell);
+  window.showKeyboard = (offsetTop, height) => {
+    keyboard = { offsetTop, height, pageTop: window.scrollY + offsetTop };
+    tell();
+  };
+  window.hideKeyboard = () => {
+    keyboard = null;
+    tell();
+  };
+}
+
 // A fresh page, ready to use. Every console error and page error is collected in `problems`.
-async function openPage(url = pageUrl) {
+// `url` is the page to open (the built page unless given). With `holdWork`, the worker's answers wait for window.releaseWork(); with `viewport`, the
+// page is opened at that size (puppeteer's viewport options); with `keyboard`, the visual
+// viewport can be narrowed as by an on-screen keyboard (window.showKeyboard).
+async function openPage({ url = pageUrl, holdWork = false, viewport = null, keyboard = false } = {}) {
   const page = await browser.newPage();
   page.problems = [];
   page.on("console", (m) => m.type() === "error" && page.problems.push(m.text()));
   page.on("pageerror", (e) => page.problems.push(e.message));
+  if (viewport) await page.setViewport(viewport);
+  if (holdWork) await page.evaluateOnNewDocument(holdWorkersAnswers);
+  if (keyboard) await page.evaluateOnNewDocument(simulateKeyboard);
   await page.goto(url);
   await page.waitForSelector('body[data-ready="true"]', kWait);
   // Records every dialog shown, in order, with the text it showed.
@@ -262,6 +316,117 @@ test("Cancel during the key derivation ends it, leaves the text, and the next co
   await page.close();
 });
 
+test("the progress box says the window's words, and only Escape or a click on Cancel ends it", async () => {
+  const page = await openPage({ holdWork: true });
+  const label = () => page.$eval("#progress-label", (e) => e.textContent);
+  // Keys a person may type while the key is worked out, each where the focus is.
+  const typeMeanwhile = async () => {
+    assert.equal(await page.evaluate(() => Boolean(document.activeElement.closest("#progress"))), true,
+      "the focus is in the progress box");
+    for (const key of ["Enter", "Space", "Tab", "Enter", "Space", "a", "Q", "Backspace"]) await page.keyboard.press(key);
+  };
+  await paste(page, "Keep me");
+  await page.click("#encrypt-strongly");
+  await answerPhrase(page, "slow");
+  await answerPhrase(page, "slow");
+  await waitOpen(page, "progress");
+  assert.equal(await label(), "Encrypting...");
+  await typeMeanwhile();
+  assert.equal(await isOpen(page, "progress"), true);
+  assert.equal(await closes(page, "progress"), 0);
+  await page.evaluate(() => window.releaseWork());
+  await settled(page);
+  const block = await editorValue(page);
+  assert.equal(shs("decrypt", crlf(block), "slow").stdout.toString(), "Keep me");
+
+  await page.evaluate(() => (window.holdingWork = true));
+  await page.click("#decrypt");
+  await answerPhrase(page, "slow");
+  await waitOpen(page, "progress");
+  assert.equal(await label(), "Checking the phrase...");
+  await typeMeanwhile();
+  assert.equal(await isOpen(page, "progress"), true);
+  await page.keyboard.press("Escape");
+  await settled(page);
+  assert.equal(await editorValue(page), block);
+  assert.deepEqual(await page.evaluate(() => window.shown.slice(-2)), ["phrase-dialog", "progress"]);
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test("the first screen says what the page is, what to do and what each button does; About gives the version", async () => {
+  const page = await openPage();
+  await page.setViewport({ width: 1280, height: 800 });
+  const screen = await page.evaluate(() => {
+    const seen = (id) => {
+      const box = document.getElementById(id).getBoundingClientRect();
+      return box.height > 0 && box.bottom <= window.innerHeight;
+    };
+    const text = (id) => document.getElementById(id).textContent.replace(/\s+/g, " ").trim();
+    return {
+      seen: ["intro", "steps", "encrypt", "encrypt-strongly", "decrypt", "copy", "text"].filter(seen),
+      steps: [...document.querySelectorAll("#steps li")].map((li) => li.textContent.trim()),
+      above: document.getElementById("steps").compareDocumentPosition(document.getElementById("text")) ===
+        Node.DOCUMENT_POSITION_FOLLOWING,
+      intro: text("intro"),
+      version: text("version"),
+      staysHere: text("stays-here"),
+    };
+  });
+  assert.deepEqual(screen.seen, ["intro", "steps", "encrypt", "encrypt-strongly", "decrypt", "copy", "text"]);
+  assert.ok(screen.above, "what to do comes before the box");
+  assert.match(screen.intro, /encrypted message/);
+  assert.deepEqual(screen.steps, [
+    "Paste the message you received into the box below (the whole mail will do).",
+    "Press Decrypt.",
+    "Type the phrase you were given.",
+  ]);
+  const project = fs.readFileSync(path.join(root, "CMakeLists.txt"), "utf8").match(/project\(\w+ VERSION ([\d.]+)/)[1];
+  assert.equal(screen.version, project);
+  assert.match(screen.staysHere, /^Nothing leaves this computer/);
+
+  // What each button does, as a screen reader says it with the button.
+  const tree = await page.accessibility.snapshot({ interestingOnly: false });
+  const described = {};
+  const walk = (n) => {
+    if (n.role === "button" && ["Encrypt", "Encrypt Strongly", "Decrypt", "Copy"].includes(n.name)) described[n.name] = n.description;
+    (n.children || []).forEach(walk);
+  };
+  walk(tree);
+  assert.match(described["Encrypt"], /^Hides a text from casual eyes only/);
+  assert.match(described["Encrypt Strongly"], /^The way to answer/);
+  assert.match(described["Decrypt"], /asks for its phrase/);
+  assert.match(described["Copy"], /^Copies the selected text/);
+  await page.close();
+});
+
+test("without JavaScript: no control is shown, and the page says what it needs and how to open it", async () => {
+  const page = await browser.newPage();
+  await page.setJavaScriptEnabled(false);
+  await page.goto(pageUrl);
+  const shown = await page.evaluate(() => ({
+    controls: [...document.querySelectorAll("main button, main textarea, main input, main select")]
+      .filter((e) => e.getClientRects().length > 0)
+      .map((e) => e.id),
+    text: document.body.innerText.replace(/\s+/g, " "),
+  }));
+  assert.deepEqual(shown.controls, []);
+  assert.match(shown.text, /This page needs a browser with JavaScript\./);
+  assert.match(shown.text, /save the attachment \(this file\) on your computer or phone, then open the saved file with a web browser/);
+  assert.doesNotMatch(shown.text, /Starting|0 bytes|Normal Text|Press Decrypt/);
+  await page.close();
+
+  // With it, the same page shows its controls and no such note.
+  const running = await openPage();
+  const visible = await running.evaluate(() => ({
+    controls: [...document.querySelectorAll("main button, main textarea")].filter((e) => e.getClientRects().length === 0).map((e) => e.id),
+    text: document.body.innerText,
+  }));
+  assert.deepEqual(visible.controls, []);
+  assert.doesNotMatch(visible.text, /needs a browser with JavaScript|Starting/);
+  await running.close();
+});
+
 test("works from the keyboard alone, and every control has a name", async () => {
   const page = await openPage();
   await page.focus("#text");
@@ -346,7 +511,7 @@ test("a page carrying a strong block shows it with what to do, Decrypt has the f
   assert.equal(block.status, 0, block.stderr);
   // Around the block, a covering line with the characters that escaping must keep.
   const carried = `From Ann <ann@example.org> & "co":\r\n${block.stdout.toString()}`;
-  const page = await openPage(carrierPage(carried));
+  const page = await openPage({ url: carrierPage(carried) });
   assert.equal(await editorValue(page), carried.replace(/\r\n/g, "\n"));
   assert.equal(await page.$eval("#kind", (e) => e.textContent), "Encrypted Text");
   assert.equal(await page.$eval("#carried-note", (e) => (e.hidden ? "" : e.textContent)),
@@ -374,7 +539,7 @@ test("a page written by shs encrypt --strong --page opens on its block and gives
   assert.equal(written.status, 0, written.stderr);
   const file = `${scratchFile(written.stdout)}.html`;
   fs.renameSync(file.slice(0, -".html".length), file);
-  const page = await openPage(`file://${file}`);
+  const page = await openPage({ url: `file://${file}` });
   assert.match(await editorValue(page), /^ShS\/0200\/03\/0\/\d+$/m);
   assert.equal(await page.evaluate(() => document.activeElement.id), "decrypt");
   await page.click("#decrypt");
@@ -384,3 +549,134 @@ test("a page written by shs encrypt --strong --page opens on its block and gives
   assert.deepEqual(page.problems, []);
   await page.close();
 });
+
+// The memory the browser's page processes hold, in MiB (their resident set, from /proc).
+function pageProcessesMemory() {
+  let kib = 0;
+  for (const pid of fs.readdirSync("/proc").filter((name) => /^\d+$/.test(name))) {
+    try {
+      if (!fs.readFileSync(`/proc/${pid}/cmdline`, "utf8").includes("--type=renderer")) continue;
+      kib += Number(fs.readFileSync(`/proc/${pid}/status`, "utf8").match(/^VmRSS:\s+(\d+)/m)[1]);
+    } catch (e) {
+      if (e.code !== "ENOENT" && e.code !== "ESRCH") throw e;  // a process that ended meanwhile
+    }
+  }
+  return kib / 1024;
+}
+
+// Waits until `condition()` holds, as the harness's other waits do; fails with `what()` if it
+// never does.
+async function waitUntil(condition, what) {
+  const end = Date.now() + kWait.timeout;
+  while (!condition()) {
+    if (Date.now() > end) assert.fail(what());
+    await new Promise((resolve) => setTimeout(resolve, kWait.polling));
+  }
+}
+
+test("the worker that worked out a key is ended once it answers, and the tab's memory goes back", async () => {
+  const block = shs("encrypt", crlf(kText), "Ember", ["--strong"]).stdout.toString();
+  const page = await openPage({ holdWork: true });
+  await page.waitForFunction(() => window.workersReady === 1, kWait);
+  const before = pageProcessesMemory();
+  await paste(page, block);
+  await page.click("#decrypt");
+  await answerPhrase(page, "ember");
+  // The key is worked out and the answer held: the worker holds the derivation's memory.
+  await page.waitForFunction(() => window.heldAnswers() === 1, kWait);
+  const during = pageProcessesMemory();
+  assert.ok(during > before + 200, `${before.toFixed(0)} MiB before, ${during.toFixed(0)} MiB while the key is held`);
+  const [working] = page.workers();
+
+  await page.evaluate(() => window.releaseWork());
+  await settled(page);
+  assert.equal(await editorValue(page), kText);
+  await waitUntil(() => !page.workers().includes(working), () => "the worker that worked out the key is still there");
+  await page.waitForFunction(() => window.workersReady === 2, kWait);  // a fresh one for the next call
+  let after = during;
+  await waitUntil(() => (after = pageProcessesMemory()) <= before * 1.1,
+    () => `${before.toFixed(0)} MiB before, still ${after.toFixed(0)} MiB after`);
+  assert.equal(page.workers().length, 1);
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+// Every piece of text shown, with its size in pixels; every button shown, with its size; and
+// where the rectangles of `ids` lie.
+function measure(ids) {
+  const shown = (e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== "hidden";
+  const texts = [];
+  for (const e of document.querySelectorAll("body *")) {
+    const own = [...e.childNodes].some((n) => n.nodeType === Node.TEXT_NODE && n.textContent.trim() !== "");
+    if ((own || e.matches("textarea, input")) && shown(e) && !e.closest(".hidden-label")) {
+      texts.push({ id: e.id || e.tagName, size: parseFloat(getComputedStyle(e).fontSize) });
+    }
+  }
+  const buttons = [...document.querySelectorAll("button")].filter(shown).map((b) => {
+    const box = b.getBoundingClientRect();
+    return { id: b.id, width: box.width, height: box.height };
+  });
+  const boxes = Object.fromEntries(ids.map((id) => {
+    const box = document.getElementById(id).getBoundingClientRect();
+    return [id, { top: box.top, bottom: box.bottom, left: box.left, right: box.right }];
+  }));
+  return { texts, buttons, boxes, width: window.innerWidth };
+}
+
+// Asserts that the boxes lie inside the part of the page from `top` to `bottom`, `width` wide.
+function assertInside(boxes, top, bottom, width, where) {
+  for (const [id, box] of Object.entries(boxes)) {
+    assert.ok(box.top >= top && box.bottom <= bottom && box.left >= 0 && box.right <= width,
+      `${where}: #${id} at ${JSON.stringify(box)} is outside ${top}..${bottom} x 0..${width}`);
+  }
+}
+
+for (const [width, height] of [[390, 844], [640, 360]]) {
+  test(`on a ${width}x${height} phone: 16 px text, 44 px buttons, block lines unwrapped, the phrase dialog above the keyboard`, async () => {
+    const page = await openPage({ viewport: { width, height, isMobile: true, hasTouch: true }, keyboard: true });
+    const block = shs("encrypt", crlf("Pine-needle tea, by the jetty-steps at dusk-ish."), "Fern", ["--strong"]).stdout.toString();
+    await paste(page, block);
+
+    // The block's lines are never broken: the box holds as many rows as the block has lines,
+    // as many as the same lines cut to one character each (measured with the box made lower
+    // than its text, so that its scrolled height is the text's).
+    const rows = await page.$eval("#text", (editor, lines) => {
+      const style = editor.getAttribute("style");
+      editor.style.minHeight = "0";
+      editor.style.height = "1px";
+      const full = editor.scrollHeight;
+      const value = editor.value;
+      editor.value = lines.map((l) => l.slice(0, 1)).join("\n");
+      const short = editor.scrollHeight;
+      editor.value = value;
+      if (style === null) editor.removeAttribute("style");
+      else editor.setAttribute("style", style);
+      return { full, short };
+    }, block.split(/\r?\n/));
+    assert.equal(rows.full, rows.short, "a block line wraps");
+
+    await page.click("#decrypt");
+    await waitOpen(page, "phrase-dialog");
+    const ids = ["phrase-prompt", "phrase", "phrase-cancel", "phrase-ok"];
+    const seen = await page.evaluate(measure, ids);
+    for (const text of seen.texts) assert.ok(text.size >= 16, `${text.id} is ${text.size} px`);
+    for (const button of seen.buttons) {
+      assert.ok(button.height >= 44 && button.width >= 44, `${button.id} is ${button.width}x${button.height}`);
+    }
+    assertInside(seen.boxes, 0, height, width, "no keyboard");
+
+    // The keyboard up: the visual viewport is the window's top part, or a part further down
+    // where the browser scrolled it to keep the field in sight.
+    for (const [top, part] of [[0, 0.45], [Math.round(height * 0.2), 0.45], [0, 0.3]]) {
+      const seenHeight = Math.round(height * part);
+      await page.evaluate((t, h) => window.showKeyboard(t, h), top, seenHeight);
+      assertInside((await page.evaluate(measure, ids)).boxes, top, top + seenHeight, width, `keyboard, view ${top}+${seenHeight}`);
+    }
+    await page.evaluate(() => window.hideKeyboard());
+    assertInside((await page.evaluate(measure, ids)).boxes, 0, height, width, "keyboard gone");
+    await answerPhrase(page, "fern");
+    await settled(page);
+    assert.equal(await editorValue(page), "Pine-needle tea, by the jetty-steps at dusk-ish.");
+    await page.close();
+  });
+}
