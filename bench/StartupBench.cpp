@@ -57,8 +57,11 @@ TTimes RunOnce(const TCommand& command, const char* output = "/dev/null") {
   const auto end = std::chrono::steady_clock::now();
   posix_spawn_file_actions_destroy(&actions);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(command.args[0] + " failed");
-  auto ms = [](const timeval& t) { return 1e3 * static_cast<double>(t.tv_sec) + 1e-3 * static_cast<double>(t.tv_usec); };
-  return {std::chrono::duration<double, std::milli>(end - start).count(), ms(usage.ru_utime) + ms(usage.ru_stime)};
+  auto ms = [](const timeval& t) {
+    return 1e3 * static_cast<double>(t.tv_sec) + 1e-3 * static_cast<double>(t.tv_usec);
+  };
+  return {std::chrono::duration<double, std::milli>(end - start).count(),
+          ms(usage.ru_utime) + ms(usage.ru_stime)};
 }
 
 double Median(std::vector<double> times) {
@@ -76,8 +79,10 @@ void Compare(const char* name, const TCommand& ours, const TCommand& theirs) {
   }
   const double wallA = Median(oursWall), wallB = Median(theirsWall);
   const double cpuA = Median(oursCpu), cpuB = Median(theirsCpu);
-  std::printf("%-10s wall: shs %6.3f ms, base64 %6.3f ms, ratio %.2fx   cpu: shs %6.3f ms, base64 %6.3f ms, ratio %.2fx\n",
-              name, wallA, wallB, wallA / wallB, cpuA, cpuB, cpuA / cpuB);
+  std::printf(
+      "%-10s wall: shs %6.3f ms, base64 %6.3f ms, ratio %.2fx   cpu: shs %6.3f ms, base64 %6.3f ms, ratio "
+      "%.2fx\n",
+      name, wallA, wallB, wallA / wallB, cpuA, cpuB, cpuA / cpuB);
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {
@@ -101,7 +106,9 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < bytes.size(); ++i)
     bytes[i] = i % 64 == 63 ? '\n' : static_cast<char>(std::uniform_int_distribution<int>(32, 126)(random));
   WriteFile(text, bytes);
-  WriteFile(phrase, "stra\xC3\x9F" "enbahn und caf\xC3\xA9\n");
+  WriteFile(phrase,
+            "stra\xC3\x9F"
+            "enbahn und caf\xC3\xA9\n");
 
   const std::string shs = argc > 1 ? argv[1] : SHS_PROGRAM, base64 = "/usr/bin/base64";
   RunOnce({{shs, "encrypt", text, "--phrase-file", phrase}, ""}, block.c_str());

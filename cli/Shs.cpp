@@ -177,8 +177,7 @@ TOptions ParseArguments(const std::vector<std::string>& args) {
   if (options.phraseFile && options.command == TCommand::Check)
     throw UsageError("The option --phrase-file goes with encrypt and decrypt only.");
   if (positional.size() == 2) options.file = positional[1];
-  if (options.phraseFile && NamesStandardInput(*options.phraseFile) &&
-      NamesStandardInput(options.file)) {
+  if (options.phraseFile && NamesStandardInput(*options.phraseFile) && NamesStandardInput(options.file)) {
     throw TStop(kExitFailure, kInputClash);
   }
   return options;

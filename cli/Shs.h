@@ -57,7 +57,8 @@ class TPhraseSource {
 // for the browser page (see engine/CarrierPage.h); empty: the folder of the running program.
 // Returns the exit status.
 int RunShs(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
-           TPhraseSource& phrases, const TStrongOptions& strongOptions = {}, const std::string& programFolder = {});
+           TPhraseSource& phrases, const TStrongOptions& strongOptions = {},
+           const std::string& programFolder = {});
 
 // The text of --help.
 std::string_view UsageText();

@@ -96,7 +96,8 @@ bool IsRefusedPhraseCharacter(char32_t c) { return c < 32 || (c >= 127 && c <= 1
 
 bool PhraseHoldsUnassignedCharacter(TTypedPhrase phrase) {
   const TSecretChars chars = Characters(phrase.View());
-  return std::any_of(chars.Data(), chars.Data() + chars.Size(), [](char32_t c) { return !platform::IsAssigned(c); });
+  return std::any_of(chars.Data(), chars.Data() + chars.Size(),
+                     [](char32_t c) { return !platform::IsAssigned(c); });
 }
 
 bool PhraseHoldsRefusedCharacter(TTypedPhrase phrase) {

@@ -125,7 +125,9 @@ bool IsValidUtf8(std::string_view bytes) {
   return true;
 }
 
-std::size_t Cp1252ByteToUtf8(unsigned char byte, char* out) { return utf8::Encode(utf8::Cp1252Char(byte), out); }
+std::size_t Cp1252ByteToUtf8(unsigned char byte, char* out) {
+  return utf8::Encode(utf8::Cp1252Char(byte), out);
+}
 
 std::string Cp1252ToUtf8(std::string_view bytes) {
   std::string out;

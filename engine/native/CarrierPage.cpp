@@ -19,11 +19,20 @@ std::string Escaped(std::string_view text) {
   out.reserve(text.size() + text.size() / 8);
   for (const char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -40,8 +49,9 @@ std::string ProgramFolder() {
 
 std::vector<std::string> PagePlaces(const std::string& programFolder) {
   const std::filesystem::path folder(programFolder.empty() ? "." : programFolder);
-  return {(folder / "web" / "shroudscript.html").lexically_normal().string(),
-          (folder / ".." / "share" / "shroudscript" / "web" / "shroudscript.html").lexically_normal().string()};
+  return {
+      (folder / "web" / "shroudscript.html").lexically_normal().string(),
+      (folder / ".." / "share" / "shroudscript" / "web" / "shroudscript.html").lexically_normal().string()};
 }
 
 std::string FindPage(const std::string& programFolder) {

@@ -33,16 +33,17 @@ template <class Work>
 void ClearVectorRegisters() {
 #if defined(__x86_64__) && defined(__GNUC__)
   if (__builtin_cpu_supports("avx")) {
-    asm volatile("vzeroall" ::: "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9",
-                 "xmm10", "xmm11", "xmm12", "xmm13", "xmm14", "xmm15");
+    asm volatile("vzeroall" ::
+                     : "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9",
+                       "xmm10", "xmm11", "xmm12", "xmm13", "xmm14", "xmm15");
   } else {
     asm volatile(
         "pxor %%xmm0, %%xmm0\n pxor %%xmm1, %%xmm1\n pxor %%xmm2, %%xmm2\n pxor %%xmm3, %%xmm3\n"
         "pxor %%xmm4, %%xmm4\n pxor %%xmm5, %%xmm5\n pxor %%xmm6, %%xmm6\n pxor %%xmm7, %%xmm7\n"
         "pxor %%xmm8, %%xmm8\n pxor %%xmm9, %%xmm9\n pxor %%xmm10, %%xmm10\n pxor %%xmm11, %%xmm11\n"
         "pxor %%xmm12, %%xmm12\n pxor %%xmm13, %%xmm13\n pxor %%xmm14, %%xmm14\n pxor %%xmm15, %%xmm15" ::
-            : "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9", "xmm10", "xmm11",
-              "xmm12", "xmm13", "xmm14", "xmm15");
+            : "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9", "xmm10",
+              "xmm11", "xmm12", "xmm13", "xmm14", "xmm15");
   }
   // The sixteen registers only AVX-512 has (libsodium's Argon2 uses them where it can).
   if (__builtin_cpu_supports("avx512f")) {
@@ -125,8 +126,8 @@ bool Open(unsigned char* text, const unsigned char* sealed, std::size_t sealedSi
   Start();
   unsigned long long textSize = 0;
   return WithStackWiped([&] {
-    return crypto_aead_xchacha20poly1305_ietf_decrypt(text, &textSize, nullptr, sealed, sealedSize, associated,
-                                                      associatedSize, nonce, key) == 0;
+    return crypto_aead_xchacha20poly1305_ietf_decrypt(text, &textSize, nullptr, sealed, sealedSize,
+                                                      associated, associatedSize, nonce, key) == 0;
   });
 }
 

@@ -48,8 +48,10 @@ std::size_t ComposeNfc(const char32_t* in, std::size_t size, char32_t* out, std:
   if (length < 0 || length > static_cast<utf8proc_ssize_t>(chars.Size()))
     throw EngineError("The phrase cannot be normalised");
   length = utf8proc_normalize_utf32(chars.Data(), length, kOptions);
-  if (length < 0 || static_cast<std::size_t>(length) > room) throw EngineError("The phrase cannot be normalised");
-  for (utf8proc_ssize_t i = 0; i < length; ++i) out[i] = static_cast<char32_t>(chars[static_cast<std::size_t>(i)]);
+  if (length < 0 || static_cast<std::size_t>(length) > room)
+    throw EngineError("The phrase cannot be normalised");
+  for (utf8proc_ssize_t i = 0; i < length; ++i)
+    out[i] = static_cast<char32_t>(chars[static_cast<std::size_t>(i)]);
   return static_cast<std::size_t>(length);
 }
 

@@ -220,7 +220,6 @@ TEST_F(ShsCommandTest, StrongEncryptAsksOnTheTerminalAsTheWindowDoes) {
   EXPECT_EQ(read.out, "Hello");
 }
 
-
 // decrypt --strong is for scripts that must not be handed a block anyone could write: only a
 // strong block is read; any other block, or none, is refused before a phrase is read or tried.
 TEST_F(ShsCommandTest, DecryptStrongAcceptsOnlyAStrongBlock) {
@@ -244,7 +243,12 @@ TEST_F(ShsCommandTest, DecryptStrongAcceptsOnlyAStrongBlock) {
        "",
        Says(texts::kStrongDamaged),
        kExitRefused},
-      {"method 2", {"decrypt", "--strong", "--phrase-file", "@secret"}, HelloBlock(2), "", notStrong, kExitRefused},
+      {"method 2",
+       {"decrypt", "--strong", "--phrase-file", "@secret"},
+       HelloBlock(2),
+       "",
+       notStrong,
+       kExitRefused},
       {"method 1", {"decrypt", "--strong"}, HelloBlock(1), "", notStrong, kExitRefused},
       {"method 0", {"decrypt", "--strong"}, HelloBlock(0), "", notStrong, kExitRefused},
       {"protected method 2 with its phrase",
@@ -269,11 +273,24 @@ TEST_F(ShsCommandTest, DecryptNotesABlockWithoutAPhraseWhenAPhraseWasGiven) {
   const std::string note = Says("note: this block has no phrase; anyone could have written it.");
   const std::vector<TRow> rows = {
       {"phrase given", {"decrypt", "--phrase-file", "@secret"}, HelloBlock(2), "Hello", note, kExitDone},
-      {"phrase given, method 0", {"decrypt", "--phrase-file", "@secret"}, HelloBlock(0), "Hello", note, kExitDone},
-      {"empty phrase file: no phrase given", {"decrypt", "--phrase-file", "@empty"}, HelloBlock(2), "Hello", "",
+      {"phrase given, method 0",
+       {"decrypt", "--phrase-file", "@secret"},
+       HelloBlock(0),
+       "Hello",
+       note,
+       kExitDone},
+      {"empty phrase file: no phrase given",
+       {"decrypt", "--phrase-file", "@empty"},
+       HelloBlock(2),
+       "Hello",
+       "",
        kExitDone},
       {"no phrase file", {"decrypt"}, HelloBlock(2), "Hello", "", kExitDone},
-      {"protected block", {"decrypt", "--phrase-file", "@secret"}, EncryptWith("Hello", "secret"), "Hello", "",
+      {"protected block",
+       {"decrypt", "--phrase-file", "@secret"},
+       EncryptWith("Hello", "secret"),
+       "Hello",
+       "",
        kExitDone},
   };
   ExpectRows(rows);

@@ -13,8 +13,8 @@
 
 #include "ShsCommandFixture.h"
 #include "cli/FdInput.h"
-#include "tests/support/ProcessMemory.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ProcessMemory.h"
 
 // In the fixture's own namespace: its helpers and row types by their names.
 namespace shs::cli::testing {

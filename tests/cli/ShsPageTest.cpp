@@ -57,7 +57,8 @@ TEST_F(ShsPageTest, EncryptPageWritesThePageHoldingTheBlock) {
     for (const auto& [place, mark] : row.pages) PutPage(place, Page(mark));
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"encrypt", "--page", "--phrase-file", "@secret"},
-          std::vector<std::string>{"encrypt", "@hello.txt", "--strong", "--page", "--phrase-file", "@secret"}}) {
+          std::vector<std::string>{"encrypt", "@hello.txt", "--strong", "--page", "--phrase-file",
+                                   "@secret"}}) {
       const TRun run = Run(args, "Hello");
       EXPECT_EQ(run.status, kExitDone) << run.err;
       EXPECT_EQ(run.err, "");
@@ -73,8 +74,8 @@ TEST_F(ShsPageTest, EncryptPageWritesThePageHoldingTheBlock) {
 TEST_F(ShsPageTest, EncryptPageWithoutAUsablePageWritesNothing) {
   const std::string build = fFolder.Path("bin/web/shroudscript.html");
   const std::string installed = fFolder.Path("share/shroudscript/web/shroudscript.html");
-  const std::string notFound = Says("The browser page was not found; looked for " + build + " and " + installed +
-                                    ".  \"make web\" builds it.");
+  const std::string notFound = Says("The browser page was not found; looked for " + build + " and " +
+                                    installed + ".  \"make web\" builds it.");
   const std::string noPlace = Says("The browser page does not have one empty place for the block.");
   struct TPageRow {
     const char* name;
@@ -107,7 +108,12 @@ TEST_F(ShsPageTest, EncryptPageWithoutAUsablePageWritesNothing) {
 TEST_F(ShsPageTest, PageGoesWithEncryptOnly) {
   const std::string refused = Says("The option --page goes with encrypt only.  Try \"shs --help\".");
   ExpectRows({
-      {"decrypt", {"decrypt", "--page", "--phrase-file", "@secret"}, HelloBlock(2), "", refused, kExitFailure},
+      {"decrypt",
+       {"decrypt", "--page", "--phrase-file", "@secret"},
+       HelloBlock(2),
+       "",
+       refused,
+       kExitFailure},
       {"check", {"check", "--page"}, HelloBlock(2), "", refused, kExitFailure},
   });
 }

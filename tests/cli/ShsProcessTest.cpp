@@ -150,9 +150,8 @@ TEST(ShsProcess, FilesAndPipesKeepEveryByte) {
   EXPECT_EQ(ReadAll(folder.Path("from-file")), text);
   EXPECT_EQ(ReadAll(folder.Path("from-pipe")), text);
   EXPECT_EQ(ReadAll(folder.Path("hello")), HelloBlock(2));
-  EXPECT_NE(
-      ReadAll(folder.Path("block")).find("\r\nShS/0123/02/16/" + std::to_string(text.size()) + "\r\n"),
-      std::string::npos);
+  EXPECT_NE(ReadAll(folder.Path("block")).find("\r\nShS/0123/02/16/" + std::to_string(text.size()) + "\r\n"),
+            std::string::npos);
 }
 
 TEST(ShsProcess, ExitStatusesAndMessages) {

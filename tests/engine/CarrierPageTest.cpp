@@ -11,14 +11,16 @@ namespace shs {
 namespace {
 
 TEST(CarrierPageTest, TheTextGoesIntoThePlaceEscaped) {
-  const std::string page = "<p id=\"x\">a &amp; b</p>\n<pre id=\"carried-block\"></pre>\n<script>1 < 2</script>";
+  const std::string page =
+      "<p id=\"x\">a &amp; b</p>\n<pre id=\"carried-block\"></pre>\n<script>1 < 2</script>";
   struct TRow {
     const char* name;
     std::string text;
     std::string carried;  // what stands between the element's tags
   };
   const std::vector<TRow> rows = {
-      {"a block's characters stay as they are", "ShS/0200/03/0/5\r\nAaZz09+-/\r\n", "ShS/0200/03/0/5\r\nAaZz09+-/\r\n"},
+      {"a block's characters stay as they are", "ShS/0200/03/0/5\r\nAaZz09+-/\r\n",
+       "ShS/0200/03/0/5\r\nAaZz09+-/\r\n"},
       {"markup and quotes", "<b>\"Tom\" & 'Jerry'</b>", "&lt;b&gt;&quot;Tom&quot; &amp; 'Jerry'&lt;/b&gt;"},
       {"an entity is written, not read", "&amp;lt;", "&amp;amp;lt;"},
       {"the end of the element, as text", "</pre><script>", "&lt;/pre&gt;&lt;script&gt;"},
@@ -26,8 +28,8 @@ TEST(CarrierPageTest, TheTextGoesIntoThePlaceEscaped) {
   };
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(PageCarrying(page, row.text), "<p id=\"x\">a &amp; b</p>\n<pre id=\"carried-block\">" + row.carried +
-                                                "</pre>\n<script>1 < 2</script>");
+    EXPECT_EQ(PageCarrying(page, row.text), "<p id=\"x\">a &amp; b</p>\n<pre id=\"carried-block\">" +
+                                                row.carried + "</pre>\n<script>1 < 2</script>");
   }
 }
 
@@ -40,10 +42,12 @@ TEST(CarrierPageTest, APageWithoutOneEmptyPlaceIsRefused) {
 }
 
 TEST(CarrierPageTest, ThePageIsLookedForInTheBuildFolderThenWhereInstalled) {
-  EXPECT_EQ(PagePlaces("/opt/build"), (std::vector<std::string>{"/opt/build/web/shroudscript.html",
-                                                                 "/opt/share/shroudscript/web/shroudscript.html"}));
-  EXPECT_EQ(PagePlaces("/usr/bin"), (std::vector<std::string>{"/usr/bin/web/shroudscript.html",
-                                                               "/usr/share/shroudscript/web/shroudscript.html"}));
+  EXPECT_EQ(PagePlaces("/opt/build"),
+            (std::vector<std::string>{"/opt/build/web/shroudscript.html",
+                                      "/opt/share/shroudscript/web/shroudscript.html"}));
+  EXPECT_EQ(PagePlaces("/usr/bin"),
+            (std::vector<std::string>{"/usr/bin/web/shroudscript.html",
+                                      "/usr/share/shroudscript/web/shroudscript.html"}));
 }
 
 }  // namespace

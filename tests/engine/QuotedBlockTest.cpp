@@ -107,7 +107,8 @@ TEST(QuotedBlock, ABlockAsItStandsComesFirstAndLinesWithoutThePrefixAreReadAsThe
   // One "ShS/" line as it stands is a cut block: it is refused as it stands, never read from a
   // quoted block elsewhere (a new block cut short above an older one quoted in the reply).
   const std::string cutNew = WithLine(hello, 3, "");
-  for (const std::string& text : {"ShS/ is our tag\r\n" + Quoted(other, "> "), cutNew + Quoted(other, "> ")}) {
+  for (const std::string& text :
+       {"ShS/ is our tag\r\n" + Quoted(other, "> "), cutNew + Quoted(other, "> ")}) {
     const auto refused = ReadBlock(text);
     EXPECT_EQ(refused.message, texts::kNoBlock);
     EXPECT_TRUE(refused.decoded.bytes.empty());

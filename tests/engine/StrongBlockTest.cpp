@@ -50,7 +50,8 @@ TEST(StrongBlock, PhraseBytesAreCapitalsInNfc) {
       {"\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C",
        "\xD0\x9F\xD0\x90\xD0\xA0\xD0\x9E\xD0\x9B\xD0\xAC"},
   };
-  for (const Row& row : rows) EXPECT_EQ(StrongPhraseBytes(TTypedPhrase(row.typed)).View(), row.bytes) << row.typed;
+  for (const Row& row : rows)
+    EXPECT_EQ(StrongPhraseBytes(TTypedPhrase(row.typed)).View(), row.bytes) << row.typed;
 }
 
 // A text of every byte value, and texts whose lengths turn groups and lines over.
@@ -156,7 +157,8 @@ TEST(StrongBlock, DamageIsRefusedNeverPlaced) {
       {"method 04", WithLine(block, 1, "ShS/0200/04/0/50"), methodMessage},
       // Read as strong: its groups end before a strong block's data would.
       {"method 2 data under a method 03 line",
-       WithLine(WriteBlock("Hello, older method", TPhraseBytes()), 1, "ShS/0200/03/0/10"), std::string(texts::kStrongTerminated)},
+       WithLine(WriteBlock("Hello, older method", TPhraseBytes()), 1, "ShS/0200/03/0/10"),
+       std::string(texts::kStrongTerminated)},
       {"scheme 2", Reforged(block, [](std::string& data) { data[0] = 2; }), methodMessage},
       {"0 passes", Reforged(block, [](std::string& data) { data[1] = 0; }), methodMessage},
       {"11 passes", Reforged(block, [](std::string& data) { data[1] = 11; }), methodMessage},
@@ -168,10 +170,10 @@ TEST(StrongBlock, DamageIsRefusedNeverPlaced) {
        methodMessage},
       // The data of 50 + 59 bytes fills 37 groups: the last two bytes are padding, which must be
       // spaces, so that no character of a block can change unseen once the CRC is made to fit.
-      {"padding byte changed, check line made to fit", Reforged(block, [](std::string& data) { data.back() = 'x'; }),
-       std::string(texts::kStrongDamaged)},
-      {"padding byte a zero, check line made to fit", Reforged(block, [](std::string& data) { data.back() = 0; }),
-       std::string(texts::kStrongDamaged)},
+      {"padding byte changed, check line made to fit",
+       Reforged(block, [](std::string& data) { data.back() = 'x'; }), std::string(texts::kStrongDamaged)},
+      {"padding byte a zero, check line made to fit",
+       Reforged(block, [](std::string& data) { data.back() = 0; }), std::string(texts::kStrongDamaged)},
   };
   for (const Row& row : rows) {
     const auto result = ReadBlock(row.text, "SESAME");
@@ -184,8 +186,8 @@ TEST(StrongBlock, DamageIsRefusedNeverPlaced) {
 }
 
 TEST(StrongBlock, AnyChangedCharacterOfTheDataLinesIsRefusedBeforeThePhraseIsAsked) {
-  const std::string block =
-      WriteStrongBlock("A text of fifty bytes that fills more than a line.", TTypedPhrase("SESAME"), FixedStrong());
+  const std::string block = WriteStrongBlock("A text of fifty bytes that fills more than a line.",
+                                             TTypedPhrase("SESAME"), FixedStrong());
   const std::vector<std::string> lines = LinesOf(block);
   for (std::size_t line = 2; line + 2 < lines.size(); ++line) {
     for (std::size_t column = 2; column <= lines[line].size(); ++column) {
@@ -231,8 +233,8 @@ TEST(StrongBlock, KeyDerivationWithoutItsMemoryIsAFailureNotAWrongPhrase) {
   GTEST_SKIP() << "an address-space limit cannot be set under AddressSanitizer";
 #else
   // 1 GiB asked for, by a block whose check line fits; the child process may have 512 MiB.
-  const std::string block =
-      Reforged(WriteStrongBlock("Hello", TTypedPhrase("SESAME"), FixedStrong()), [](std::string& data) { data[2] = 20; });
+  const std::string block = Reforged(WriteStrongBlock("Hello", TTypedPhrase("SESAME"), FixedStrong()),
+                                     [](std::string& data) { data[2] = 20; });
   const auto readWithLittleMemory = [&block] {
     const rlimit limit{std::size_t{512} << 20, std::size_t{512} << 20};
     setrlimit(RLIMIT_AS, &limit);

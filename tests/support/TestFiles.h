@@ -21,10 +21,10 @@ inline std::string ReadAll(const QString& path) { return ReadAll(QFile::encodeNa
 // (an assertion in this helper would end only the helper, and the test would go on).
 inline void WriteAll(const QString& path, std::string_view bytes) {
   QFile file(path);
-  const bool written = file.open(QIODevice::WriteOnly) &&
-                       file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-                           static_cast<qint64>(bytes.size()) &&
-                       file.flush();
+  const bool written =
+      file.open(QIODevice::WriteOnly) &&
+      file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&
+      file.flush();
   if (!written)
     throw std::runtime_error("cannot write the test file " + path.toStdString() + ": " +
                              file.errorString().toStdString());

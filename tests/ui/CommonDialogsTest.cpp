@@ -177,14 +177,16 @@ TEST(FontDialog, TheSampleShowsEveryListedFaceWholeAtTheLargestSize) {
   for (int face = 0; face < faces->count(); ++face) {
     faces->setCurrentRow(face);
     for (int style = 0; style < styles->count(); ++style) {
-      SCOPED_TRACE(faces->item(face)->text().toStdString() + ", " + styles->item(style)->text().toStdString());
+      SCOPED_TRACE(faces->item(face)->text().toStdString() + ", " +
+                   styles->item(style)->text().toStdString());
       styles->setCurrentRow(style);
       QCoreApplication::processEvents();
       ASSERT_EQ(sample->font().pointSize(), 32);
       const int needed = QFontMetrics(sample->font()).height();
       // The sample is as high as its line, and whatever the box does not show can be scrolled to.
       EXPECT_GE(sample->height(), needed);
-      EXPECT_GE(sampleView->verticalScrollBar()->maximum(), sample->height() - sampleView->viewport()->height());
+      EXPECT_GE(sampleView->verticalScrollBar()->maximum(),
+                sample->height() - sampleView->viewport()->height());
       EXPECT_EQ(sampleView->height(), boxHeight) << "the sample never grows the dialog";
     }
   }

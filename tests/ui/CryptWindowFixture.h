@@ -118,7 +118,8 @@ const QString kWaitFinishing = QStringLiteral("wait ") + TraceText(texts::kProgr
 // The rows that Encrypt and Encrypt Strongly share, `firstPrompt` the question that asks for
 // the phrase and `working` what comes while the busy cursor is on: no text, a text already
 // encrypted and kept, and every way through the two prompts but the empty phrase.
-inline std::vector<TEncryptRow> SharedEncryptRows(const QString& firstPrompt, const QStringList& working = {}) {
+inline std::vector<TEncryptRow> SharedEncryptRows(const QString& firstPrompt,
+                                                  const QStringList& working = {}) {
   const QStringList bothPrompts = {firstPrompt, kConfirmPrompt};
   const QStringList busy = QStringList{kBusyOn} + working + QStringList{kBusyOff};
   return {

@@ -262,11 +262,14 @@ TEST_F(CryptWindowTest, DecryptedBytesArePlacedWithOnlyTheirDamagedBytesReadAsWi
   const QStringList quiet = {kBusyOn, kBusyOff};
   const std::vector<Row> rows = {
       {"cut at the first zero byte", std::string("before\0after", 12), "before",
-       quiet + QStringList{kBeepWarning, ZeroByteWarning("decrypted text", "5 bytes after it were left out.")}},
+       quiet +
+           QStringList{kBeepWarning, ZeroByteWarning("decrypted text", "5 bytes after it were left out.")}},
       {"one byte after the zero byte", std::string("xy\0z", 4), "xy",
        quiet + QStringList{kBeepWarning, ZeroByteWarning("decrypted text", "1 byte after it was left out.")}},
       {"a zero byte at the end", std::string("end\0", 4), "end",
-       quiet + QStringList{kBeepWarning, Box("Warning [OK]", "The decrypted text ends with a zero byte, which was left out.")}},
+       quiet +
+           QStringList{kBeepWarning,
+                       Box("Warning [OK]", "The decrypted text ends with a zero byte, which was left out.")}},
       {"lone breaks become CR LF", "a\nb\rc\r\n", "a\r\nb\r\nc\r\n", quiet},
       {"not UTF-8: Windows-1252", "caf\xe9 \x80", "caf\xc3\xa9 \xe2\x82\xac", quiet},
       // One damaged byte among good "é"s costs only its own character.
@@ -285,7 +288,8 @@ TEST_F(CryptWindowTest, DecryptedBytesArePlacedWithOnlyTheirDamagedBytesReadAsWi
     exchange.onExchange = nullptr;
     EXPECT_EQ(W().EditorBytes(), row.editor) << row.what;
     EXPECT_EQ(Trace(), row.trace) << row.what;
-    for (const std::string& shown : editorAtMessages) EXPECT_EQ(shown, row.editor) << "placed before the warning";
+    for (const std::string& shown : editorAtMessages)
+      EXPECT_EQ(shown, row.editor) << "placed before the warning";
     EXPECT_EQ(Bytes(), QStringLiteral(" %1 bytes").arg(row.editor.size())) << row.what;
   }
 }
@@ -297,8 +301,9 @@ TEST_F(CryptWindowTest, ADamagedTextWithAZeroByteGetsBothWarningsTheCheckFirst) 
   block[group + 1] = block[group + 1] == 'A' ? 'B' : 'A';
   W().SetEditorBytes(block);
   exchange.Clear();
-  const QStringList trace = {kBusyOn, kBusyOff, kBeepWarning, kCrcWrong, kBeepWarning,
-                             ZeroByteWarning("decrypted text", "5 bytes after it were left out.")};
+  const QStringList trace = {
+      kBusyOn,   kBusyOff,     kBeepWarning,
+      kCrcWrong, kBeepWarning, ZeroByteWarning("decrypted text", "5 bytes after it were left out.")};
   ScriptMessages(trace, {});
   Item("Decrypt1")->trigger();
   EXPECT_EQ(Trace(), trace);

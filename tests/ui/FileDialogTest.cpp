@@ -143,7 +143,8 @@ TEST(FileDialog, OpenRefusesAFileThatDoesNotExist) {
 TEST(FileDialog, OpenAndSaveNameAMissingFolderTheSameWay) {
   QTemporaryDir dir;
   WriteAll(dir.filePath("plain"), "");
-  const QString typedNames[] = {"nowhere/fresh.txt", dir.filePath("no/such/folder/fresh.txt"), "plain/fresh.txt"};
+  const QString typedNames[] = {"nowhere/fresh.txt", dir.filePath("no/such/folder/fresh.txt"),
+                                "plain/fresh.txt"};
   for (const QString& typed : typedNames) {
     SCOPED_TRACE(typed.toStdString());
     QString complaints[2];
@@ -239,10 +240,16 @@ TEST(FileDialog, SaveAddsTheExtensionOfTheSelectedFilter) {
     const char* saved;
   };
   const Row rows[] = {
-      {0, -1, "fresh", "fresh.shs"},   {1, -1, "fresh", "fresh.txt"},     {0, 1, "fresh", "fresh.txt"},
-      {1, 0, "fresh", "fresh.shs"},    {1, -1, "fresh.md", "fresh.md"}, {0, -1, "fresh.txt", "fresh.txt"},
+      {0, -1, "fresh", "fresh.shs"},
+      {1, -1, "fresh", "fresh.txt"},
+      {0, 1, "fresh", "fresh.txt"},
+      {1, 0, "fresh", "fresh.shs"},
+      {1, -1, "fresh.md", "fresh.md"},
+      {0, -1, "fresh.txt", "fresh.txt"},
       // "All Files" keeps a name as typed.
-      {2, -1, "fresh", "fresh"},       {1, 2, "fresh", "fresh"},          {2, -1, "fresh.md", "fresh.md"},
+      {2, -1, "fresh", "fresh"},
+      {1, 2, "fresh", "fresh"},
+      {2, -1, "fresh.md", "fresh.md"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << row.filterAtStart << " " << row.filterChosen << " " << row.typed);
@@ -360,7 +367,8 @@ TEST(FileDialog, LeavesNoFileOrFolderNameOnDisk) {
   ASSERT_TRUE(exchange.ExecFileDialog(nullptr, Request(TFileDialogRequest::TMode::Open, 2)).accepted);
 
   const QString folderName = QFileInfo(dir.path()).fileName();
-  for (QDirIterator files(config, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); files.hasNext();) {
+  for (QDirIterator files(config, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+       files.hasNext();) {
     const QString file = files.next();
     EXPECT_NE(QFileInfo(file).fileName(), "QtProject.conf") << file.toStdString();
     QFile read(file);

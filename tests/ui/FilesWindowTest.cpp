@@ -160,11 +160,20 @@ TEST_F(FilesWindowTest, WhatALoadedFileCouldNotGiveIsSaidOnceTheTextIsPlaced) {
   const Row rows[] = {
       {"zero byte", "before\0after"s, "before", {"beep 48", zero + "5 bytes after it were left out."}},
       {"one byte after it", "x\0y"s, "x", {"beep 48", zero + "1 byte after it was left out."}},
-      {"zero byte at the end", "end\0"s, "end",
+      {"zero byte at the end",
+       "end\0"s,
+       "end",
        {"beep 48", "Warning [OK] The file ends with a zero byte, which was left out."}},
       {"UTF-16", "\xFF\xFEH\0i\0\n\0"s, "Hi\r\n", {}},
-      {"UTF-16 zero character", "\xFF\xFE" "a\0\0\0b\0"s, "a", {"beep 48", zero + "2 bytes after it were left out."}},
-      {"UTF-16 damaged, then cut", "\xFE\xFF\xDC\x00\0a\0\0\0b"s, "\xEF\xBF\xBD" "a",
+      {"UTF-16 zero character",
+       "\xFF\xFE"
+       "a\0\0\0b\0"s,
+       "a",
+       {"beep 48", zero + "2 bytes after it were left out."}},
+      {"UTF-16 damaged, then cut",
+       "\xFE\xFF\xDC\x00\0a\0\0\0b"s,
+       "\xEF\xBF\xBD"
+       "a",
        {"beep 48", notUtf16, "beep 48", zero + "2 bytes after it were left out."}},
   };
   for (const bool atStartUp : {false, true}) {
@@ -176,7 +185,8 @@ TEST_F(FilesWindowTest, WhatALoadedFileCouldNotGiveIsSaidOnceTheTextIsPlaced) {
       for (qsizetype box = 0; box < row.trace.size() / 2; ++box) exchange.AnswerMessages({mrOk});
       std::vector<std::string> editorAtMessages;
       exchange.onExchange = [&](const test::TExchangeRecord& record) {
-        if (record.kind == test::TExchangeRecord::TKind::Message) editorAtMessages.push_back(window->EditorBytes());
+        if (record.kind == test::TExchangeRecord::TKind::Message)
+          editorAtMessages.push_back(window->EditorBytes());
       };
       if (atStartUp) {
         window->FormCreate({Path("in.txt")});
@@ -189,7 +199,8 @@ TEST_F(FilesWindowTest, WhatALoadedFileCouldNotGiveIsSaidOnceTheTextIsPlaced) {
       trace.removeAll("file Open File");
       EXPECT_EQ(trace, row.trace);
       EXPECT_EQ(window->EditorBytes(), row.editor);
-      for (const std::string& shown : editorAtMessages) EXPECT_EQ(shown, row.editor) << "placed before the warning";
+      for (const std::string& shown : editorAtMessages)
+        EXPECT_EQ(shown, row.editor) << "placed before the warning";
     }
   }
 }
@@ -409,7 +420,8 @@ TEST_F(SavePageWindowTest, SavesTheTextHoldingABlockInsideThePage) {
   EXPECT_EQ(request.mode, TFileDialogRequest::TMode::Save);
   EXPECT_EQ(request.defaultSuffix, "html");
   EXPECT_EQ(request.filters, (QStringList{"Web Page (*.html)", "All Files (*.*)"}));
-  std::string escaped = "From: Ann &lt;ann@example.org&gt;\r\nTom &amp; &quot;Jerry&quot;\r\n" + test_support::HelloBlock(2);
+  std::string escaped =
+      "From: Ann &lt;ann@example.org&gt;\r\nTom &amp; &quot;Jerry&quot;\r\n" + test_support::HelloBlock(2);
   EXPECT_EQ(ReadAll(Path("letter.html")),
             "<!DOCTYPE html>\n<pre id=\"carried-block\">" + escaped + "</pre>\n<script>a < b</script>\n");
   EXPECT_EQ(W().EditorBytes(), mail);

@@ -80,7 +80,7 @@ TEST(ProgressBox, ShowsItsTextAndNamesItsControls) {
   TProgressBox box(QStringLiteral("Checking the phrase..."));
   EXPECT_EQ(box.Label()->text(), "Checking the phrase...");
   EXPECT_EQ(box.Bar()->minimum(), 0);
-  EXPECT_EQ(box.Bar()->maximum(), 0);  // an endless bar: the end is not known
+  EXPECT_EQ(box.Bar()->maximum(), 0);                  // an endless bar: the end is not known
   EXPECT_EQ(box.Bar()->accessibleName(), "Progress");  // the label says the text
   EXPECT_EQ(box.CancelButton()->text(), "Cancel");
   EXPECT_FALSE(box.CancelButton()->isDefault());

@@ -471,7 +471,9 @@ TEST_F(SettingsFileTest, HandWrittenFilesKeepEveryByteThatIsNotOurs) {
        "[Shroudscript]\rFontSize=12\r\n\n[Other]\n", size12,
        "[Shroudscript]\rFontSize=12\r\nFontName=Fixedsys\rFontColor=0\rFontBold=0\rFontItalic=0\rWordWrap=0\r"
        "BackColor=-2147483643\r\n\n[Other]\n"},
-      {"mixed line breaks: the empty line before an added section stays", "[Other]\nx=1\r", {},
+      {"mixed line breaks: the empty line before an added section stays",
+       "[Other]\nx=1\r",
+       {},
        "[Other]\nx=1\r\r\n" + unchanged},
   };
   for (const Row& row : rows) {
@@ -565,7 +567,8 @@ TEST_F(SettingsFileTest, FaceNamesThatWouldReadBackOtherwiseAreQuoted) {
 TEST_F(SettingsFileTest, AFaceNoQuoteHoldsIsCutWhereOneDoesAndSettles) {
   TEditorAppearance appearance;
   appearance.fontName = QStringLiteral("a\" ;b' ;c");
-  const std::string out = RenderSettings("[Shroudscript]\nFontName=Fixedsys ; mine\nFontSize=10\n", appearance);
+  const std::string out =
+      RenderSettings("[Shroudscript]\nFontName=Fixedsys ; mine\nFontSize=10\n", appearance);
   EXPECT_EQ(out.substr(0, out.find("\nFontSize")), "[Shroudscript]\nFontName='a\" ;b' ' ; mine");
   const TEditorAppearance read = ReadFrom(out);
   EXPECT_EQ(read.fontName, QStringLiteral("a\" ;b' "));

@@ -97,38 +97,39 @@ TEST_F(StrongWindowTest, MenuItemFollowsEncryptWithItsShortcutAndNoButton) {
   exchange.Clear();
   exchange.AnswerPhrases({{"sesame"}, {"sesame"}});
   QTest::keyClick(&Editor(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(W().EditorBytes(), WriteStrongBlock("Hello", TTypedPhrase(TTypedPhrase("SESAME")), FixedStrong()));
+  EXPECT_EQ(W().EditorBytes(),
+            WriteStrongBlock("Hello", TTypedPhrase(TTypedPhrase("SESAME")), FixedStrong()));
   EXPECT_EQ(Prompts(), QStringList({kStrongPrompt, kConfirmPrompt}));
 }
 
 TEST_F(StrongWindowTest, EncryptStronglyStepsMessagesAndOutcomes) {
   const std::string tooLong(kMostTextBytes + 1, 'x');
   std::vector<TEncryptRow> rows = SharedEncryptRows(kStrongPrompt, {kWaitEncrypting});
-  rows.insert(rows.end(), {
-                              {"22,529 bytes", tooLong, {}, {}, {kBeepStop, kTooLong}, {}, std::nullopt},
-                              {"already encrypted, Yes",
-                               HelloBlock(),
-                               {mrYes},
-                               {{"abc"}, {"abc"}},
-                               {kBeepQuestion, kAlready, kModal, kModal, kBusyOn, kWaitEncrypting, kBusyOff},
-                               {kStrongPrompt, kConfirmPrompt},
-                               "ABC"},
-                              {"empty phrase, Cancel",
-                               "text",
-                               {mrCancel},
-                               {{""}},
-                               {kModal, kBeepStop, kNeedsPhrase},
-                               {kStrongPrompt},
-                               std::nullopt},
-                              {"empty phrase, Retry, then a phrase",
-                               "text",
-                               {mrRetry},
-                               {{""}, {"xyz"}, {"xyz"}},
-                               {kModal, kBeepStop, kNeedsPhrase, kModal, kModal, kBusyOn, kWaitEncrypting,
-                                kBusyOff},
-                               {kStrongPrompt, kStrongPrompt, kConfirmPrompt},
-                               "XYZ"},
-                          });
+  rows.insert(rows.end(),
+              {
+                  {"22,529 bytes", tooLong, {}, {}, {kBeepStop, kTooLong}, {}, std::nullopt},
+                  {"already encrypted, Yes",
+                   HelloBlock(),
+                   {mrYes},
+                   {{"abc"}, {"abc"}},
+                   {kBeepQuestion, kAlready, kModal, kModal, kBusyOn, kWaitEncrypting, kBusyOff},
+                   {kStrongPrompt, kConfirmPrompt},
+                   "ABC"},
+                  {"empty phrase, Cancel",
+                   "text",
+                   {mrCancel},
+                   {{""}},
+                   {kModal, kBeepStop, kNeedsPhrase},
+                   {kStrongPrompt},
+                   std::nullopt},
+                  {"empty phrase, Retry, then a phrase",
+                   "text",
+                   {mrRetry},
+                   {{""}, {"xyz"}, {"xyz"}},
+                   {kModal, kBeepStop, kNeedsPhrase, kModal, kModal, kBusyOn, kWaitEncrypting, kBusyOff},
+                   {kStrongPrompt, kStrongPrompt, kConfirmPrompt},
+                   "XYZ"},
+              });
   ExpectEncryptRows("EncryptStrongly1", rows, [](const std::string& text, const std::string& phrase) {
     return WriteStrongBlock(text, TTypedPhrase(TTypedPhrase(phrase)), FixedStrong());
   });
@@ -175,8 +176,18 @@ TEST_F(StrongWindowTest, DecryptOfAStrongBlockStepsMessagesAndOutcomes) {
   damaged[damaged.find("\r\nC") + 20] ^= 1;
   const std::string cut = WithoutLine(block, 3);  // the second data line
   const std::vector<TDecryptRow> rows = {
-      {"right phrase", block, {}, {{"sesame"}}, {kModal, kBusyOn, kWaitChecking, kBusyOff, kBusyOn, kBusyOff}, Placed(text)},
-      {"inside a mail", mail, {}, {{"sesame"}}, {kModal, kBusyOn, kWaitChecking, kBusyOff, kBusyOn, kBusyOff}, Placed(text)},
+      {"right phrase",
+       block,
+       {},
+       {{"sesame"}},
+       {kModal, kBusyOn, kWaitChecking, kBusyOff, kBusyOn, kBusyOff},
+       Placed(text)},
+      {"inside a mail",
+       mail,
+       {},
+       {{"sesame"}},
+       {kModal, kBusyOn, kWaitChecking, kBusyOff, kBusyOn, kBusyOff},
+       Placed(text)},
       {"Cancel at the prompt", block, {}, {{"", mrCancel}}, {kModal}, kNothingPlaced},
       {"wrong phrase, Cancel",
        block,
@@ -188,8 +199,8 @@ TEST_F(StrongWindowTest, DecryptOfAStrongBlockStepsMessagesAndOutcomes) {
        block,
        {mrRetry},
        {{""}, {"sesame"}},
-       {kModal, kBusyOn, kWaitChecking, kBusyOff, kBeepStop, kStrongMismatch, kModal, kBusyOn, kWaitChecking, kBusyOff,
-        kBusyOn, kBusyOff},
+       {kModal, kBusyOn, kWaitChecking, kBusyOff, kBeepStop, kStrongMismatch, kModal, kBusyOn, kWaitChecking,
+        kBusyOff, kBusyOn, kBusyOff},
        Placed(text)},
       {"a phrase holding a code point Unicode 15.0 does not assign, Cancel",
        WriteStrongBlock(text, TTypedPhrase(kTodhri), FixedStrong()),
@@ -217,7 +228,10 @@ TEST_F(StrongWindowTest, CancelWhileTheKeyIsDerivedChangesNothing) {
   };
   const Row rows[] = {
       {"Decrypt", "Decrypt1", block, {{"sesame"}}, {kModal, kBusyOn, kWaitChecking, kBusyOff}},
-      {"Encrypt Strongly", "EncryptStrongly1", "Plain words", {{"abc"}, {"abc"}},
+      {"Encrypt Strongly",
+       "EncryptStrongly1",
+       "Plain words",
+       {{"abc"}, {"abc"}},
        {kModal, kModal, kBusyOn, kWaitEncrypting, kBusyOff}},
   };
   for (const Row& row : rows) {

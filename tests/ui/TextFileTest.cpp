@@ -68,17 +68,29 @@ TEST_F(TextFileTest, LoadedBytesBecomeTheEditorsText) {
       {"end\0"s, "end", 0, false},
       {"caf\xC3\xA9\n", "caf\xC3\xA9\r\n", uncut, false},
       {"caf\xE9 \x80", "caf\xC3\xA9 \xE2\x82\xAC", uncut, false},  // not UTF-8: read as Windows-1252
-      {"\xEF\xBB\xBFtext", "\xEF\xBB\xBFtext", uncut, false},      // a UTF-8 byte-order mark is text like any other
+      {"\xEF\xBB\xBFtext", "\xEF\xBB\xBFtext", uncut,
+       false},  // a UTF-8 byte-order mark is text like any other
       // A UTF-16 byte-order mark: the rest is UTF-16 of that order, the mark itself dropped.
       {"\xFF\xFEH\0e\0l\0l\0o\0"s, "Hello", uncut, false},
       {"\xFE\xFF\0H\0e\0l\0l\0o"s, "Hello", uncut, false},
       {"\xFF\xFE"s, "", uncut, false},
-      {"\xFF\xFE" "a\0\n\0\xE9\0\r\0=\0\xAC\x20"s, "a\r\n\xC3\xA9\r\n=\xE2\x82\xAC", uncut, false},
+      {"\xFF\xFE"
+       "a\0\n\0\xE9\0\r\0=\0\xAC\x20"s,
+       "a\r\n\xC3\xA9\r\n=\xE2\x82\xAC", uncut, false},
       {"\xFE\xFF\xD8\x3D\xDE\x00\0!"s, "\xF0\x9F\x98\x80!", uncut, false},  // a surrogate pair
-      {"\xFF\xFE" "a\0\0\0b\0"s, "a", 2, false},                              // cut at a zero character
+      {"\xFF\xFE"
+       "a\0\0\0b\0"s,
+       "a", 2, false},  // cut at a zero character
       // Not valid UTF-16: each lone surrogate, and a last odd byte, shows as U+FFFD.
-      {"\xFF\xFE\x00\xD8" "A\0"s, "\xEF\xBF\xBD" "A", uncut, true},
-      {"\xFE\xFF\xDC\x00\0B"s, "\xEF\xBF\xBD" "B", uncut, true},
+      {"\xFF\xFE\x00\xD8"
+       "A\0"s,
+       "\xEF\xBF\xBD"
+       "A",
+       uncut, true},
+      {"\xFE\xFF\xDC\x00\0B"s,
+       "\xEF\xBF\xBD"
+       "B",
+       uncut, true},
       {"\xFF\xFEH\0i"s, "H\xEF\xBF\xBD", uncut, true},
   };
   for (const Row& row : rows) {

@@ -144,7 +144,9 @@ TEST_F(WindowTest, AByteOrderMarkAtTheStartOfPastedTextIsKept) {
   };
   const Row rows[] = {
       {"bytes as text/plain", asBytes("text/plain", mark + "hello"), "[\xEF\xBB\xBFhello]"},
-      {"bytes with a line feed", asBytes("text/plain", mark + "a\nb"), "[\xEF\xBB\xBF" "a\r\nb]"},
+      {"bytes with a line feed", asBytes("text/plain", mark + "a\nb"),
+       "[\xEF\xBB\xBF"
+       "a\r\nb]"},
       {"a mark alone", asBytes("text/plain", mark), "[\xEF\xBB\xBF]"},
       {"characters", [&] { clipboard.setText(QChar(0xFEFF) + QStringLiteral("hi")); }, "[\xEF\xBB\xBFhi]"},
       {"a mark inside stays one", asBytes("text/plain", "x" + mark + "y"), "[x\xEF\xBB\xBFy]"},

@@ -119,8 +119,8 @@ TEST_F(WindowTest, MenusCarryEveryCaptionAndShortcutAndAreNeverDisabled) {
   };
   const Row rows[] = {
       {"&Action",
-       {"&New\tCtrl+N", "&Open File...\tCtrl+O", "&Save File As...\tCtrl+S", "Save as &Page...", "-", "&Encrypt\tCtrl+E",
-        "Encrypt Stron&gly\tCtrl+Shift+E", "&Decrypt\tCtrl+D", "-", "E&xit"}},
+       {"&New\tCtrl+N", "&Open File...\tCtrl+O", "&Save File As...\tCtrl+S", "Save as &Page...", "-",
+        "&Encrypt\tCtrl+E", "Encrypt Stron&gly\tCtrl+Shift+E", "&Decrypt\tCtrl+D", "-", "E&xit"}},
       {"&Edit",
        {"&Undo\tCtrl+Z", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V", "&Delete\tCtrl+Del",
         "Se&lect All"}},

@@ -65,7 +65,8 @@ std::optional<std::int32_t> ParseDecimal(std::string_view text) {
 // kMaxSettingsFileSize (refused unread), or unreadable. A missing file reads as empty.
 std::optional<std::string> ReadSettingsBytes(const QString& path) {
   try {
-    return ReadFileUpTo(QFile::encodeName(path).toStdString(), kMaxSettingsFileSize, {.regularFileOnly = true});
+    return ReadFileUpTo(QFile::encodeName(path).toStdString(), kMaxSettingsFileSize,
+                        {.regularFileOnly = true});
   } catch (const FileError& failure) {
     if (failure.SystemError() == ENOENT) return std::string();
     return std::nullopt;
@@ -125,8 +126,7 @@ TSettingsFile::TSettingsFile(QString path) : fPath(std::move(path)) {}
 void TSettingsFile::Load() {
   std::array<std::string_view, kSettingsKeys.size()> keys;
   std::ranges::transform(kSettingsKeys, keys.begin(), &TSettingsKey::name);
-  const auto values =
-      ReadIniValues(ReadSettingsBytes(fPath).value_or(std::string()), kSettingsSection, keys);
+  const auto values = ReadIniValues(ReadSettingsBytes(fPath).value_or(std::string()), kSettingsSection, keys);
   std::ranges::copy(values, fValues.begin());
 }
 

@@ -223,7 +223,8 @@ TLoadedText FromUtf16(std::string_view units, bool littleEndian) {
     loaded.damagedUtf16 = true;
   }
   const QByteArray utf8 = text.toUtf8();
-  loaded.text = NormalizeLineBreaks(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+  loaded.text =
+      NormalizeLineBreaks(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
   return loaded;
 }
 
@@ -231,8 +232,8 @@ TLoadedText FromUtf16(std::string_view units, bool littleEndian) {
 
 std::string ReadFileBytes(const QString& fileName, qint64 capacity) {
   std::optional<std::string> bytes =
-      ReadFileUpTo(QFile::encodeName(fileName).toStdString(), static_cast<std::size_t>(std::max<qint64>(capacity, 0)),
-                   {.openPipeWithoutWaiting = true});
+      ReadFileUpTo(QFile::encodeName(fileName).toStdString(),
+                   static_cast<std::size_t>(std::max<qint64>(capacity, 0)), {.openPipeWithoutWaiting = true});
   if (!bytes) FailCapacity();
   return std::move(*bytes);
 }

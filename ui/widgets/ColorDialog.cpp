@@ -223,8 +223,7 @@ void PaintSwatch(QPainter& painter, const QRect& rect, const QColor& colour, TSw
   painter.restore();
 }
 
-TColorSwatch::TColorSwatch(const QColor& colour, QWidget* parent)
-    : QAbstractButton(parent), fColour(colour) {
+TColorSwatch::TColorSwatch(const QColor& colour, QWidget* parent) : QAbstractButton(parent), fColour(colour) {
   setCheckable(true);
   setFixedSize(kSwatchSize);
   setProperty("swatchColor", colour);

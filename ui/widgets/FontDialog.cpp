@@ -243,7 +243,8 @@ void TFontDialog::ClearSettledNote() {
 }
 
 void TFontDialog::UpdateSample() {
-  const QFont sample = SampleFont(fFaceEdit->text().trimmed(), TypedSize(), std::max(0, fStyleList->currentRow()));
+  const QFont sample =
+      SampleFont(fFaceEdit->text().trimmed(), TypedSize(), std::max(0, fStyleList->currentRow()));
   fSample->setFont(sample);
   // As high as the sample's line: the box scrolls when that is more than it holds.
   fSample->setMinimumHeight(QFontMetrics(sample).height());

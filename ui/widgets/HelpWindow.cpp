@@ -1,5 +1,6 @@
 #include "ui/widgets/HelpWindow.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHelpContentModel>
 #include <QHelpEngine>
@@ -7,12 +8,11 @@
 #include <QHelpLink>
 #include <QLineEdit>
 #include <QListView>
-#include <QGuiApplication>
 #include <QScreen>
 #include <QScrollBar>
-#include <QStyle>
 #include <QShortcut>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeView>
@@ -314,16 +314,20 @@ void THelpWindow::KeepOnScreen() {
   // The desktop's frame is known once the window was shown; before, the style's title bar and
   // borders stand in for it.
   QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
-                 frameGeometry().right() - geometry().right(), frameGeometry().bottom() - geometry().bottom());
+                 frameGeometry().right() - geometry().right(),
+                 frameGeometry().bottom() - geometry().bottom());
   if (frame.isNull()) {
     const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, this);
-    frame = QMargins(border, border + style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), border, border);
+    frame = QMargins(border, border + style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), border,
+                     border);
   }
   resize(size().boundedTo(area.size().shrunkBy(frame)));
   QRect outer(pos(), size().grownBy(frame));
   if (!isVisible() && !testAttribute(Qt::WA_Moved)) outer.moveCenter(area.center());
-  outer.moveLeft(std::clamp(outer.left(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())));
-  outer.moveTop(std::clamp(outer.top(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
+  outer.moveLeft(
+      std::clamp(outer.left(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())));
+  outer.moveTop(
+      std::clamp(outer.top(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
   move(outer.topLeft());
 }
 

@@ -11,7 +11,8 @@
 namespace shs::ui {
 
 TProgressBox::TProgressBox(const QString& text, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("frm_Progress"));
   setWindowTitle(QStringLiteral("Shroudscript"));
   setWindowModality(Qt::ApplicationModal);

@@ -66,7 +66,7 @@ QString CommandName(QString caption) {
 // ---- Construction -----------------------------------------------------------------------
 
 TMainWindow::TMainWindow(TUserExchange& exchange, const TProgramInfo& program, TSaveTargetFactory saveTargets,
-                       QWidget* parent)
+                         QWidget* parent)
     : QMainWindow(parent), fExchange(exchange), fProgram(program), fSaveTargets(std::move(saveTargets)) {
   setObjectName(QStringLiteral("frm_CText"));
   setWindowTitle(fProgram.title);
@@ -328,7 +328,8 @@ void TMainWindow::CreateStatusBar() {
   const QFontMetrics metrics = pan_TextType->fontMetrics();
   const int margin = pan_TextType->frameWidth() + metrics.horizontalAdvance(QLatin1Char('x')) / 2;
   const int captionWidth = std::max(metrics.horizontalAdvance(kMarkerTextEncrypted),
-                                    metrics.horizontalAdvance(kMarkerTextNormal)) + 2 * margin;
+                                    metrics.horizontalAdvance(kMarkerTextNormal)) +
+                           2 * margin;
   pan_TextType->setFixedWidth(std::max(kTextTypeWidth, captionWidth));
   row->addWidget(pan_Bytes, 1);
   row->addWidget(pan_TextType, 0);
@@ -368,9 +369,11 @@ void TMainWindow::WarnOfZeroByte(const QString& source, std::size_t bytesAfterZe
     Warn(QStringLiteral("The %1 ends with a zero byte, which was left out.").arg(source));
     return;
   }
-  const QString leftOut = bytesAfterZero == 1 ? QStringLiteral("1 byte after it was left out.")
-                                              : QStringLiteral("%1 bytes after it were left out.").arg(bytesAfterZero);
-  Warn(QStringLiteral("The %1 holds a zero byte; the editor shows the text up to it.  ").arg(source) + leftOut);
+  const QString leftOut = bytesAfterZero == 1
+                              ? QStringLiteral("1 byte after it was left out.")
+                              : QStringLiteral("%1 bytes after it were left out.").arg(bytesAfterZero);
+  Warn(QStringLiteral("The %1 holds a zero byte; the editor shows the text up to it.  ").arg(source) +
+       leftOut);
 }
 
 // ---- Start and end ------------------------------------------------------------------------

@@ -47,7 +47,7 @@ class TMainWindow : public QMainWindow {
   // and the help file of the help commands; Save File As writes through the targets that
   // `saveTargets` makes.
   explicit TMainWindow(TUserExchange& exchange, const TProgramInfo& program = {},
-                      TSaveTargetFactory saveTargets = MakeAtomicSaveTarget, QWidget* parent = nullptr);
+                       TSaveTargetFactory saveTargets = MakeAtomicSaveTarget, QWidget* parent = nullptr);
   ~TMainWindow() override;
 
   // The menus, menu items, toolbar buttons, the editor and the status panels are reached by

@@ -157,8 +157,8 @@ bool TMainWindow::RunAside(std::string_view text, std::function<void()> work) {
 void TMainWindow::EncryptCommand(bool strong) {
   const std::optional<std::string> text = TextToEncrypt();
   if (!text) return;
-  auto phrase =
-      AskNewPhrase(fExchange, this, fProgram.helpFile, strong ? msg::kPromptStrong : msg::kPromptEncrypt, strong);
+  auto phrase = AskNewPhrase(fExchange, this, fProgram.helpFile,
+                             strong ? msg::kPromptStrong : msg::kPromptEncrypt, strong);
   if (!phrase) return;
   // The block goes from the engine straight into the editor: no file is written.
   TBusyCursor busy(fExchange);

@@ -3,8 +3,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "ui/window/MainWindow.h"
 #include "ui/widgets/CTextEdit.h"
+#include "ui/window/MainWindow.h"
 
 namespace shs::ui {
 

@@ -9,10 +9,10 @@
 #include <QUrl>
 
 #include "engine/CarrierPage.h"
-#include "ui/window/MainWindow.h"
 #include "ui/platform/Application.h"
 #include "ui/platform/TextFile.h"
 #include "ui/widgets/CTextEdit.h"
+#include "ui/window/MainWindow.h"
 
 namespace shs::ui {
 
@@ -127,7 +127,8 @@ void TMainWindow::LoadFileIntoEditor(const QString& fileName) {
   // Read and converted whole before the editor is touched, so a failure keeps the text.
   const TLoadedText loaded = LoadTextFile(fileName);
   const std::string& text = loaded.text;
-  if (text.size() != static_cast<std::size_t>(EditorByteCount()) || text != EditorBytes()) SetEditorBytes(text);
+  if (text.size() != static_cast<std::size_t>(EditorByteCount()) || text != EditorBytes())
+    SetEditorBytes(text);
   // Said once the text is in place, even when it equals what was there.
   if (loaded.damagedUtf16) Warn(kNotUtf16);
   if (loaded.bytesAfterZero) WarnOfZeroByte(QStringLiteral("file"), *loaded.bytesAfterZero);

@@ -3,9 +3,9 @@
 #include <QFontMetricsF>
 #include <QPalette>
 
-#include "ui/window/MainWindow.h"
 #include "ui/platform/Settings.h"
 #include "ui/widgets/CTextEdit.h"
+#include "ui/window/MainWindow.h"
 
 namespace shs::ui {
 

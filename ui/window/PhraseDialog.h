@@ -62,7 +62,7 @@ class TPhraseDialog : public QDialog {
  public:
   // The Help button opens the topic of the prompt in `helpFile`.
   TPhraseDialog(TUserExchange& exchange, QWidget* owner,
-             const QString& helpFile = QString::fromLatin1(kHelpFileName));
+                const QString& helpFile = QString::fromLatin1(kHelpFileName));
 
   QLabel* lab_PWord = nullptr;
   TPhraseEdit* txt_PWord = nullptr;

@@ -97,7 +97,9 @@ std::string Truncate(const std::string& phrase) {
 
 bool HoldsRefused(const std::string& phrase) { return PhraseHoldsRefusedCharacter(TTypedPhrase(phrase)); }
 
-bool HoldsUnassigned(const std::string& phrase) { return PhraseHoldsUnassignedCharacter(TTypedPhrase(phrase)); }
+bool HoldsUnassigned(const std::string& phrase) {
+  return PhraseHoldsUnassignedCharacter(TTypedPhrase(phrase));
+}
 
 bool Same(const std::string& first, const std::string& second) {
   return Guarded([&] { return SamePhrase(TTypedPhrase(first), TTypedPhrase(second)); });

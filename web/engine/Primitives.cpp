@@ -14,7 +14,6 @@
 
 #include "engine/internal/Arithmetic.h"
 
-
 // Each returns 1 on success and 0 when libsodium refuses; a missing libsodium is a JavaScript
 // error that ends the call.
 EM_JS(int, shs_random_bytes, (unsigned char* out, std::size_t size), {
@@ -35,7 +34,7 @@ EM_JS(int, shs_derive_key,
           derived = sodium.crypto_pwhash(32, phrase, saltBytes, passes, memoryBytes,
                                          sodium.crypto_pwhash_ALG_ARGON2ID13);
         } catch (e) {
-          if (typeof sodium !== "object") throw e;
+          if (typeof sodium != = "object") throw e;
           return 0;
         } finally {
           phrase.fill(0);
@@ -46,8 +45,9 @@ EM_JS(int, shs_derive_key,
       });
 
 EM_JS(void, shs_seal,
-      (unsigned char* sealed, const unsigned char* text, std::size_t textSize, const unsigned char* associated,
-       std::size_t associatedSize, const unsigned char* nonce, const unsigned char* key),
+      (unsigned char* sealed, const unsigned char* text, std::size_t textSize,
+       const unsigned char* associated, std::size_t associatedSize, const unsigned char* nonce,
+       const unsigned char* key),
       {
         const message = HEAPU8.slice(text, text + textSize);
         const keyBytes = HEAPU8.slice(key, key + 32);
@@ -63,17 +63,19 @@ EM_JS(void, shs_seal,
       });
 
 EM_JS(int, shs_open,
-      (unsigned char* text, const unsigned char* sealed, std::size_t sealedSize, const unsigned char* associated,
-       std::size_t associatedSize, const unsigned char* nonce, const unsigned char* key),
+      (unsigned char* text, const unsigned char* sealed, std::size_t sealedSize,
+       const unsigned char* associated, std::size_t associatedSize, const unsigned char* nonce,
+       const unsigned char* key),
       {
         const keyBytes = HEAPU8.slice(key, key + 32);
         let result = null;
         try {
           result = sodium.crypto_aead_xchacha20poly1305_ietf_decrypt(
-              null, HEAPU8.slice(sealed, sealed + sealedSize), HEAPU8.slice(associated, associated + associatedSize),
-              HEAPU8.slice(nonce, nonce + 24), keyBytes);
+              null, HEAPU8.slice(sealed, sealed + sealedSize),
+              HEAPU8.slice(associated, associated + associatedSize), HEAPU8.slice(nonce, nonce + 24),
+              keyBytes);
         } catch (e) {
-          if (typeof sodium !== "object") throw e;
+          if (typeof sodium != = "object") throw e;
           return 0;
         } finally {
           keyBytes.fill(0);
@@ -82,7 +84,6 @@ EM_JS(int, shs_open,
         result.fill(0);
         return 1;
       });
-
 
 namespace shs::platform {
 

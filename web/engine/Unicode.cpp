@@ -72,15 +72,20 @@ void AppendDecomposed(TSecret<char32_t>& out, char32_t c) {
 
 // The primary composite of the pair, or 0.
 char32_t Composite(char32_t first, char32_t second) {
-  if (first >= kLeadBase && first < kLeadBase + kLeads && second >= kVowelBase && second < kVowelBase + kVowels)
+  if (first >= kLeadBase && first < kLeadBase + kLeads && second >= kVowelBase &&
+      second < kVowelBase + kVowels)
     return kSyllableBase + ((first - kLeadBase) * kVowels + (second - kVowelBase)) * kTrails;
-  if (first >= kSyllableBase && first < kSyllableBase + kSyllables && (first - kSyllableBase) % kTrails == 0 &&
-      second > kTrailBase && second < kTrailBase + kTrails)
+  if (first >= kSyllableBase && first < kSyllableBase + kSyllables &&
+      (first - kSyllableBase) % kTrails == 0 && second > kTrailBase && second < kTrailBase + kTrails)
     return first + (second - kTrailBase);
-  const TComposition* found = std::lower_bound(
-      std::begin(kComposition), std::end(kComposition), TComposition{first, second, 0},
-      [](const TComposition& a, const TComposition& b) { return a.first != b.first ? a.first < b.first : a.second < b.second; });
-  return found != std::end(kComposition) && found->first == first && found->second == second ? found->composite : 0;
+  const TComposition* found =
+      std::lower_bound(std::begin(kComposition), std::end(kComposition), TComposition{first, second, 0},
+                       [](const TComposition& a, const TComposition& b) {
+                         return a.first != b.first ? a.first < b.first : a.second < b.second;
+                       });
+  return found != std::end(kComposition) && found->first == first && found->second == second
+             ? found->composite
+             : 0;
 }
 
 }  // namespace
@@ -105,7 +110,8 @@ std::size_t ComposeNfc(const char32_t* in, std::size_t size, char32_t* out, std:
   for (std::size_t i = 1; i < length; ++i) {
     const unsigned ccc = CombiningClass(chars[i]);
     if (ccc == 0) continue;
-    for (std::size_t j = i; j > 0 && CombiningClass(chars[j - 1]) > ccc; --j) std::swap(chars[j], chars[j - 1]);
+    for (std::size_t j = i; j > 0 && CombiningClass(chars[j - 1]) > ccc; --j)
+      std::swap(chars[j], chars[j - 1]);
   }
   // The composition: each character joins the last starter when a primary composite of the two
   // exists and no character between them blocks it (one of the same class or a starter).

@@ -38,12 +38,15 @@ bool IsAssigned(char32_t c) {
   return nonCharacter || utf8proc_category(static_cast<utf8proc_int32_t>(c)) != UTF8PROC_CATEGORY_CN;
 }
 
-int CombiningClass(char32_t c) { return utf8proc_get_property(static_cast<utf8proc_int32_t>(c))->combining_class; }
+int CombiningClass(char32_t c) {
+  return utf8proc_get_property(static_cast<utf8proc_int32_t>(c))->combining_class;
+}
 
 TChars Decomposed(char32_t c) {
   utf8proc_int32_t out[16];
   int last = 0;
-  const utf8proc_ssize_t n = utf8proc_decompose_char(static_cast<utf8proc_int32_t>(c), out, 16, kOptions, &last);
+  const utf8proc_ssize_t n =
+      utf8proc_decompose_char(static_cast<utf8proc_int32_t>(c), out, 16, kOptions, &last);
   if (n < 1 || n > 16) std::exit(3);
   return TChars(out, out + n);
 }
@@ -53,8 +56,8 @@ TChars Nfc(const TChars& chars) {
   for (char32_t c : chars)
     for (char32_t d : Decomposed(c)) buffer.push_back(static_cast<utf8proc_int32_t>(d));
   for (std::size_t i = 1; i < buffer.size(); ++i)  // canonical order
-    for (std::size_t j = i; j > 0 && CombiningClass(buffer[j]) != 0 &&
-                            CombiningClass(buffer[j - 1]) > CombiningClass(buffer[j]);
+    for (std::size_t j = i;
+         j > 0 && CombiningClass(buffer[j]) != 0 && CombiningClass(buffer[j - 1]) > CombiningClass(buffer[j]);
          --j)
       std::swap(buffer[j], buffer[j - 1]);
   const utf8proc_ssize_t n =
@@ -125,7 +128,8 @@ int main(int argc, char** argv) {
   }
   std::fprintf(out, "};\nconstexpr TComposition kComposition[] = {\n");
   for (const auto& [pair, composite] : compositions)
-    std::fprintf(out, "{0x%X,0x%X,0x%X},\n", unsigned(pair.first), unsigned(pair.second), unsigned(composite));
+    std::fprintf(out, "{0x%X,0x%X,0x%X},\n", unsigned(pair.first), unsigned(pair.second),
+                 unsigned(composite));
   std::fprintf(out, "};\n");
   if (std::fclose(out) != 0 || capitals.empty() || compositions.empty()) {
     std::fprintf(stderr, "UnicodeTables: %s not written\n", argv[1]);

@@ -26,8 +26,9 @@ inline constexpr std::string_view kMarker = "ShS/";
 inline constexpr std::string_view kCrLf = "\r\n";
 
 inline constexpr std::size_t kMaxTextBytes = 22528;
-inline constexpr int kWriteMethod = 2;    // every block that Encrypt writes
-inline constexpr int kHighestKeystreamMethod = 2;  // the highest method read with the keystream (3 is Strong.h)
+inline constexpr int kWriteMethod = 2;  // every block that Encrypt writes
+inline constexpr int kHighestKeystreamMethod =
+    2;  // the highest method read with the keystream (3 is Strong.h)
 inline constexpr int kGroupsPerLine = 16;
 inline constexpr int kDataLineLength = 65;  // "C" + 16 groups of 4
 
