@@ -15,7 +15,8 @@
 #include "engine/internal/Arithmetic.h"
 
 // Each returns 1 on success and 0 when libsodium refuses; a missing libsodium is a JavaScript
-// error that ends the call.
+// error that ends the call. Their bodies are JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_JS(int, shs_random_bytes, (unsigned char* out, std::size_t size), {
   const bytes = sodium.randombytes_buf(size);
   HEAPU8.set(bytes, out);
@@ -34,7 +35,7 @@ EM_JS(int, shs_derive_key,
           derived = sodium.crypto_pwhash(32, phrase, saltBytes, passes, memoryBytes,
                                          sodium.crypto_pwhash_ALG_ARGON2ID13);
         } catch (e) {
-          if (typeof sodium != = "object") throw e;
+          if (typeof sodium !== "object") throw e;
           return 0;
         } finally {
           phrase.fill(0);
@@ -45,9 +46,8 @@ EM_JS(int, shs_derive_key,
       });
 
 EM_JS(void, shs_seal,
-      (unsigned char* sealed, const unsigned char* text, std::size_t textSize,
-       const unsigned char* associated, std::size_t associatedSize, const unsigned char* nonce,
-       const unsigned char* key),
+      (unsigned char* sealed, const unsigned char* text, std::size_t textSize, const unsigned char* associated,
+       std::size_t associatedSize, const unsigned char* nonce, const unsigned char* key),
       {
         const message = HEAPU8.slice(text, text + textSize);
         const keyBytes = HEAPU8.slice(key, key + 32);
@@ -63,19 +63,17 @@ EM_JS(void, shs_seal,
       });
 
 EM_JS(int, shs_open,
-      (unsigned char* text, const unsigned char* sealed, std::size_t sealedSize,
-       const unsigned char* associated, std::size_t associatedSize, const unsigned char* nonce,
-       const unsigned char* key),
+      (unsigned char* text, const unsigned char* sealed, std::size_t sealedSize, const unsigned char* associated,
+       std::size_t associatedSize, const unsigned char* nonce, const unsigned char* key),
       {
         const keyBytes = HEAPU8.slice(key, key + 32);
         let result = null;
         try {
           result = sodium.crypto_aead_xchacha20poly1305_ietf_decrypt(
-              null, HEAPU8.slice(sealed, sealed + sealedSize),
-              HEAPU8.slice(associated, associated + associatedSize), HEAPU8.slice(nonce, nonce + 24),
-              keyBytes);
+              null, HEAPU8.slice(sealed, sealed + sealedSize), HEAPU8.slice(associated, associated + associatedSize),
+              HEAPU8.slice(nonce, nonce + 24), keyBytes);
         } catch (e) {
-          if (typeof sodium != = "object") throw e;
+          if (typeof sodium !== "object") throw e;
           return 0;
         } finally {
           keyBytes.fill(0);
@@ -84,6 +82,7 @@ EM_JS(int, shs_open,
         result.fill(0);
         return 1;
       });
+// clang-format on
 
 namespace shs::platform {
 
