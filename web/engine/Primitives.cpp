@@ -15,7 +15,9 @@
 #include "engine/internal/Arithmetic.h"
 
 // Each returns 1 on success and 0 when libsodium refuses; a missing libsodium is a JavaScript
-// error that ends the call.
+// error that ends the call. The bodies are JavaScript, which the C++ formatter would break
+// (it splits "!==").
+// clang-format off
 EM_JS(int, shs_random_bytes, (unsigned char* out, std::size_t size), {
   const bytes = sodium.randombytes_buf(size);
   HEAPU8.set(bytes, out);
@@ -34,7 +36,7 @@ EM_JS(int, shs_derive_key,
           derived = sodium.crypto_pwhash(32, phrase, saltBytes, passes, memoryBytes,
                                          sodium.crypto_pwhash_ALG_ARGON2ID13);
         } catch (e) {
-          if (typeof sodium != = "object") throw e;
+          if (typeof sodium !== "object") throw e;
           return 0;
         } finally {
           phrase.fill(0);
@@ -75,7 +77,7 @@ EM_JS(int, shs_open,
               HEAPU8.slice(associated, associated + associatedSize), HEAPU8.slice(nonce, nonce + 24),
               keyBytes);
         } catch (e) {
-          if (typeof sodium != = "object") throw e;
+          if (typeof sodium !== "object") throw e;
           return 0;
         } finally {
           keyBytes.fill(0);
@@ -84,6 +86,7 @@ EM_JS(int, shs_open,
         result.fill(0);
         return 1;
       });
+// clang-format on
 
 namespace shs::platform {
 
