@@ -109,8 +109,14 @@ async function openPage({ url = pageUrl, holdWork = false, viewport = null, keyb
 
 // The page as the browser's accessibility tree has it (every node), or null in a browser where
 // puppeteer cannot read that tree: it does so over Chromium's own protocol, which Firefox does
-// not speak, and WebDriver BiDi offers no such tree.
+// not speak. WebDriver BiDi offers only a search of the tree by role and name (byAccessibility),
+// which shows no description.
 const accessibilityTree = (page) => (kind === "chromium" ? page.accessibility.snapshot({ interestingOnly: false }) : null);
+
+// The ids of the elements that the browser's accessibility tree matches with `query` (role and
+// name, as in [name="Copy"][role="button"]).
+const byAccessibility = async (page, query) =>
+  Promise.all((await page.$$(`::-p-aria(${query})`)).map((element) => element.evaluate((e) => e.id)));
 
 // `url` opened with scripts turned off: { page, close }. Chromium turns them off for one page;
 // Firefox's WebDriver BiDi has no such command, so a second Firefox is started with them off.
@@ -505,6 +511,18 @@ test("works from the keyboard alone, and every control has a name", async () => 
     for (const role of ["button", "textbox"]) {
       const unnamed = flat.filter((n) => n.role === role && !n.name);
       assert.deepEqual(unnamed, [], `every ${role} is named`);
+    }
+  } else {
+    // Firefox's accessibility tree is searched by role and name instead: every button and text
+    // box it holds is found again by the name worked out above.
+    for (const role of ["button", "textbox"]) {
+      const all = await byAccessibility(page, `[role="${role}"]`);
+      const named = new Set();
+      for (const [, name] of names) {
+        (await byAccessibility(page, `[name=${JSON.stringify(name)}][role="${role}"]`)).forEach((id) => named.add(id));
+      }
+      assert.ok(all.length > 0, `the tree holds a ${role}`);
+      assert.deepEqual(all.filter((id) => !named.has(id)), [], `every ${role} is named`);
     }
   }
   await page.close();
