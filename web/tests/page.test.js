@@ -14,9 +14,6 @@ const { browserKind, browserName, launchBrowser, pageProcessesMemoryOf } = requi
 const kind = browserKind();
 // Every test's name says the browser it ran in.
 const test = (name, ...rest) => nodeTest.test(`${browserName(kind)}: ${name}`, ...rest);
-// For a test that needs a facility only Chromium offers; elsewhere it is reported as skipped,
-// with `why`.
-const onlyInChromium = (why) => ({ skip: kind !== "chromium" && `Chromium only: ${why}` });
 
 const pageUrl = `file://${path.join(webBuild, "shroudscript.html")}`;
 const kWait = { timeout: Number(process.env.SHS_WEB_WAIT_MS || 120000), polling: 50 };
@@ -417,7 +414,8 @@ test("the first screen says what the page is, what to do and what each button do
   assert.equal(screen.version, project);
   assert.match(screen.staysHere, /^Nothing leaves this computer/);
 
-  // What each button does, as a screen reader says it with the button.
+  // What each button does, as a screen reader says it with the button (in Chromium only: only
+  // there can the tests read the descriptions; see accessibilityTree).
   const tree = await accessibilityTree(page);
   if (tree) {
     const described = {};
