@@ -71,7 +71,8 @@ web-deps: deps web/node_modules/.installed
 web: web-deps
 	$(MAKE) -f web/web.mk
 
-# The page's engine against shs under Node, then the page itself in headless Chromium.
+# The page's engine against shs under Node, then the page itself in headless Chromium and
+# Firefox ESR.
 test-web: build web
 	node --test web/tests/
 

@@ -1,23 +1,26 @@
-// The page itself in headless Chromium, opened from file:// as a recipient opens it: reading
+// The page itself in a headless browser, opened from file:// as a recipient opens it: reading
 // blocks that shs wrote, writing a strong block that shs opens, and the window's prompts and
-// messages on the way.
+// messages on the way. The suite runs in the browser SHS_WEB_BROWSER names (Chromium unless
+// set); page-firefox.test.js runs it again in Firefox, so node --test web/tests/ tries both.
 "use strict";
-const { test, before, after } = require("node:test");
+const nodeTest = require("node:test");
+const { before, after } = nodeTest;
 const assert = require("node:assert/strict");
 const fs = require("fs");
 const path = require("path");
-const puppeteer = require("puppeteer-core");
 const { shs, webBuild, scratchFile, root } = require("./support");
+const { browserKind, browserName, launchBrowser, pageProcessesMemoryOf } = require("./browsers");
+
+const kind = browserKind();
+// Every test's name says the browser it ran in.
+const test = (name, ...rest) => nodeTest.test(`${browserName(kind)}: ${name}`, ...rest);
 
 const pageUrl = `file://${path.join(webBuild, "shroudscript.html")}`;
 const kWait = { timeout: Number(process.env.SHS_WEB_WAIT_MS || 120000), polling: 50 };
 let browser = null;
 
 before(async () => {
-  browser = await puppeteer.launch({
-    executablePath: process.env.SHS_CHROMIUM || "/usr/bin/chromium",
-    args: ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage"],
-  });
+  browser = await launchBrowser(kind);
 });
 
 after(async () => {
@@ -99,6 +102,32 @@ async function openPage({ url = pageUrl, holdWork = false, viewport = null, keyb
     }
   });
   return page;
+}
+
+// The page as the browser's accessibility tree has it (every node), or null in a browser where
+// puppeteer cannot read that tree: it does so over Chromium's own protocol, which Firefox does
+// not speak. WebDriver BiDi offers only a search of the tree by role and name (byAccessibility),
+// which shows no description.
+const accessibilityTree = (page) => (kind === "chromium" ? page.accessibility.snapshot({ interestingOnly: false }) : null);
+
+// The ids of the elements that the browser's accessibility tree matches with `query` (role and
+// name, as in [name="Copy"][role="button"]).
+const byAccessibility = async (page, query) =>
+  Promise.all((await page.$$(`::-p-aria(${query})`)).map((element) => element.evaluate((e) => e.id)));
+
+// `url` opened with scripts turned off: { page, close }. Chromium turns them off for one page;
+// Firefox's WebDriver BiDi has no such command, so a second Firefox is started with them off.
+async function openWithoutScripts(url) {
+  if (kind === "chromium") {
+    const page = await browser.newPage();
+    await page.setJavaScriptEnabled(false);
+    await page.goto(url);
+    return { page, close: () => page.close() };
+  }
+  const without = await launchBrowser(kind, { scripts: false });
+  const page = await without.newPage();
+  await page.goto(url);
+  return { page, close: () => without.close() };
 }
 
 // Puts `text` in the editor as a paste would.
@@ -323,7 +352,7 @@ test("the progress box says the window's words, and only Escape or a click on Ca
   const typeMeanwhile = async () => {
     assert.equal(await page.evaluate(() => Boolean(document.activeElement.closest("#progress"))), true,
       "the focus is in the progress box");
-    for (const key of ["Enter", "Space", "Tab", "Enter", "Space", "a", "Q", "Backspace"]) await page.keyboard.press(key);
+    for (const key of ["Enter", " ", "Tab", "Enter", " ", "a", "Q", "Backspace"]) await page.keyboard.press(key);
   };
   await paste(page, "Keep me");
   await page.click("#encrypt-strongly");
@@ -385,25 +414,26 @@ test("the first screen says what the page is, what to do and what each button do
   assert.equal(screen.version, project);
   assert.match(screen.staysHere, /^Nothing leaves this computer/);
 
-  // What each button does, as a screen reader says it with the button.
-  const tree = await page.accessibility.snapshot({ interestingOnly: false });
-  const described = {};
-  const walk = (n) => {
-    if (n.role === "button" && ["Encrypt", "Encrypt Strongly", "Decrypt", "Copy"].includes(n.name)) described[n.name] = n.description;
-    (n.children || []).forEach(walk);
-  };
-  walk(tree);
-  assert.match(described["Encrypt"], /^Hides a text from casual eyes only/);
-  assert.match(described["Encrypt Strongly"], /^The way to answer/);
-  assert.match(described["Decrypt"], /asks for its phrase/);
-  assert.match(described["Copy"], /^Copies the selected text/);
+  // What each button does, as a screen reader says it with the button (in Chromium only: only
+  // there can the tests read the descriptions; see accessibilityTree).
+  const tree = await accessibilityTree(page);
+  if (tree) {
+    const described = {};
+    const walk = (n) => {
+      if (n.role === "button" && ["Encrypt", "Encrypt Strongly", "Decrypt", "Copy"].includes(n.name)) described[n.name] = n.description;
+      (n.children || []).forEach(walk);
+    };
+    walk(tree);
+    assert.match(described["Encrypt"], /^Hides a text from casual eyes only/);
+    assert.match(described["Encrypt Strongly"], /^The way to answer/);
+    assert.match(described["Decrypt"], /asks for its phrase/);
+    assert.match(described["Copy"], /^Copies the selected text/);
+  }
   await page.close();
 });
 
 test("without JavaScript: no control is shown, and the page says what it needs and how to open it", async () => {
-  const page = await browser.newPage();
-  await page.setJavaScriptEnabled(false);
-  await page.goto(pageUrl);
+  const { page, close } = await openWithoutScripts(pageUrl);
   const shown = await page.evaluate(() => ({
     controls: [...document.querySelectorAll("main button, main textarea, main input, main select")]
       .filter((e) => e.getClientRects().length > 0)
@@ -414,7 +444,7 @@ test("without JavaScript: no control is shown, and the page says what it needs a
   assert.match(shown.text, /This page needs a browser with JavaScript\./);
   assert.match(shown.text, /save the attachment \(this file\) on your computer or phone, then open the saved file with a web browser/);
   assert.doesNotMatch(shown.text, /Starting|0 bytes|Normal Text|Press Decrypt/);
-  await page.close();
+  await close();
 
   // With it, the same page shows its controls and no such note.
   const running = await openPage();
@@ -471,13 +501,27 @@ test("works from the keyboard alone, and every control has a name", async () => 
     });
   });
   for (const [id, name] of names) assert.notEqual(name, "", `${id} has no name`);
-  const tree = await page.accessibility.snapshot({ interestingOnly: false });
-  const flat = [];
-  const walk = (n) => { flat.push(n); (n.children || []).forEach(walk); };
-  walk(tree);
-  for (const role of ["button", "textbox"]) {
-    const unnamed = flat.filter((n) => n.role === role && !n.name);
-    assert.deepEqual(unnamed, [], `every ${role} is named`);
+  const tree = await accessibilityTree(page);
+  if (tree) {
+    const flat = [];
+    const walk = (n) => { flat.push(n); (n.children || []).forEach(walk); };
+    walk(tree);
+    for (const role of ["button", "textbox"]) {
+      const unnamed = flat.filter((n) => n.role === role && !n.name);
+      assert.deepEqual(unnamed, [], `every ${role} is named`);
+    }
+  } else {
+    // Firefox's accessibility tree is searched by role and name instead: every button and text
+    // box it holds is found again by the name worked out above.
+    for (const role of ["button", "textbox"]) {
+      const all = await byAccessibility(page, `[role="${role}"]`);
+      const named = new Set();
+      for (const [, name] of names) {
+        (await byAccessibility(page, `[name=${JSON.stringify(name)}][role="${role}"]`)).forEach((id) => named.add(id));
+      }
+      assert.ok(all.length > 0, `the tree holds a ${role}`);
+      assert.deepEqual(all.filter((id) => !named.has(id)), [], `every ${role} is named`);
+    }
   }
   await page.close();
 });
@@ -550,19 +594,8 @@ test("a page written by shs encrypt --strong --page opens on its block and gives
   await page.close();
 });
 
-// The memory the browser's page processes hold, in MiB (their resident set, from /proc).
-function pageProcessesMemory() {
-  let kib = 0;
-  for (const pid of fs.readdirSync("/proc").filter((name) => /^\d+$/.test(name))) {
-    try {
-      if (!fs.readFileSync(`/proc/${pid}/cmdline`, "utf8").includes("--type=renderer")) continue;
-      kib += Number(fs.readFileSync(`/proc/${pid}/status`, "utf8").match(/^VmRSS:\s+(\d+)/m)[1]);
-    } catch (e) {
-      if (e.code !== "ENOENT" && e.code !== "ESRCH") throw e;  // a process that ended meanwhile
-    }
-  }
-  return kib / 1024;
-}
+// The memory this browser's page processes hold, in MiB.
+const pageProcessesMemory = () => pageProcessesMemoryOf(browser, kind);
 
 // Waits until `condition()` holds, as the harness's other waits do; fails with `what()` if it
 // never does.
@@ -574,11 +607,25 @@ async function waitUntil(condition, what) {
   }
 }
 
+// The page processes' memory once it has stopped moving: two readings a second apart within
+// 2 MiB. A browser goes on starting helper processes and handing back closed pages' memory for a
+// while after a page opens (Firefox for seconds), which a reading taken at once would miss.
+async function settledMemory() {
+  const end = Date.now() + kWait.timeout;
+  for (let last = pageProcessesMemory(); ;) {
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    const now = pageProcessesMemory();
+    if (Math.abs(now - last) <= 2) return now;
+    if (Date.now() > end) assert.fail(`the page processes' memory keeps moving: ${last.toFixed(0)}, then ${now.toFixed(0)} MiB`);
+    last = now;
+  }
+}
+
 test("the worker that worked out a key is ended once it answers, and the tab's memory goes back", async () => {
   const block = shs("encrypt", crlf(kText), "Ember", ["--strong"]).stdout.toString();
   const page = await openPage({ holdWork: true });
   await page.waitForFunction(() => window.workersReady === 1, kWait);
-  const before = pageProcessesMemory();
+  const before = await settledMemory();
   await paste(page, block);
   await page.click("#decrypt");
   await answerPhrase(page, "ember");
