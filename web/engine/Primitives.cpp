@@ -34,7 +34,8 @@ EM_JS(int, shs_derive_key,
           derived = sodium.crypto_pwhash(32, phrase, saltBytes, passes, memoryBytes,
                                          sodium.crypto_pwhash_ALG_ARGON2ID13);
         } catch (e) {
-          if (typeof sodium != = "object") throw e;
+          // typeof gives a string, so != compares as !== would (and stays one token in C++).
+          if (typeof sodium != "object") throw e;
           return 0;
         } finally {
           phrase.fill(0);
@@ -75,7 +76,7 @@ EM_JS(int, shs_open,
               HEAPU8.slice(associated, associated + associatedSize), HEAPU8.slice(nonce, nonce + 24),
               keyBytes);
         } catch (e) {
-          if (typeof sodium != = "object") throw e;
+          if (typeof sodium != "object") throw e;
           return 0;
         } finally {
           keyBytes.fill(0);
