@@ -196,15 +196,22 @@ class TReading {
     return Guarded([&] { return OrNull(fReading.TryPhrase(TTypedPhrase(typed))); });
   }
 
-  // { bytes, editorText, warning, complete, check }: the text as decrypted and as the editor
-  // places it, the warning to show after it (or null), how the reading ended.
+  // { bytes, editorBytes, warning, zeroByte, complete, check }: the text as decrypted and the
+  // UTF-8 the editor places (bytes, so that no decoder drops a byte-order mark), the warning to
+  // show after it (or null), then what the editor says of a zero byte (or null), how the
+  // reading ended.
   val Finish() {
     return Guarded([&] {
       const DecodedText decoded = fReading.Finish();
       val out = val::object();
       out.set("bytes", Bytes(decoded.bytes));
-      out.set("editorText", Text(DecryptedEditorText(decoded.bytes)));
+      out.set("editorBytes", Bytes(DecryptedEditorText(decoded.bytes)));
       out.set("warning", OrNull(ReadWarning(decoded)));
+      const std::string_view bytes(decoded.bytes);
+      const std::size_t zero = bytes.find('\0');
+      out.set("zeroByte", zero == std::string_view::npos
+                              ? val::null()
+                              : Text(msg::ZeroByteLeftOut("decrypted text", bytes.size() - zero - 1)));
       out.set("complete", decoded.outcome == DecodeOutcome::Complete);
       out.set("check", std::string(decoded.check == CheckJudgement::Verified  ? "verified"
                                    : decoded.check == CheckJudgement::Missing ? "missing"

@@ -21,8 +21,18 @@
     return bytes;
   }
 
-  // The editor's text as the engine takes it: every line break CR LF (a text area gives LF).
-  const editorText = () => editor.value.replace(/\r\n|\r|\n/g, "\r\n");
+  // A surrogate without its partner, which a paste can bring into the text area: as in the
+  // window, it stands for one "?" in the text's bytes (and so in its size and its block).
+  const loneSurrogate = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g;
+
+  // The text as the engine takes it: every line break CR LF (a text area gives LF), each lone
+  // surrogate "?".
+  const engineText = (text) => text.replace(/\r\n|\r|\n/g, "\r\n").replace(loneSurrogate, "?");
+  const editorText = () => engineText(editor.value);
+
+  // The editor's UTF-8 from the engine as text, exactly: a leading byte-order mark is a
+  // character of the text, which a decoder's default would drop.
+  const textOfBytes = (bytes) => new TextDecoder("utf-8", { ignoreBOM: true }).decode(bytes);
 
   // Places a text (any line breaks) in the editor, replacing all of it.
   function setEditorText(text) {
@@ -32,7 +42,7 @@
     refreshStatus();
   }
 
-  const utf8Length = (s) => new TextEncoder().encode(s.replace(/\r\n|\r|\n/g, "\r\n")).length;
+  const utf8Length = (s) => new TextEncoder().encode(engineText(s)).length;
   const byteWord = (n) => (n === 1 ? `${n} byte` : `${n} bytes`);
 
   function refreshStatus() {
@@ -286,6 +296,14 @@
     }
   }
 
+  // Places a decrypted text, then says, as the window does, first whether it can be trusted,
+  // then what of it the editor could not hold (a zero byte and what follows it).
+  async function placeDecrypted({ editorBytes, warning, zeroByte }) {
+    setEditorText(textOfBytes(editorBytes));
+    if (warning !== null) await showWarning(warning);
+    if (zeroByte !== null) await showWarning(zeroByte);
+  }
+
   async function decryptCommand() {
     const text = editorText();
     const reading = new engine.Reading(text);
@@ -310,16 +328,13 @@
             await showError(opened.refusal);
             return;
           }
-          setEditorText(opened.editorText);
-          if (opened.warning !== null) await showWarning(opened.warning);
+          await placeDecrypted(opened);
           return;
         }
         const mismatch = reading.tryPhrase(typed);
         if (mismatch !== null && !(await askRetry(mismatch))) return;
       }
-      const decoded = reading.finish();
-      setEditorText(decoded.editorText);
-      if (decoded.warning !== null) await showWarning(decoded.warning);
+      await placeDecrypted(reading.finish());
     } finally {
       reading.delete();
     }

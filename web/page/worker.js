@@ -28,7 +28,7 @@ function open(engine, { text, phrase }) {
       if (mismatch !== null) return { mismatch };
     }
     const decoded = reading.finish();
-    return { editorText: decoded.editorText, warning: decoded.warning };
+    return { editorBytes: decoded.editorBytes, warning: decoded.warning, zeroByte: decoded.zeroByte };
   } finally {
     reading.delete();
   }

@@ -680,3 +680,58 @@ for (const [width, height] of [[390, 844], [640, 360]]) {
     await page.close();
   });
 }
+
+// Exactly the text: bytes that shs encrypted (or a text typed in the page and encrypted there)
+// come back in the text area as the window shows them, with its size and the window's message.
+test("a decrypted text comes back exactly: a byte-order mark, a zero byte with the window's warning, a lone CR, Windows-1252 bytes, a lone surrogate", async () => {
+  const bom = Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), Buffer.from("A text of well over sixteen bytes")]);
+  const rows = [
+    { what: "a byte-order mark before more than 16 bytes", bytes: bom, text: "\ufeffA text of well over sixteen bytes", size: bom.length, message: null },
+    {
+      what: "a zero byte",
+      bytes: Buffer.from("before\0after"),
+      text: "before",
+      size: 6,
+      message: "The decrypted text holds a zero byte; the editor shows the text up to it.  5 bytes after it were left out.",
+    },
+    { what: "a zero byte at the end", bytes: Buffer.from("end\0"), text: "end", size: 3, message: "The decrypted text ends with a zero byte, which was left out." },
+    // A strong block: the text comes back from the worker.
+    { what: "a zero byte, strongly encrypted", bytes: Buffer.from("\ufeffab\0c"), options: ["--strong"], text: "\ufeffab", size: 5, message: "The decrypted text holds a zero byte; the editor shows the text up to it.  1 byte after it was left out." },
+    { what: "a lone CR", bytes: Buffer.from("one\rtwo"), text: "one\ntwo", size: 8, message: null },
+    { what: "Windows-1252 bytes", bytes: Buffer.from([0x93, 0x48, 0x69, 0x94, 0x20, 0x80]), text: "\u201cHi\u201d \u20ac", size: 12, message: null },
+    // Typed or pasted in the page: the window writes a surrogate without its partner as "?".
+    { what: "a lone surrogate", typed: "a\ud800b\udc00", shsBytes: Buffer.from("a?b?"), text: "a?b?", size: 4, message: null },
+  ];
+  const page = await openPage();
+  for (const row of rows) {
+    let block;
+    if (row.typed !== undefined) {
+      await paste(page, row.typed);
+      assert.equal(await page.$eval("#size", (e) => e.textContent), `${row.size} bytes`, row.what);
+      await page.click("#encrypt");
+      await answerPhrase(page, "");
+      await settled(page);
+      block = await editorValue(page);
+      const opened = shs("decrypt", crlf(block), "");
+      assert.equal(opened.status, 0, opened.stderr);
+      assert.deepEqual(opened.stdout, row.shsBytes, row.what);
+    } else {
+      const written = shs("encrypt", row.bytes, "Tide", row.options);
+      assert.equal(written.status, 0, written.stderr);
+      block = written.stdout.toString();
+    }
+    await paste(page, block);
+    await page.click("#decrypt");
+    if (row.typed === undefined) await answerPhrase(page, "tide");
+    // Once the work is done, a message or nothing is open.
+    await page.waitForFunction(() => [...document.querySelectorAll("dialog")].every((d) => !d.open || d.id === "message"), kWait);
+    const shown = (await isOpen(page, "message")) ? (await message(page)).text : null;
+    if (shown !== null) await answerMessage(page, "message-ok");
+    await settled(page);
+    assert.equal(await editorValue(page), row.text, row.what);
+    assert.equal(await page.$eval("#size", (e) => e.textContent), `${row.size} bytes`, row.what);
+    assert.equal(shown, row.message, row.what);
+  }
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
