@@ -129,6 +129,9 @@
   // is cut, as the program's own phrase field cuts it.
   function fitPhraseField() {
     const field = $("phrase");
+    // The field's bound (set at start) holds whatever was typed or pasted to a length the phrase
+    // rules handle at once; a value set some other way is held to it here, before the rules run.
+    if (field.value.length > field.maxLength) field.value = field.value.slice(0, field.maxLength).replace(/[\uD800-\uDBFF]$/, "");
     if (!engine.phraseFits(field.value)) field.value = engine.truncatePhraseToFit(field.value);
   }
 
@@ -340,20 +343,24 @@
     }
   }
 
+  // The selection as the window copies it: every line break CR LF.
+  const selectedText = () => editor.value.slice(editor.selectionStart, editor.selectionEnd).replace(/\r\n|\r|\n/g, "\r\n");
+
+  // As the window's Copy: the selection only; with none, the window's message.
   async function copyCommand() {
     const start = editor.selectionStart;
     const end = editor.selectionEnd;
-    const text = start < end ? editor.value.slice(start, end) : editor.value;
-    if (text === "") {
+    if (start === end) {
       await showError("You must select some text to copy to the clipboard.");
       return;
     }
+    const text = selectedText();
     try {
       await navigator.clipboard.writeText(text);
     } catch (e) {
-      // Without the clipboard interface (an older browser, a page not trusted for it).
+      // Without the clipboard interface (an older browser, a page not trusted for it): the
+      // browser's own copy of the selection, which the editor's copy handler makes CR LF.
       editor.focus();
-      if (start === end) editor.select();
       const copied = document.execCommand("copy");
       editor.setSelectionRange(start, end);
       if (!copied) await showError("The text cannot be copied here.  Select it and copy it with the keyboard.");
@@ -372,6 +379,9 @@
       } finally {
         busy = false;
         refreshStatus();
+        // As in the window, the text has the focus again once a command's dialogs have closed,
+        // so that an Enter typed next goes into the text and repeats nothing.
+        editor.focus();
       }
     };
   }
@@ -399,6 +409,18 @@
   $("encrypt-strongly").addEventListener("click", command(() => encryptCommand(true)));
   $("decrypt").addEventListener("click", command(decryptCommand));
   $("copy").addEventListener("click", command(copyCommand));
+  // The keyboard's copy and cut give CR LF breaks too, as the window's do.
+  for (const type of ["copy", "cut"]) {
+    editor.addEventListener(type, (event) => {
+      if (editor.selectionStart === editor.selectionEnd || !event.clipboardData) return;
+      event.clipboardData.setData("text/plain", selectedText());
+      event.preventDefault();
+      if (type === "cut") {
+        editor.setRangeText("", editor.selectionStart, editor.selectionEnd, "start");
+        editor.dispatchEvent(new Event("input", { bubbles: true }));
+      }
+    });
+  }
   editor.addEventListener("input", refreshStatus);
   editor.addEventListener("select", refreshStatus);
   document.addEventListener("selectionchange", () => {
@@ -421,6 +443,9 @@
     (loaded) => {
       engine = loaded;
       msg = engine.messages();
+      // Room for every phrase that fits (each character with marks that composition joins),
+      // and far less than would make normalising it slow.
+      $("phrase").maxLength = 8 * msg.maxPhraseChars;
       const source = ["sodium-source", "engine-source", "worker-source"].map((id) => $(id).textContent).join("\n;\n");
       worker = new TWorker(source, wasm);
       commands.forEach((button) => (button.disabled = false));

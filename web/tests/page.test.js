@@ -735,3 +735,96 @@ test("a decrypted text comes back exactly: a byte-order mark, a zero byte with t
   assert.deepEqual(page.problems, []);
   await page.close();
 });
+
+test("after a command's dialogs close, the text has the focus: the next Enter goes into the text", async () => {
+  const page = await openPage();
+  await page.focus("#encrypt");
+  await page.keyboard.press("Enter");
+  assert.deepEqual(await message(page), { text: "There is no text to encrypt.", buttons: ["message-ok"] });
+  await page.keyboard.press("Enter");
+  await settled(page);
+  assert.equal(await page.evaluate(() => document.activeElement.id), "text");
+  await page.keyboard.press("Enter");
+  await page.keyboard.type("x");
+  assert.equal(await editorValue(page), "\nx");
+  assert.deepEqual(await page.evaluate(() => window.shown), ["message"]);
+  await page.close();
+});
+
+test("Copy copies the selection with CR LF breaks, as the window does; with nothing selected it says so", async () => {
+  const page = await openPage();
+  await page.evaluate(() => {
+    window.copied = [];
+    Object.defineProperty(navigator, "clipboard", { value: { writeText: async (t) => void window.copied.push(t) } });
+  });
+  await paste(page, "one\ntwo\nthree");
+  await page.click("#copy");
+  assert.deepEqual(await message(page), { text: "You must select some text to copy to the clipboard.", buttons: ["message-ok"] });
+  await answerMessage(page, "message-ok");
+  await settled(page);
+  await page.$eval("#text", (e) => e.setSelectionRange(2, 9));
+  await page.click("#copy");
+  await settled(page);
+  assert.deepEqual(await page.evaluate(() => window.copied), ["e\r\ntwo\r\nt"]);
+  // The keyboard's copy, in the text where the focus is, gives the same breaks.
+  const fromKeys = await page.evaluate(() => {
+    const editor = document.getElementById("text");
+    editor.focus();
+    editor.setSelectionRange(0, 7);
+    const data = new DataTransfer();
+    editor.dispatchEvent(new ClipboardEvent("copy", { clipboardData: data, bubbles: true, cancelable: true }));
+    return data.getData("text/plain");
+  });
+  assert.equal(fromKeys, "one\r\ntwo");
+  await page.close();
+});
+
+// Records the longest text that the page's engine (not the worker's) was asked to apply the
+// phrase rules to, in window.longestRuled.
+function watchPhraseRules() {
+  window.longestRuled = 0;
+  let factory = null;
+  Object.defineProperty(window, "ShroudscriptEngine", {
+    configurable: true,
+    get: () => factory,
+    set: (made) => {
+      factory = (options) => made(options).then((engine) => {
+        for (const name of ["phraseFits", "truncatePhraseToFit", "phraseHoldsRefusedCharacter"]) {
+          const rule = engine[name].bind(engine);
+          engine[name] = (phrase, ...rest) => {
+            window.longestRuled = Math.max(window.longestRuled, phrase.length);
+            return rule(phrase, ...rest);
+          };
+        }
+        return engine;
+      });
+    },
+  });
+}
+
+test("a phrase pasted a million characters long is held to the field's bound before the phrase rules see it, and is cut as the window cuts it", async () => {
+  const fitting = "ab".repeat(30).slice(0, 45);
+  const block = shs("encrypt", "Long phrase", fitting);
+  assert.equal(block.status, 0, block.stderr);
+  const page = await browser.newPage();
+  page.problems = [];
+  page.on("pageerror", (e) => page.problems.push(e.message));
+  await page.evaluateOnNewDocument(watchPhraseRules);
+  await page.goto(pageUrl);
+  await page.waitForSelector('body[data-ready="true"]', kWait);
+  await paste(page, block.stdout.toString());
+  await page.click("#decrypt");
+  await waitOpen(page, "phrase-dialog");
+  const kept = await page.evaluate(() => {
+    document.execCommand("insertText", false, "ab".repeat(500000));
+    return document.getElementById("phrase").value;
+  });
+  assert.equal(kept, fitting);
+  const longest = await page.evaluate(() => window.longestRuled);
+  assert.ok(longest < 1000, `the phrase rules were given ${longest} characters`);
+  await page.keyboard.press("Enter");
+  await settled(page);
+  assert.equal(await editorValue(page), "Long phrase");
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
