@@ -47,6 +47,17 @@ for (const [name, text] of Object.entries(pieces)) {
   html = html.replace(marker, () => text);
 }
 
+// The policy lets run only the scripts written here: each script the page runs (one with no
+// type) is named by the SHA-256 of its text, and no other inline script may run.
+const crypto = require("crypto");
+const hashesMarker = "/*@SCRIPT-HASHES@*/";
+if (html.split(hashesMarker).length !== 2) throw new Error(`page.html must hold ${hashesMarker} once`);
+const runScripts = [...html.matchAll(/<script(?![^>]*\stype=)[^>]*>([\s\S]*?)<\/script>/gi)].map((m) => m[1]);
+if (runScripts.length === 0) throw new Error("the page runs no script");
+const hashes = runScripts.map((text) => `'sha256-${crypto.createHash("sha256").update(text, "utf8").digest("base64")}'`);
+html = html.replace(hashesMarker, () => hashes.join(" "));
+if (/'unsafe-inline'[^"]*\bscript-src|script-src[^;"]*'unsafe-inline'/.test(html)) throw new Error("the policy lets any inline script run");
+
 // A carrier (shs encrypt --page, the window's Save as Page) finds the place for a block by this
 // element, which must stand in the page exactly once, empty.
 const carrier = '<pre id="carried-block"></pre>';

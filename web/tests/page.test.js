@@ -828,3 +828,43 @@ test("a phrase pasted a million characters long is held to the field's bound bef
   assert.deepEqual(page.problems, []);
   await page.close();
 });
+
+test("the policy names each script the page runs by its SHA-256 and lets no other inline script run", async () => {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    window.violations = [];
+    document.addEventListener("securitypolicyviolation", (e) => window.violations.push(`${e.violatedDirective} ${e.blockedURI}`));
+  });
+  await page.goto(pageUrl);
+  await page.waitForSelector('body[data-ready="true"]', kWait);
+  const { policy, scripts } = await page.evaluate(() => ({
+    policy: document.querySelector('meta[http-equiv="Content-Security-Policy"]').content,
+    scripts: [...document.scripts].filter((s) => !s.type).map((s) => s.textContent),
+  }));
+  const scriptSrc = policy.split(";").map((d) => d.trim()).find((d) => d.startsWith("script-src "));
+  assert.doesNotMatch(scriptSrc, /'unsafe-inline'/);
+  const named = scriptSrc.match(/'sha256-[^']+'/g);
+  const crypto = require("crypto");
+  const hashes = scripts.map((text) => `'sha256-${crypto.createHash("sha256").update(text, "utf8").digest("base64")}'`);
+  assert.equal(scripts.length, 2);
+  assert.deepEqual(named, hashes);
+  // An inline script added to the page does not run.
+  const ran = await page.evaluate(() => {
+    window.injected = false;
+    const script = document.createElement("script");
+    script.textContent = "window.injected = true;";
+    document.body.append(script);
+    return window.injected;
+  });
+  assert.equal(ran, false);
+  // The page works under it: a strong block written by shs opens in the worker.
+  const block = shs("encrypt", "Under the policy", "Hash", ["--strong"]);
+  await paste(page, block.stdout.toString());
+  await page.click("#decrypt");
+  await page.waitForFunction(() => document.getElementById("phrase-dialog").open, kWait);
+  await page.type("#phrase", "hash");
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => document.getElementById("text").value === "Under the policy", kWait);
+  assert.deepEqual(await page.evaluate(() => window.violations), ["script-src-elem inline"]);
+  await page.close();
+});
