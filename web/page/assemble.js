@@ -43,6 +43,14 @@ function scriptText(name, text) {
 const version = read(path.join(here, "..", "..", "CMakeLists.txt")).match(/\bproject\(\s*\w+\s+VERSION\s+([\d.]+)/);
 if (!version) throw new Error("CMakeLists.txt names no project VERSION");
 
+const escapeHtml = (text) => text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
+
+function sodiumLicence() {
+  const [first, second] = ["libsodium-sumo/LICENSE", "libsodium-wrappers-sumo/LICENSE"].map(readPinned);
+  if (first !== second) throw new Error("libsodium-sumo and libsodium-wrappers-sumo carry different licences");
+  return first.trim();
+}
+
 const pieces = {
   VERSION: version[1],
   CSS: read(path.join(here, "page.css")),
@@ -51,6 +59,8 @@ const pieces = {
     readPinned("libsodium-sumo/dist/modules-sumo/libsodium-sumo.js") +
       "\n;\n" +
       readPinned("libsodium-wrappers-sumo/dist/modules-sumo/libsodium-wrappers.js")),
+  // libsodium.js's notice (ISC), shown in About: the two packages carry the same text.
+  "SODIUM-LICENCE": escapeHtml(sodiumLicence()),
   WASM: fs.readFileSync(wasmPath).toString("base64").replace(/.{1,120}/g, "$&\n").trimEnd(),
   ENGINE: scriptText("engine", read(enginePath)),
   WORKER: scriptText("worker", read(path.join(here, "worker.js"))),

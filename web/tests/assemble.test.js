@@ -10,6 +10,8 @@ const { webBuild, scratchFile, root } = require("./support");
 const sodiumFiles = [
   "libsodium-sumo/dist/modules-sumo/libsodium-sumo.js",
   "libsodium-wrappers-sumo/dist/modules-sumo/libsodium-wrappers.js",
+  "libsodium-sumo/LICENSE",
+  "libsodium-wrappers-sumo/LICENSE",
 ];
 
 // A copy of the npm files the page takes, with `change` applied to the bytes of each.

@@ -868,3 +868,12 @@ test("the policy names each script the page runs by its SHA-256 and lets no othe
   assert.deepEqual(await page.evaluate(() => window.violations), ["script-src-elem inline"]);
   await page.close();
 });
+
+test("About carries libsodium.js's licence notice, word for word from its package", async () => {
+  const page = await openPage();
+  const notice = await page.$eval("#sodium-licence", (e) => e.textContent);
+  const licence = fs.readFileSync(path.join(root, "web", "node_modules", "libsodium-wrappers-sumo", "LICENSE"), "utf8");
+  assert.equal(notice, licence.trim());
+  assert.match(notice, /Permission to use, copy, modify, and\/or distribute this software/);
+  await page.close();
+});
