@@ -125,6 +125,14 @@
   // The Cancel / Retry box; true when the user chose Retry.
   const askRetry = async (text) => (await showMessage("error", text, ["cancel", "retry"])) === "retry";
 
+  // A phrase goes to the engine as its UTF-16 code units, which the engine copies into memory it
+  // wipes after use; whoever holds the array fills it with zeros once done with it.
+  function unitsOf(text) {
+    const units = new Uint16Array(text.length);
+    for (let i = 0; i < text.length; ++i) units[i] = text.charCodeAt(i);
+    return units;
+  }
+
   // The phrase field keeps to the phrase rules as it is typed or pasted into: what does not fit
   // is cut, as the program's own phrase field cuts it.
   function fitPhraseField() {
@@ -132,11 +140,19 @@
     // The field's bound (set at start) holds whatever was typed or pasted to a length the phrase
     // rules handle at once; a value set some other way is held to it here, before the rules run.
     if (field.value.length > field.maxLength) field.value = field.value.slice(0, field.maxLength).replace(/[\uD800-\uDBFF]$/, "");
-    if (!engine.phraseFits(field.value)) field.value = engine.truncatePhraseToFit(field.value);
+    const units = unitsOf(field.value);
+    try {
+      if (engine.phraseFits(units)) return;
+      const fitting = engine.truncatePhraseToFit(units);
+      field.value = new TextDecoder().decode(fitting);
+      fitting.fill(0);
+    } finally {
+      units.fill(0);
+    }
   }
 
-  // Asks for a phrase with `prompt`: the phrase typed on OK (refused characters refused with a
-  // message and asked again), null on Cancel.
+  // Asks for a phrase with `prompt`: the phrase typed on OK, as code units (refused characters
+  // refused with a message and asked again), null on Cancel.
   async function askPhrase(prompt) {
     for (;;) {
       const field = $("phrase");
@@ -153,10 +169,11 @@
           }
         });
       });
-      const phrase = field.value;
+      const phrase = unitsOf(field.value);
       field.value = "";
+      if (ok && !engine.phraseHoldsRefusedCharacter(phrase)) return phrase;
+      phrase.fill(0);
       if (!ok) return null;
-      if (!engine.phraseHoldsRefusedCharacter(phrase)) return phrase;
       await showError(msg.phraseRefusedCharacter);
     }
   }
@@ -169,15 +186,14 @@
       const phrase = await askPhrase(prompt);
       if (phrase === null) return null;
       const refusal = engine.checkNewPhrase(phrase, strong);
-      if (refusal !== null) {
-        if (!(await askRetry(refusal))) return null;
-        continue;
-      }
-      if (!engine.needsConfirmation(phrase)) return phrase;
-      const confirmation = await askPhrase(msg.promptConfirm);
-      if (confirmation === null) return null;
-      if (engine.confirmsPhrase(phrase, confirmation)) return phrase;
-      if (!(await askRetry(msg.phrasesDoNotMatch))) return null;
+      if (refusal === null && !engine.needsConfirmation(phrase)) return phrase;
+      const confirmation = refusal === null ? await askPhrase(msg.promptConfirm) : null;
+      const confirmed = confirmation !== null && engine.confirmsPhrase(phrase, confirmation);
+      if (confirmation !== null) confirmation.fill(0);
+      if (confirmed) return phrase;
+      phrase.fill(0);
+      if (refusal === null && confirmation === null) return null;
+      if (!(await askRetry(refusal !== null ? refusal : msg.phrasesDoNotMatch))) return null;
     }
   }
 
@@ -291,11 +307,15 @@
     if (text === null) return;
     const phrase = await askNewPhrase(strong ? msg.promptStrong : msg.promptEncrypt, strong);
     if (phrase === null) return;
-    if (strong) {
-      const result = await withProgress(msg.progressWriting, "writeStrong", { text, phrase });
-      if (result !== null) setEditorText(result.block);
-    } else {
-      setEditorText(engine.encryptText(text, phrase, false, null));
+    try {
+      if (strong) {
+        const result = await withProgress(msg.progressWriting, "writeStrong", { text, phrase });
+        if (result !== null) setEditorText(result.block);
+      } else {
+        setEditorText(engine.encryptText(text, phrase, false, null));
+      }
+    } finally {
+      phrase.fill(0);
     }
   }
 
@@ -321,7 +341,8 @@
         if (typed === null) return;
         if (reading.triesPhraseSlowly()) {
           // The same reading again in the worker, which finishes it there when the phrase opens it.
-          const opened = await withProgress(msg.progressReading, "open", { text, phrase: typed });
+          const opened = await withProgress(msg.progressReading, "open", { text, phrase: typed }).finally(() =>
+            typed.fill(0));
           if (opened === null) return;
           if (opened.mismatch) {
             if (!(await askRetry(opened.mismatch))) return;
@@ -335,6 +356,7 @@
           return;
         }
         const mismatch = reading.tryPhrase(typed);
+        typed.fill(0);
         if (mismatch !== null && !(await askRetry(mismatch))) return;
       }
       await placeDecrypted(reading.finish());

@@ -877,3 +877,60 @@ test("About carries libsodium.js's licence notice, word for word from its packag
   assert.match(notice, /Permission to use, copy, modify, and\/or distribute this software/);
   await page.close();
 });
+
+// Keeps the page's engine (its module, with the WebAssembly memory) in window.pageEngine.
+function keepPageEngine() {
+  let factory = null;
+  Object.defineProperty(window, "ShroudscriptEngine", {
+    configurable: true,
+    get: () => factory,
+    set: (made) => {
+      factory = (options) => made(options).then((engine) => (window.pageEngine = engine));
+    },
+  });
+}
+
+test("no copy of the phrase stays in the page's WebAssembly memory: after Encrypt, during a strong Decrypt's derivation and after it", async () => {
+  const phrase = "Quartz meadow lantern 47";
+  const block = shs("encrypt", "Kept nowhere", phrase, ["--strong"]);
+  assert.equal(block.status, 0, block.stderr);
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(holdWorkersAnswers);
+  await page.evaluateOnNewDocument(keepPageEngine);
+  await page.goto(pageUrl);
+  await page.waitForSelector('body[data-ready="true"]', kWait);
+  await page.evaluate(() => {
+    window.closes = Object.fromEntries([...document.querySelectorAll("dialog")].map((d) => [d.id, 0]));
+    for (const d of document.querySelectorAll("dialog")) d.addEventListener("close", () => window.closes[d.id]++);
+  });
+  // Each form the phrase takes in the engine (as typed, in capitals, all but its last character)
+  // that is found in the page's WebAssembly memory.
+  const copies = () => page.evaluate((forms) => {
+    const heap = window.pageEngine.HEAPU8;
+    return forms.filter((form) => {
+      const bytes = new TextEncoder().encode(form);
+      for (let at = heap.indexOf(bytes[0]); at !== -1; at = heap.indexOf(bytes[0], at + 1)) {
+        if (bytes.every((b, i) => heap[at + i] === b)) return true;
+      }
+      return false;
+    });
+  }, [phrase, phrase.toUpperCase(), phrase.slice(0, -1)]);
+
+  await paste(page, "Short words");
+  await page.click("#encrypt");
+  await answerPhrase(page, phrase);
+  await answerPhrase(page, phrase);
+  await settled(page);
+  assert.match(await editorValue(page), /START {2}Shroudscript/);
+  assert.deepEqual(await copies(), [], "after Encrypt");
+
+  await paste(page, block.stdout.toString());
+  await page.click("#decrypt");
+  await answerPhrase(page, phrase);
+  await waitOpen(page, "progress");
+  assert.deepEqual(await copies(), [], "during the derivation");
+  await page.evaluate(() => window.releaseWork());
+  await page.waitForFunction(() => document.getElementById("text").value === "Kept nowhere", kWait);
+  assert.deepEqual(await copies(), [], "after Decrypt");
+  await page.close();
+});
