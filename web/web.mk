@@ -43,7 +43,7 @@ $(WEB_OUT)/obj/web/%.o: web/engine/%.cpp $(WEB_OUT)/UnicodeTables.inc
 $(WEB_OUT)/engine.js: $(OBJECTS)
 	$(EMXX) $(LDFLAGS) $(OBJECTS) -o $@
 
-SODIUM := web/node_modules/libsodium-sumo/dist/modules-sumo/libsodium-sumo.js \
+SODIUM := web/pinned-hashes.txt web/node_modules/libsodium-sumo/LICENSE web/node_modules/libsodium-wrappers-sumo/LICENSE web/node_modules/libsodium-sumo/dist/modules-sumo/libsodium-sumo.js \
   web/node_modules/libsodium-wrappers-sumo/dist/modules-sumo/libsodium-wrappers.js
 
 $(WEB_OUT)/shroudscript.html: $(WEB_OUT)/engine.js web/page/assemble.js web/page/page.html web/page/page.css \

@@ -24,7 +24,8 @@ for file in \
     share/icons/hicolor/32x32/apps/shroudscript.png \
     share/icons/hicolor/48x48/apps/shroudscript.png \
     share/icons/hicolor/scalable/apps/shroudscript.svg \
-    share/man/man1/shs.1.gz share/man/man1/shroudscript.1.gz; do
+    share/man/man1/shs.1.gz share/man/man1/shroudscript.1.gz \
+    share/doc/shroudscript/copyright; do
   [ -f "$prefix/$file" ] || fail "$file was not installed"
 done
 # The browser page, when it was built (make web): the same file.
@@ -32,6 +33,10 @@ page=$(sed -n 's/^SHS_WEB_PAGE:FILEPATH=//p' "$build/CMakeCache.txt")
 if [ -n "$page" ] && [ -f "$page" ]; then
   cmp -s "$page" "$prefix/share/shroudscript/web/shroudscript.html" || fail "the browser page was not installed"
 fi
+# The notices of the code linked in or carried by the page: libsodium, utf8proc, libsodium.js.
+for library in libsodium utf8proc libsodium.js; do
+  grep -q "^Files: $library/" "$prefix/share/doc/shroudscript/copyright" || fail "the copyright file names no $library"
+done
 [ -x "$prefix/bin/shroudscript" ] && [ -x "$prefix/bin/shs" ] || fail "the programs are not executable"
 for size in 16 32 48; do
   file "$prefix/share/icons/hicolor/${size}x${size}/apps/shroudscript.png" | grep -q "PNG image data, $size x $size" \

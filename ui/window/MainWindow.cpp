@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "engine/Messages.h"
 #include "ui/platform/Application.h"
 #include "ui/widgets/AccessibleRole.h"
 #include "ui/widgets/ButtonPictures.h"
@@ -365,15 +366,7 @@ void TMainWindow::Warn(const QString& message) {
 
 void TMainWindow::WarnOfZeroByte(const QString& source, std::size_t bytesAfterZero) {
   // The editor holds text, which ends at a zero byte: what followed is not shown, but said.
-  if (bytesAfterZero == 0) {
-    Warn(QStringLiteral("The %1 ends with a zero byte, which was left out.").arg(source));
-    return;
-  }
-  const QString leftOut = bytesAfterZero == 1
-                              ? QStringLiteral("1 byte after it was left out.")
-                              : QStringLiteral("%1 bytes after it were left out.").arg(bytesAfterZero);
-  Warn(QStringLiteral("The %1 holds a zero byte; the editor shows the text up to it.  ").arg(source) +
-       leftOut);
+  Warn(QString::fromStdString(msg::ZeroByteLeftOut(source.toStdString(), bytesAfterZero)));
 }
 
 // ---- Start and end ------------------------------------------------------------------------

@@ -1,5 +1,8 @@
 // The engine as the page and the Node tests see it (embind). Texts go in as JavaScript strings
-// (taken as UTF-8) or as Uint8Array bytes; what may not be UTF-8 comes back as Uint8Array.
+// (taken as UTF-8) or as Uint8Array bytes; what may not be UTF-8 comes back as Uint8Array. A
+// phrase goes in as its UTF-16 code units (Uint16Array), which land straight in guarded memory
+// that is wiped after use, so no copy of it stays in the WebAssembly memory; the tests may give
+// a string instead.
 // An engine failure becomes a JavaScript Error carrying the engine's message.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -8,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "engine/Block.h"
@@ -15,6 +19,7 @@
 #include "engine/Messages.h"
 #include "engine/Phrase.h"
 #include "engine/Reader.h"
+#include "engine/Secret.h"
 #include "engine/Strong.h"
 #include "engine/TextBytes.h"
 #include "engine/Writer.h"
@@ -31,6 +36,29 @@ val Bytes(std::string_view bytes) {
   return val(emscripten::typed_memory_view(bytes.size(),
                                            reinterpret_cast<const unsigned char*>(bytes.data())))
       .call<val>("slice");
+}
+
+// A phrase from JavaScript: its UTF-16 code units (Uint16Array, the page), made UTF-8 as the
+// window makes them (a surrogate without its partner becomes "?"), or its UTF-8 bytes
+// (Uint8Array). Either is copied into guarded memory by the browser itself, and the caller wipes
+// its array. A string (the tests) passes through ordinary memory on the way.
+template <class Unit>
+TSecret<Unit> SecretCopy(const val& array) {
+  const auto units = array["length"].as<std::size_t>();
+  TSecret<Unit> copy(units);
+  copy.Resize(units);
+  if (units > 0) {
+    using TElement = std::conditional_t<sizeof(Unit) == 2, std::uint16_t, std::uint8_t>;
+    val(emscripten::typed_memory_view(units, reinterpret_cast<TElement*>(copy.Data())))
+        .call<void>("set", array);
+  }
+  return copy;
+}
+
+TSecretBytes PhraseOf(const val& phrase) {
+  if (phrase.isString()) return TSecretBytes(std::string_view(phrase.as<std::string>()));
+  if (phrase["BYTES_PER_ELEMENT"].as<int>() == 2) return Utf8OfUtf16(SecretCopy<char16_t>(phrase).View());
+  return SecretCopy<char>(phrase);
 }
 
 template <class T>
@@ -87,31 +115,39 @@ val CheckText(const std::string& text) { return OrNull(CheckTextForEncrypt(text)
 
 bool HoldsBlock(const std::string& text) { return TextHoldsBlock(text); }
 
-bool Fits(const std::string& phrase) {
-  return Guarded([&] { return PhraseFits(TTypedPhrase(phrase)); });
+bool Fits(const val& phrase) {
+  return Guarded([&] { return PhraseFits(TTypedPhrase(PhraseOf(phrase).View())); });
 }
 
-std::string Truncate(const std::string& phrase) {
-  return Guarded([&] { return std::string(TruncatePhraseToFit(TTypedPhrase(phrase)).View()); });
+// The part of a phrase that fits: a string for a string, else its UTF-8 bytes (Uint8Array).
+val Truncate(const val& phrase) {
+  return Guarded([&] {
+    const TSecretBytes fitting = TruncatePhraseToFit(TTypedPhrase(PhraseOf(phrase).View()));
+    return phrase.isString() ? Text(fitting.View()) : Bytes(fitting.View());
+  });
 }
 
-bool HoldsRefused(const std::string& phrase) { return PhraseHoldsRefusedCharacter(TTypedPhrase(phrase)); }
-
-bool HoldsUnassigned(const std::string& phrase) {
-  return PhraseHoldsUnassignedCharacter(TTypedPhrase(phrase));
+bool HoldsRefused(const val& phrase) {
+  return Guarded([&] { return PhraseHoldsRefusedCharacter(TTypedPhrase(PhraseOf(phrase).View())); });
 }
 
-bool Same(const std::string& first, const std::string& second) {
-  return Guarded([&] { return SamePhrase(TTypedPhrase(first), TTypedPhrase(second)); });
+bool HoldsUnassigned(const val& phrase) {
+  return Guarded([&] { return PhraseHoldsUnassignedCharacter(TTypedPhrase(PhraseOf(phrase).View())); });
+}
+
+bool Same(const val& first, const val& second) {
+  return Guarded([&] {
+    return SamePhrase(TTypedPhrase(PhraseOf(first).View()), TTypedPhrase(PhraseOf(second).View()));
+  });
 }
 
 // The bytes a block of methods 0 to 2 stores for the phrase, and the strong method's password.
-val BlockBytes(const std::string& phrase) {
-  return Guarded([&] { return Bytes(PhraseBlockBytes(TTypedPhrase(phrase)).View()); });
+val BlockBytes(const val& phrase) {
+  return Guarded([&] { return Bytes(PhraseBlockBytes(TTypedPhrase(PhraseOf(phrase).View())).View()); });
 }
 
-val StrongPassword(const std::string& phrase) {
-  return Guarded([&] { return Bytes(StrongPhraseBytes(TTypedPhrase(phrase)).View()); });
+val StrongPassword(const val& phrase) {
+  return Guarded([&] { return Bytes(StrongPhraseBytes(TTypedPhrase(PhraseOf(phrase).View())).View()); });
 }
 
 // What a strong block's writer is given from JavaScript: `options` may name passes and
@@ -138,30 +174,37 @@ TStrongOptions StrongOptionsFrom(val options) {
 }
 
 // The writing workflow of Writer.h, as the page's Encrypt and Encrypt Strongly go through it.
-val NewPhraseRefusal(const std::string& phrase, bool strong) {
-  return Guarded([&] { return OrNull(CheckNewPhrase(TTypedPhrase(phrase), strong)); });
+val NewPhraseRefusal(const val& phrase, bool strong) {
+  return Guarded([&] { return OrNull(CheckNewPhrase(TTypedPhrase(PhraseOf(phrase).View()), strong)); });
 }
 
-bool Confirmation(const std::string& phrase) { return NeedsConfirmation(TTypedPhrase(phrase)); }
-
-bool Confirms(const std::string& phrase, const std::string& confirmation) {
-  return Guarded([&] { return ConfirmsPhrase(TTypedPhrase(phrase), TTypedPhrase(confirmation)); });
+bool Confirmation(const val& phrase) {
+  return Guarded([&] { return NeedsConfirmation(TTypedPhrase(PhraseOf(phrase).View())); });
 }
 
-std::string Encrypt(const std::string& text, const std::string& phrase, bool strong, val options) {
+bool Confirms(const val& phrase, const val& confirmation) {
   return Guarded([&] {
-    return EncryptText(text, TTypedPhrase(phrase), {strong, StrongOptionsFrom(options)});
+    return ConfirmsPhrase(TTypedPhrase(PhraseOf(phrase).View()), TTypedPhrase(PhraseOf(confirmation).View()));
+  });
+}
+
+std::string Encrypt(const std::string& text, const val& phrase, bool strong, val options) {
+  return Guarded([&] {
+    return EncryptText(text, TTypedPhrase(PhraseOf(phrase).View()), {strong, StrongOptionsFrom(options)});
   });
 }
 
 // The byte-level writers, for the tests: a block of method 0, 1 or 2 with the phrase in its
 // block form, and a strong block.
-std::string Write(const std::string& text, const std::string& phrase, int method) {
-  return Guarded([&] { return WriteBlock(text, PhraseBlockBytes(TTypedPhrase(phrase)), method); });
+std::string Write(const std::string& text, const val& phrase, int method) {
+  return Guarded(
+      [&] { return WriteBlock(text, PhraseBlockBytes(TTypedPhrase(PhraseOf(phrase).View())), method); });
 }
 
-std::string WriteStrong(const std::string& text, const std::string& phrase, val options) {
-  return Guarded([&] { return WriteStrongBlock(text, TTypedPhrase(phrase), StrongOptionsFrom(options)); });
+std::string WriteStrong(const std::string& text, const val& phrase, val options) {
+  return Guarded([&] {
+    return WriteStrongBlock(text, TTypedPhrase(PhraseOf(phrase).View()), StrongOptionsFrom(options));
+  });
 }
 
 std::string EditorText(const std::string& bytes) { return DecryptedEditorText(bytes); }
@@ -192,19 +235,26 @@ class TReading {
   }
 
   // null when the phrase opens the block, else the mismatch message.
-  val TryPhrase(const std::string& typed) {
-    return Guarded([&] { return OrNull(fReading.TryPhrase(TTypedPhrase(typed))); });
+  val TryPhrase(const val& typed) {
+    return Guarded([&] { return OrNull(fReading.TryPhrase(TTypedPhrase(PhraseOf(typed).View()))); });
   }
 
-  // { bytes, editorText, warning, complete, check }: the text as decrypted and as the editor
-  // places it, the warning to show after it (or null), how the reading ended.
+  // { bytes, editorBytes, warning, zeroByte, complete, check }: the text as decrypted and the
+  // UTF-8 the editor places (bytes, so that no decoder drops a byte-order mark), the warning to
+  // show after it (or null), then what the editor says of a zero byte (or null), how the
+  // reading ended.
   val Finish() {
     return Guarded([&] {
       const DecodedText decoded = fReading.Finish();
       val out = val::object();
       out.set("bytes", Bytes(decoded.bytes));
-      out.set("editorText", Text(DecryptedEditorText(decoded.bytes)));
+      out.set("editorBytes", Bytes(DecryptedEditorText(decoded.bytes)));
       out.set("warning", OrNull(ReadWarning(decoded)));
+      const std::string_view bytes(decoded.bytes);
+      const std::size_t zero = bytes.find('\0');
+      out.set("zeroByte", zero == std::string_view::npos
+                              ? val::null()
+                              : Text(msg::ZeroByteLeftOut("decrypted text", bytes.size() - zero - 1)));
       out.set("complete", decoded.outcome == DecodeOutcome::Complete);
       out.set("check", std::string(decoded.check == CheckJudgement::Verified  ? "verified"
                                    : decoded.check == CheckJudgement::Missing ? "missing"

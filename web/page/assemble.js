@@ -3,6 +3,7 @@
 // inside it. Refuses anything that would reach outside the file or end a script early.
 //
 //   node web/page/assemble.js ENGINE.js ENGINE.wasm OUT.html
+// The files from npm are checked against web/pinned-hashes.txt first.
 "use strict";
 const fs = require("fs");
 const path = require("path");
@@ -12,9 +13,25 @@ if (!outPath) {
   console.error("usage: assemble.js ENGINE.js ENGINE.wasm OUT.html");
   process.exit(2);
 }
+const crypto = require("crypto");
 const here = __dirname;
-const modules = path.join(here, "..", "node_modules");
+// SHS_WEB_MODULES names another folder of npm packages in place of web/node_modules.
+const modules = process.env.SHS_WEB_MODULES || path.join(here, "..", "node_modules");
 const read = (file) => fs.readFileSync(file, "utf8");
+
+// The files taken from npm must be the ones whose SHA-512 web/pinned-hashes.txt holds.
+const pinned = new Map();
+for (const line of read(path.join(here, "..", "pinned-hashes.txt")).split("\n")) {
+  const entry = line.match(/^([0-9a-f]{128}) [ *](\S+)$/);
+  if (entry) pinned.set(entry[2], entry[1]);
+}
+function readPinned(name) {
+  if (!pinned.has(name)) throw new Error(`web/pinned-hashes.txt pins no hash for ${name}`);
+  const bytes = fs.readFileSync(path.join(modules, name));
+  const hash = crypto.createHash("sha512").update(bytes).digest("hex");
+  if (hash !== pinned.get(name)) throw new Error(`${name} is not the file pinned in web/pinned-hashes.txt: the page is not built`);
+  return bytes.toString("utf8");
+}
 
 // A script's text must not close its element or open an HTML comment inside it.
 function scriptText(name, text) {
@@ -26,14 +43,24 @@ function scriptText(name, text) {
 const version = read(path.join(here, "..", "..", "CMakeLists.txt")).match(/\bproject\(\s*\w+\s+VERSION\s+([\d.]+)/);
 if (!version) throw new Error("CMakeLists.txt names no project VERSION");
 
+const escapeHtml = (text) => text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
+
+function sodiumLicence() {
+  const [first, second] = ["libsodium-sumo/LICENSE", "libsodium-wrappers-sumo/LICENSE"].map(readPinned);
+  if (first !== second) throw new Error("libsodium-sumo and libsodium-wrappers-sumo carry different licences");
+  return first.trim();
+}
+
 const pieces = {
   VERSION: version[1],
   CSS: read(path.join(here, "page.css")),
   SODIUM: scriptText(
     "libsodium",
-    read(path.join(modules, "libsodium-sumo/dist/modules-sumo/libsodium-sumo.js")) +
+    readPinned("libsodium-sumo/dist/modules-sumo/libsodium-sumo.js") +
       "\n;\n" +
-      read(path.join(modules, "libsodium-wrappers-sumo/dist/modules-sumo/libsodium-wrappers.js"))),
+      readPinned("libsodium-wrappers-sumo/dist/modules-sumo/libsodium-wrappers.js")),
+  // libsodium.js's notice (ISC), shown in About: the two packages carry the same text.
+  "SODIUM-LICENCE": escapeHtml(sodiumLicence()),
   WASM: fs.readFileSync(wasmPath).toString("base64").replace(/.{1,120}/g, "$&\n").trimEnd(),
   ENGINE: scriptText("engine", read(enginePath)),
   WORKER: scriptText("worker", read(path.join(here, "worker.js"))),
@@ -46,6 +73,16 @@ for (const [name, text] of Object.entries(pieces)) {
   if (html.split(marker).length !== 2) throw new Error(`page.html must hold ${marker} once`);
   html = html.replace(marker, () => text);
 }
+
+// The policy lets run only the scripts written here: each script the page runs (one with no
+// type) is named by the SHA-256 of its text, and no other inline script may run.
+const hashesMarker = "/*@SCRIPT-HASHES@*/";
+if (html.split(hashesMarker).length !== 2) throw new Error(`page.html must hold ${hashesMarker} once`);
+const runScripts = [...html.matchAll(/<script(?![^>]*\stype=)[^>]*>([\s\S]*?)<\/script>/gi)].map((m) => m[1]);
+if (runScripts.length === 0) throw new Error("the page runs no script");
+const hashes = runScripts.map((text) => `'sha256-${crypto.createHash("sha256").update(text, "utf8").digest("base64")}'`);
+html = html.replace(hashesMarker, () => hashes.join(" "));
+if (/'unsafe-inline'[^"]*\bscript-src|script-src[^;"]*'unsafe-inline'/.test(html)) throw new Error("the policy lets any inline script run");
 
 // A carrier (shs encrypt --page, the window's Save as Page) finds the place for a block by this
 // element, which must stand in the page exactly once, empty.

@@ -21,8 +21,18 @@
     return bytes;
   }
 
-  // The editor's text as the engine takes it: every line break CR LF (a text area gives LF).
-  const editorText = () => editor.value.replace(/\r\n|\r|\n/g, "\r\n");
+  // A surrogate without its partner, which a paste can bring into the text area: as in the
+  // window, it stands for one "?" in the text's bytes (and so in its size and its block).
+  const loneSurrogate = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g;
+
+  // The text as the engine takes it: every line break CR LF (a text area gives LF), each lone
+  // surrogate "?".
+  const engineText = (text) => text.replace(/\r\n|\r|\n/g, "\r\n").replace(loneSurrogate, "?");
+  const editorText = () => engineText(editor.value);
+
+  // The editor's UTF-8 from the engine as text, exactly: a leading byte-order mark is a
+  // character of the text, which a decoder's default would drop.
+  const textOfBytes = (bytes) => new TextDecoder("utf-8", { ignoreBOM: true }).decode(bytes);
 
   // Places a text (any line breaks) in the editor, replacing all of it.
   function setEditorText(text) {
@@ -32,7 +42,7 @@
     refreshStatus();
   }
 
-  const utf8Length = (s) => new TextEncoder().encode(s.replace(/\r\n|\r|\n/g, "\r\n")).length;
+  const utf8Length = (s) => new TextEncoder().encode(engineText(s)).length;
   const byteWord = (n) => (n === 1 ? `${n} byte` : `${n} bytes`);
 
   function refreshStatus() {
@@ -115,15 +125,34 @@
   // The Cancel / Retry box; true when the user chose Retry.
   const askRetry = async (text) => (await showMessage("error", text, ["cancel", "retry"])) === "retry";
 
+  // A phrase goes to the engine as its UTF-16 code units, which the engine copies into memory it
+  // wipes after use; whoever holds the array fills it with zeros once done with it.
+  function unitsOf(text) {
+    const units = new Uint16Array(text.length);
+    for (let i = 0; i < text.length; ++i) units[i] = text.charCodeAt(i);
+    return units;
+  }
+
   // The phrase field keeps to the phrase rules as it is typed or pasted into: what does not fit
   // is cut, as the program's own phrase field cuts it.
   function fitPhraseField() {
     const field = $("phrase");
-    if (!engine.phraseFits(field.value)) field.value = engine.truncatePhraseToFit(field.value);
+    // The field's bound (set at start) holds whatever was typed or pasted to a length the phrase
+    // rules handle at once; a value set some other way is held to it here, before the rules run.
+    if (field.value.length > field.maxLength) field.value = field.value.slice(0, field.maxLength).replace(/[\uD800-\uDBFF]$/, "");
+    const units = unitsOf(field.value);
+    try {
+      if (engine.phraseFits(units)) return;
+      const fitting = engine.truncatePhraseToFit(units);
+      field.value = new TextDecoder().decode(fitting);
+      fitting.fill(0);
+    } finally {
+      units.fill(0);
+    }
   }
 
-  // Asks for a phrase with `prompt`: the phrase typed on OK (refused characters refused with a
-  // message and asked again), null on Cancel.
+  // Asks for a phrase with `prompt`: the phrase typed on OK, as code units (refused characters
+  // refused with a message and asked again), null on Cancel.
   async function askPhrase(prompt) {
     for (;;) {
       const field = $("phrase");
@@ -140,10 +169,11 @@
           }
         });
       });
-      const phrase = field.value;
+      const phrase = unitsOf(field.value);
       field.value = "";
+      if (ok && !engine.phraseHoldsRefusedCharacter(phrase)) return phrase;
+      phrase.fill(0);
       if (!ok) return null;
-      if (!engine.phraseHoldsRefusedCharacter(phrase)) return phrase;
       await showError(msg.phraseRefusedCharacter);
     }
   }
@@ -156,15 +186,14 @@
       const phrase = await askPhrase(prompt);
       if (phrase === null) return null;
       const refusal = engine.checkNewPhrase(phrase, strong);
-      if (refusal !== null) {
-        if (!(await askRetry(refusal))) return null;
-        continue;
-      }
-      if (!engine.needsConfirmation(phrase)) return phrase;
-      const confirmation = await askPhrase(msg.promptConfirm);
-      if (confirmation === null) return null;
-      if (engine.confirmsPhrase(phrase, confirmation)) return phrase;
-      if (!(await askRetry(msg.phrasesDoNotMatch))) return null;
+      if (refusal === null && !engine.needsConfirmation(phrase)) return phrase;
+      const confirmation = refusal === null ? await askPhrase(msg.promptConfirm) : null;
+      const confirmed = confirmation !== null && engine.confirmsPhrase(phrase, confirmation);
+      if (confirmation !== null) confirmation.fill(0);
+      if (confirmed) return phrase;
+      phrase.fill(0);
+      if (refusal === null && confirmation === null) return null;
+      if (!(await askRetry(refusal !== null ? refusal : msg.phrasesDoNotMatch))) return null;
     }
   }
 
@@ -278,12 +307,24 @@
     if (text === null) return;
     const phrase = await askNewPhrase(strong ? msg.promptStrong : msg.promptEncrypt, strong);
     if (phrase === null) return;
-    if (strong) {
-      const result = await withProgress(msg.progressWriting, "writeStrong", { text, phrase });
-      if (result !== null) setEditorText(result.block);
-    } else {
-      setEditorText(engine.encryptText(text, phrase, false, null));
+    try {
+      if (strong) {
+        const result = await withProgress(msg.progressWriting, "writeStrong", { text, phrase });
+        if (result !== null) setEditorText(result.block);
+      } else {
+        setEditorText(engine.encryptText(text, phrase, false, null));
+      }
+    } finally {
+      phrase.fill(0);
     }
+  }
+
+  // Places a decrypted text, then says, as the window does, first whether it can be trusted,
+  // then what of it the editor could not hold (a zero byte and what follows it).
+  async function placeDecrypted({ editorBytes, warning, zeroByte }) {
+    setEditorText(textOfBytes(editorBytes));
+    if (warning !== null) await showWarning(warning);
+    if (zeroByte !== null) await showWarning(zeroByte);
   }
 
   async function decryptCommand() {
@@ -300,7 +341,8 @@
         if (typed === null) return;
         if (reading.triesPhraseSlowly()) {
           // The same reading again in the worker, which finishes it there when the phrase opens it.
-          const opened = await withProgress(msg.progressReading, "open", { text, phrase: typed });
+          const opened = await withProgress(msg.progressReading, "open", { text, phrase: typed }).finally(() =>
+            typed.fill(0));
           if (opened === null) return;
           if (opened.mismatch) {
             if (!(await askRetry(opened.mismatch))) return;
@@ -310,35 +352,37 @@
             await showError(opened.refusal);
             return;
           }
-          setEditorText(opened.editorText);
-          if (opened.warning !== null) await showWarning(opened.warning);
+          await placeDecrypted(opened);
           return;
         }
         const mismatch = reading.tryPhrase(typed);
+        typed.fill(0);
         if (mismatch !== null && !(await askRetry(mismatch))) return;
       }
-      const decoded = reading.finish();
-      setEditorText(decoded.editorText);
-      if (decoded.warning !== null) await showWarning(decoded.warning);
+      await placeDecrypted(reading.finish());
     } finally {
       reading.delete();
     }
   }
 
+  // The selection as the window copies it: every line break CR LF.
+  const selectedText = () => editor.value.slice(editor.selectionStart, editor.selectionEnd).replace(/\r\n|\r|\n/g, "\r\n");
+
+  // As the window's Copy: the selection only; with none, the window's message.
   async function copyCommand() {
     const start = editor.selectionStart;
     const end = editor.selectionEnd;
-    const text = start < end ? editor.value.slice(start, end) : editor.value;
-    if (text === "") {
+    if (start === end) {
       await showError("You must select some text to copy to the clipboard.");
       return;
     }
+    const text = selectedText();
     try {
       await navigator.clipboard.writeText(text);
     } catch (e) {
-      // Without the clipboard interface (an older browser, a page not trusted for it).
+      // Without the clipboard interface (an older browser, a page not trusted for it): the
+      // browser's own copy of the selection, which the editor's copy handler makes CR LF.
       editor.focus();
-      if (start === end) editor.select();
       const copied = document.execCommand("copy");
       editor.setSelectionRange(start, end);
       if (!copied) await showError("The text cannot be copied here.  Select it and copy it with the keyboard.");
@@ -357,6 +401,9 @@
       } finally {
         busy = false;
         refreshStatus();
+        // As in the window, the text has the focus again once a command's dialogs have closed,
+        // so that an Enter typed next goes into the text and repeats nothing.
+        editor.focus();
       }
     };
   }
@@ -384,6 +431,18 @@
   $("encrypt-strongly").addEventListener("click", command(() => encryptCommand(true)));
   $("decrypt").addEventListener("click", command(decryptCommand));
   $("copy").addEventListener("click", command(copyCommand));
+  // The keyboard's copy and cut give CR LF breaks too, as the window's do.
+  for (const type of ["copy", "cut"]) {
+    editor.addEventListener(type, (event) => {
+      if (editor.selectionStart === editor.selectionEnd || !event.clipboardData) return;
+      event.clipboardData.setData("text/plain", selectedText());
+      event.preventDefault();
+      if (type === "cut") {
+        editor.setRangeText("", editor.selectionStart, editor.selectionEnd, "start");
+        editor.dispatchEvent(new Event("input", { bubbles: true }));
+      }
+    });
+  }
   editor.addEventListener("input", refreshStatus);
   editor.addEventListener("select", refreshStatus);
   document.addEventListener("selectionchange", () => {
@@ -406,6 +465,9 @@
     (loaded) => {
       engine = loaded;
       msg = engine.messages();
+      // Room for every phrase that fits (each character with marks that composition joins),
+      // and far less than would make normalising it slow.
+      $("phrase").maxLength = 8 * msg.maxPhraseChars;
       const source = ["sodium-source", "engine-source", "worker-source"].map((id) => $(id).textContent).join("\n;\n");
       worker = new TWorker(source, wasm);
       commands.forEach((button) => (button.disabled = false));

@@ -13,8 +13,13 @@ function startEngine(wasmBinary) {
 }
 
 // A strong block for `text` with `phrase`.
+// The phrase comes as code units, which are wiped here once used.
 function writeStrong(engine, { text, phrase }) {
-  return { block: engine.encryptText(text, phrase, true, null) };
+  try {
+    return { block: engine.encryptText(text, phrase, true, null) };
+  } finally {
+    phrase.fill(0);
+  }
 }
 
 // Tries `phrase` on the block in `text`: { mismatch } or what Finish gave.
@@ -28,8 +33,9 @@ function open(engine, { text, phrase }) {
       if (mismatch !== null) return { mismatch };
     }
     const decoded = reading.finish();
-    return { editorText: decoded.editorText, warning: decoded.warning };
+    return { editorBytes: decoded.editorBytes, warning: decoded.warning, zeroByte: decoded.zeroByte };
   } finally {
+    phrase.fill(0);
     reading.delete();
   }
 }

@@ -727,3 +727,257 @@ for (const [width, height] of [[390, 844], [640, 360]]) {
     await page.close();
   });
 }
+
+// Exactly the text: bytes that shs encrypted (or a text typed in the page and encrypted there)
+// come back in the text area as the window shows them, with its size and the window's message.
+test("a decrypted text comes back exactly: a byte-order mark, a zero byte with the window's warning, a lone CR, Windows-1252 bytes, a lone surrogate", async () => {
+  const bom = Buffer.concat([Buffer.from([0xef, 0xbb, 0xbf]), Buffer.from("A text of well over sixteen bytes")]);
+  const rows = [
+    { what: "a byte-order mark before more than 16 bytes", bytes: bom, text: "\ufeffA text of well over sixteen bytes", size: bom.length, message: null },
+    {
+      what: "a zero byte",
+      bytes: Buffer.from("before\0after"),
+      text: "before",
+      size: 6,
+      message: "The decrypted text holds a zero byte; the editor shows the text up to it.  5 bytes after it were left out.",
+    },
+    { what: "a zero byte at the end", bytes: Buffer.from("end\0"), text: "end", size: 3, message: "The decrypted text ends with a zero byte, which was left out." },
+    // A strong block: the text comes back from the worker.
+    { what: "a zero byte, strongly encrypted", bytes: Buffer.from("\ufeffab\0c"), options: ["--strong"], text: "\ufeffab", size: 5, message: "The decrypted text holds a zero byte; the editor shows the text up to it.  1 byte after it was left out." },
+    { what: "a lone CR", bytes: Buffer.from("one\rtwo"), text: "one\ntwo", size: 8, message: null },
+    { what: "Windows-1252 bytes", bytes: Buffer.from([0x93, 0x48, 0x69, 0x94, 0x20, 0x80]), text: "\u201cHi\u201d \u20ac", size: 12, message: null },
+    // Typed or pasted in the page: the window writes a surrogate without its partner as "?".
+    { what: "a lone surrogate", typed: "a\ud800b\udc00", shsBytes: Buffer.from("a?b?"), text: "a?b?", size: 4, message: null },
+  ];
+  const page = await openPage();
+  for (const row of rows) {
+    let block;
+    if (row.typed !== undefined) {
+      await paste(page, row.typed);
+      assert.equal(await page.$eval("#size", (e) => e.textContent), `${row.size} bytes`, row.what);
+      await page.click("#encrypt");
+      await answerPhrase(page, "");
+      await settled(page);
+      block = await editorValue(page);
+      const opened = shs("decrypt", crlf(block), "");
+      assert.equal(opened.status, 0, opened.stderr);
+      assert.deepEqual(opened.stdout, row.shsBytes, row.what);
+    } else {
+      const written = shs("encrypt", row.bytes, "Tide", row.options);
+      assert.equal(written.status, 0, written.stderr);
+      block = written.stdout.toString();
+    }
+    await paste(page, block);
+    await page.click("#decrypt");
+    if (row.typed === undefined) await answerPhrase(page, "tide");
+    // Once the work is done, a message or nothing is open.
+    await page.waitForFunction(() => [...document.querySelectorAll("dialog")].every((d) => !d.open || d.id === "message"), kWait);
+    const shown = (await isOpen(page, "message")) ? (await message(page)).text : null;
+    if (shown !== null) await answerMessage(page, "message-ok");
+    await settled(page);
+    assert.equal(await editorValue(page), row.text, row.what);
+    assert.equal(await page.$eval("#size", (e) => e.textContent), `${row.size} bytes`, row.what);
+    assert.equal(shown, row.message, row.what);
+  }
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test("after a command's dialogs close, the text has the focus: the next Enter goes into the text", async () => {
+  const page = await openPage();
+  await page.focus("#encrypt");
+  await page.keyboard.press("Enter");
+  assert.deepEqual(await message(page), { text: "There is no text to encrypt.", buttons: ["message-ok"] });
+  await page.keyboard.press("Enter");
+  await settled(page);
+  assert.equal(await page.evaluate(() => document.activeElement.id), "text");
+  await page.keyboard.press("Enter");
+  await page.keyboard.type("x");
+  assert.equal(await editorValue(page), "\nx");
+  assert.deepEqual(await page.evaluate(() => window.shown), ["message"]);
+  await page.close();
+});
+
+test("Copy copies the selection with CR LF breaks, as the window does; with nothing selected it says so", async () => {
+  const page = await openPage();
+  await page.evaluate(() => {
+    window.copied = [];
+    Object.defineProperty(navigator, "clipboard", { value: { writeText: async (t) => void window.copied.push(t) } });
+  });
+  await paste(page, "one\ntwo\nthree");
+  await page.click("#copy");
+  assert.deepEqual(await message(page), { text: "You must select some text to copy to the clipboard.", buttons: ["message-ok"] });
+  await answerMessage(page, "message-ok");
+  await settled(page);
+  await page.$eval("#text", (e) => e.setSelectionRange(2, 9));
+  await page.click("#copy");
+  await settled(page);
+  assert.deepEqual(await page.evaluate(() => window.copied), ["e\r\ntwo\r\nt"]);
+  // The keyboard's copy, in the text where the focus is, gives the same breaks.
+  const fromKeys = await page.evaluate(() => {
+    const editor = document.getElementById("text");
+    editor.focus();
+    editor.setSelectionRange(0, 7);
+    const data = new DataTransfer();
+    editor.dispatchEvent(new ClipboardEvent("copy", { clipboardData: data, bubbles: true, cancelable: true }));
+    return data.getData("text/plain");
+  });
+  assert.equal(fromKeys, "one\r\ntwo");
+  await page.close();
+});
+
+// Records the longest text that the page's engine (not the worker's) was asked to apply the
+// phrase rules to, in window.longestRuled.
+function watchPhraseRules() {
+  window.longestRuled = 0;
+  let factory = null;
+  Object.defineProperty(window, "ShroudscriptEngine", {
+    configurable: true,
+    get: () => factory,
+    set: (made) => {
+      factory = (options) => made(options).then((engine) => {
+        for (const name of ["phraseFits", "truncatePhraseToFit", "phraseHoldsRefusedCharacter"]) {
+          const rule = engine[name].bind(engine);
+          engine[name] = (phrase, ...rest) => {
+            window.longestRuled = Math.max(window.longestRuled, phrase.length);
+            return rule(phrase, ...rest);
+          };
+        }
+        return engine;
+      });
+    },
+  });
+}
+
+test("a phrase pasted a million characters long is held to the field's bound before the phrase rules see it, and is cut as the window cuts it", async () => {
+  const fitting = "ab".repeat(30).slice(0, 45);
+  const block = shs("encrypt", "Long phrase", fitting);
+  assert.equal(block.status, 0, block.stderr);
+  const page = await browser.newPage();
+  page.problems = [];
+  page.on("pageerror", (e) => page.problems.push(e.message));
+  await page.evaluateOnNewDocument(watchPhraseRules);
+  await page.goto(pageUrl);
+  await page.waitForSelector('body[data-ready="true"]', kWait);
+  await paste(page, block.stdout.toString());
+  await page.click("#decrypt");
+  await waitOpen(page, "phrase-dialog");
+  const kept = await page.evaluate(() => {
+    document.execCommand("insertText", false, "ab".repeat(500000));
+    return document.getElementById("phrase").value;
+  });
+  assert.equal(kept, fitting);
+  const longest = await page.evaluate(() => window.longestRuled);
+  assert.ok(longest < 1000, `the phrase rules were given ${longest} characters`);
+  await page.keyboard.press("Enter");
+  await settled(page);
+  assert.equal(await editorValue(page), "Long phrase");
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test("the policy names each script the page runs by its SHA-256 and lets no other inline script run", async () => {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    window.violations = [];
+    document.addEventListener("securitypolicyviolation", (e) => window.violations.push(`${e.violatedDirective} ${e.blockedURI}`));
+  });
+  await page.goto(pageUrl);
+  await page.waitForSelector('body[data-ready="true"]', kWait);
+  const { policy, scripts } = await page.evaluate(() => ({
+    policy: document.querySelector('meta[http-equiv="Content-Security-Policy"]').content,
+    scripts: [...document.scripts].filter((s) => !s.type).map((s) => s.textContent),
+  }));
+  const scriptSrc = policy.split(";").map((d) => d.trim()).find((d) => d.startsWith("script-src "));
+  assert.doesNotMatch(scriptSrc, /'unsafe-inline'/);
+  const named = scriptSrc.match(/'sha256-[^']+'/g);
+  const crypto = require("crypto");
+  const hashes = scripts.map((text) => `'sha256-${crypto.createHash("sha256").update(text, "utf8").digest("base64")}'`);
+  assert.equal(scripts.length, 2);
+  assert.deepEqual(named, hashes);
+  // An inline script added to the page does not run.
+  const ran = await page.evaluate(() => {
+    window.injected = false;
+    const script = document.createElement("script");
+    script.textContent = "window.injected = true;";
+    document.body.append(script);
+    return window.injected;
+  });
+  assert.equal(ran, false);
+  // The page works under it: a strong block written by shs opens in the worker.
+  const block = shs("encrypt", "Under the policy", "Hash", ["--strong"]);
+  await paste(page, block.stdout.toString());
+  await page.click("#decrypt");
+  await page.waitForFunction(() => document.getElementById("phrase-dialog").open, kWait);
+  await page.type("#phrase", "hash");
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => document.getElementById("text").value === "Under the policy", kWait);
+  assert.deepEqual(await page.evaluate(() => window.violations), ["script-src-elem inline"]);
+  await page.close();
+});
+
+test("About carries libsodium.js's licence notice, word for word from its package", async () => {
+  const page = await openPage();
+  const notice = await page.$eval("#sodium-licence", (e) => e.textContent);
+  const licence = fs.readFileSync(path.join(root, "web", "node_modules", "libsodium-wrappers-sumo", "LICENSE"), "utf8");
+  assert.equal(notice, licence.trim());
+  assert.match(notice, /Permission to use, copy, modify, and\/or distribute this software/);
+  await page.close();
+});
+
+// Keeps the page's engine (its module, with the WebAssembly memory) in window.pageEngine.
+function keepPageEngine() {
+  let factory = null;
+  Object.defineProperty(window, "ShroudscriptEngine", {
+    configurable: true,
+    get: () => factory,
+    set: (made) => {
+      factory = (options) => made(options).then((engine) => (window.pageEngine = engine));
+    },
+  });
+}
+
+test("no copy of the phrase stays in the page's WebAssembly memory: after Encrypt, during a strong Decrypt's derivation and after it", async () => {
+  const phrase = "Quartz meadow lantern 47";
+  const block = shs("encrypt", "Kept nowhere", phrase, ["--strong"]);
+  assert.equal(block.status, 0, block.stderr);
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(holdWorkersAnswers);
+  await page.evaluateOnNewDocument(keepPageEngine);
+  await page.goto(pageUrl);
+  await page.waitForSelector('body[data-ready="true"]', kWait);
+  await page.evaluate(() => {
+    window.closes = Object.fromEntries([...document.querySelectorAll("dialog")].map((d) => [d.id, 0]));
+    for (const d of document.querySelectorAll("dialog")) d.addEventListener("close", () => window.closes[d.id]++);
+  });
+  // Each form the phrase takes in the engine (as typed, in capitals, all but its last character)
+  // that is found in the page's WebAssembly memory.
+  const copies = () => page.evaluate((forms) => {
+    const heap = window.pageEngine.HEAPU8;
+    return forms.filter((form) => {
+      const bytes = new TextEncoder().encode(form);
+      for (let at = heap.indexOf(bytes[0]); at !== -1; at = heap.indexOf(bytes[0], at + 1)) {
+        if (bytes.every((b, i) => heap[at + i] === b)) return true;
+      }
+      return false;
+    });
+  }, [phrase, phrase.toUpperCase(), phrase.slice(0, -1)]);
+
+  await paste(page, "Short words");
+  await page.click("#encrypt");
+  await answerPhrase(page, phrase);
+  await answerPhrase(page, phrase);
+  await settled(page);
+  assert.match(await editorValue(page), /START {2}Shroudscript/);
+  assert.deepEqual(await copies(), [], "after Encrypt");
+
+  await paste(page, block.stdout.toString());
+  await page.click("#decrypt");
+  await answerPhrase(page, phrase);
+  await waitOpen(page, "progress");
+  assert.deepEqual(await copies(), [], "during the derivation");
+  await page.evaluate(() => window.releaseWork());
+  await page.waitForFunction(() => document.getElementById("text").value === "Kept nowhere", kWait);
+  assert.deepEqual(await copies(), [], "after Decrypt");
+  await page.close();
+});

@@ -1,6 +1,7 @@
 // The texts that the engine's callers show. The window and shs use the same ones.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -65,6 +66,10 @@ inline constexpr std::string_view kProgressFinishing = "Finishing the last try..
 // alike, without the final full stop: "Out of memory", the failure's own text, or "Unknown
 // failure" for what is not a standard exception.
 std::string FailureText(const std::exception_ptr& failure);
+
+// What the editor says when a text it is given (`source`: "file", "decrypted text") holds a zero
+// byte: it shows the text up to the byte, and says how many bytes after it were left out.
+std::string ZeroByteLeftOut(std::string_view source, std::size_t bytesAfterZero);
 
 // "This version of Shroudscript cannot handle ... version <1.23> or higher."
 std::string MethodTooHigh(std::int32_t versionField);
