@@ -813,7 +813,13 @@ test("Copy copies the selection with CR LF breaks, as the window does; with noth
   await page.click("#copy");
   await settled(page);
   assert.deepEqual(await page.evaluate(() => window.copied), ["e\r\ntwo\r\nt"]);
-  // The keyboard's copy, in the text where the focus is, gives the same breaks.
+  // The keyboard's copy, in the text where the focus is, gives the same breaks. Checked in
+  // Chromium only: Firefox gives a copy event made by a script no clipboard data to write to,
+  // and a headless browser's real clipboard cannot be read back.
+  if (kind !== "chromium") {
+    await page.close();
+    return;
+  }
   const fromKeys = await page.evaluate(() => {
     const editor = document.getElementById("text");
     editor.focus();
