@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <memory>
 #include <utility>
-#include <vector>
 
 namespace shs {
 
@@ -105,12 +105,18 @@ std::optional<std::string> ReadFileUpTo(const std::string& path, std::size_t lim
   struct stat status {};
   if (::fstat(fd.Get(), &status) != 0) throw FileError(path, errno);
   std::string bytes;
+  // The pieces pass through a buffer that is never cleared first: for a regular file, one byte
+  // more than it says it holds (so that its end is seen in one read), else 64 KiB. A buffer of
+  // the largest size, zeroed, cost a small input more than the rest of its reading.
+  std::size_t room = std::size_t{1} << 16;
   if (S_ISREG(status.st_mode)) {
     if (static_cast<std::uintmax_t>(status.st_size) > limit) return std::nullopt;
     bytes.reserve(static_cast<std::size_t>(status.st_size));
+    room = std::min(static_cast<std::size_t>(status.st_size) + 1, std::size_t{1} << 20);
   }
-  std::vector<char> buffer(std::size_t{1} << 20);
-  if (!ReadPieces(path, fd.Get(), limit, buffer, [&bytes](std::string_view piece) { bytes.append(piece); }))
+  const std::unique_ptr<char[]> buffer(new char[room]);
+  if (!ReadPieces(path, fd.Get(), limit, std::span<char>(buffer.get(), room),
+                  [&bytes](std::string_view piece) { bytes.append(piece); }))
     return std::nullopt;
   return bytes;
 }
