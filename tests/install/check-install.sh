@@ -19,7 +19,6 @@ for file in \
     share/applications/shroudscript.desktop \
     share/mime/packages/shroudscript.xml \
     share/metainfo/org.example.shroudscript.metainfo.xml \
-    share/shroudscript/screenshots/main-window.png \
     share/icons/hicolor/16x16/apps/shroudscript.png \
     share/icons/hicolor/32x32/apps/shroudscript.png \
     share/icons/hicolor/48x48/apps/shroudscript.png \
@@ -86,15 +85,13 @@ XDG_DATA_DIRS="$work/data" XDG_DATA_HOME="$work/none" update-mime-database "$wor
 if [ -s "$work/mime.log" ]; then cat "$work/mime.log"; fail "update-mime-database complained"; fi
 [ -f "$work/data/mime/application/x-shroudscript.xml" ] || fail "the file type was not registered"
 
-# The metainfo file passes its validator, names the installed desktop entry and screenshot, and
-# its newest release is this version.
+# The metainfo file passes its validator, names the installed desktop entry, and its newest
+# release is this version.
 metainfo="$prefix/share/metainfo/org.example.shroudscript.metainfo.xml"
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
 launchable=$(xmllint --xpath 'string(/component/launchable[@type="desktop-id"])' "$metainfo")
 [ -f "$prefix/share/applications/$launchable" ] || fail "the launchable $launchable is not the installed desktop entry"
-shot=$(xmllint --xpath 'string(/component/screenshots/screenshot[@type="default"]/image)' "$metainfo")
-file "$prefix/share/shroudscript/screenshots/${shot##*/}" | grep -q 'PNG image data' \
-  || fail "the screenshot ${shot##*/} is not an installed PNG"
+grep -q 'example\.org' "$metainfo" && fail "the metainfo file gives a placeholder address"
 newest=$(xmllint --xpath 'string(/component/releases/release[1]/@version)' "$metainfo")
 [ "$newest" = "$version" ] || fail "the newest release in the metainfo file is $newest"
 

@@ -132,17 +132,17 @@ TEST_F(AboutClick, FillsInAFreshBoxAtEveryOpening) {
             QStringList({QStringLiteral("modal frm_About"), QStringLiteral("modal frm_About")}));
 }
 
-// The web address is the home page the package's metainfo gives.
-TEST(AboutBox, GivesTheHomePageOfThePackage) {
-  QFile metainfo(QStringLiteral(SHS_TEST_SOURCE_DIR "/packaging/org.example.shroudscript.metainfo.xml"));
-  ASSERT_TRUE(metainfo.open(QIODevice::ReadOnly));
-  const QRegularExpressionMatch homepage =
-      QRegularExpression(QStringLiteral("<url type=\"homepage\">([^<]+)</url>"))
-          .match(QString::fromUtf8(metainfo.readAll()));
-  ASSERT_TRUE(homepage.hasMatch());
+// The mail address is the contact the Debian package gives.
+TEST(AboutBox, GivesTheContactOfThePackage) {
+  QFile package(QStringLiteral(SHS_TEST_SOURCE_DIR "/cmake/Package.cmake"));
+  ASSERT_TRUE(package.open(QIODevice::ReadOnly));
+  const QRegularExpressionMatch contact =
+      QRegularExpression(QStringLiteral("CPACK_PACKAGE_CONTACT \"[^<\"]*<([^>]+)>\""))
+          .match(QString::fromUtf8(package.readAll()));
+  ASSERT_TRUE(contact.hasMatch());
   TAboutBox box;
   box.ShowProgramTexts();
-  EXPECT_EQ(box.Label12->text(), homepage.captured(1));
+  EXPECT_EQ(box.Label7->text(), contact.captured(1));
 }
 
 TEST(AboutBox, EnterEscapeOkAndTheCloseBoxCloseIt) {
