@@ -10,6 +10,7 @@ const fs = require("fs");
 const path = require("path");
 const { shs, webBuild, scratchFile, root } = require("./support");
 const { browserKind, browserName, launchBrowser, pageProcessesMemoryOf } = require("./browsers");
+const { assertNoViolations } = require("./axe");
 
 const kind = browserKind();
 // Every test's name says the browser it ran in.
@@ -524,6 +525,57 @@ test("works from the keyboard alone, and every control has a name", async () => 
     }
   }
   await page.close();
+});
+
+test("axe-core finds no violation in any state: first screen, a text, About's licences, each dialog, a carried block, no JavaScript", async () => {
+  const page = await openPage({ holdWork: true });
+  await assertNoViolations(page, "the first screen");
+  await paste(page, kText);
+  await assertNoViolations(page, "with a text");
+  await page.click("#licences summary");
+  assert.equal(await page.$eval("#licences", (e) => e.open), true);
+  await assertNoViolations(page, "About's licences open");
+
+  // A wrong phrase for a block: the phrase dialog, then the message box.
+  await paste(page, shs("encrypt", crlf(kText), "Tide").stdout.toString());
+  await page.click("#decrypt");
+  await waitOpen(page, "phrase-dialog");
+  await assertNoViolations(page, "the phrase dialog open");
+  await page.type("#phrase", "ebb");
+  await page.keyboard.press("Enter");
+  await message(page);
+  await assertNoViolations(page, "a message box (a wrong phrase)");
+  await answerMessage(page, "message-cancel");
+  await settled(page);
+
+  // The progress box, its work held back.
+  await paste(page, shs("encrypt", crlf(kText), "Tide", ["--strong"]).stdout.toString());
+  await page.click("#decrypt");
+  await answerPhrase(page, "tide");
+  await waitOpen(page, "progress");
+  await assertNoViolations(page, "the progress box");
+  await page.evaluate(() => window.releaseWork());
+  await settled(page);
+  assert.equal(await editorValue(page), kText);
+  await page.close();
+
+  const carrying = await openPage({ url: carrierPage(shs("encrypt", crlf(kText), "Tide", ["--strong"]).stdout.toString()) });
+  assert.equal(await carrying.$eval("#carried-note", (e) => e.hidden), false);
+  await assertNoViolations(carrying, "a page carrying a block");
+  await carrying.close();
+
+  // Without JavaScript, in Chromium only: its switch is per page and can be turned on again
+  // once the page has loaded without scripts, for axe to run. Firefox has scripts off for a
+  // whole browser, where no script, axe included, runs at all.
+  if (kind === "chromium") {
+    const still = await browser.newPage();
+    await still.setJavaScriptEnabled(false);
+    await still.goto(pageUrl);
+    await still.setJavaScriptEnabled(true);
+    assert.equal(await still.$eval("#no-script", (e) => e.getClientRects().length > 0), true, "the note is shown");
+    await assertNoViolations(still, "without JavaScript");
+    await still.close();
+  }
 });
 
 test("fits a phone's width", async () => {
