@@ -8,7 +8,8 @@ const { before, after } = nodeTest;
 const assert = require("node:assert/strict");
 const fs = require("fs");
 const path = require("path");
-const { shs, webBuild, scratchFile, root } = require("./support");
+const { spawnSync } = require("child_process");
+const { shs, webBuild, savePagePath, scratchFile, root } = require("./support");
 const { browserKind, browserName, launchBrowser, pageProcessesMemoryOf } = require("./browsers");
 const { assertNoViolations } = require("./axe");
 
@@ -640,6 +641,33 @@ test("a page written by shs encrypt --strong --page opens on its block and gives
   assert.equal(await page.evaluate(() => document.activeElement.id), "decrypt");
   await page.click("#decrypt");
   await answerPhrase(page, "quiet harbour");
+  await settled(page);
+  assert.equal(await editorValue(page), kText);
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test("a page saved from the window opens on its block and gives back exactly the text", async () => {
+  const block = shs("encrypt", crlf(kText), "Open Sea", ["--strong"]);
+  assert.equal(block.status, 0, block.stderr);
+  // The window loads a mail holding the block and saves it as a page, through its own commands;
+  // it finds the page that the tests open (SHS_WEB_BUILD) as it finds it in the build folder.
+  const mail = Buffer.concat([Buffer.from("Hello Ann,\r\n\r\n"), block.stdout, Buffer.from("\r\nTom\r\n")]);
+  const file = `${scratchFile("")}.html`;
+  const saved = spawnSync(savePagePath, [scratchFile(mail), file, path.dirname(webBuild)], {
+    env: { ...process.env, QT_QPA_PLATFORM: "offscreen" },
+    encoding: "utf8",
+  });
+  if (saved.error) throw saved.error;
+  assert.equal(saved.status, 0, saved.stderr);
+  const page = await openPage({ url: `file://${file}` });
+  assert.equal(await editorValue(page), mail.toString().replace(/\r\n/g, "\n"));
+  assert.equal(await page.$eval("#kind", (e) => e.textContent), "Encrypted Text");
+  assert.equal(await page.$eval("#carried-note", (e) => (e.hidden ? "" : e.textContent)),
+    "This page holds an encrypted message. Press Decrypt and type the phrase you were given.");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "decrypt");
+  await page.keyboard.press("Enter");
+  await answerPhrase(page, "open sea");
   await settled(page);
   assert.equal(await editorValue(page), kText);
   assert.deepEqual(page.problems, []);
