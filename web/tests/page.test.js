@@ -8,8 +8,10 @@ const { before, after } = nodeTest;
 const assert = require("node:assert/strict");
 const fs = require("fs");
 const path = require("path");
-const { shs, webBuild, scratchFile, root } = require("./support");
+const { spawnSync } = require("child_process");
+const { shs, webBuild, savePagePath, scratchFile, root } = require("./support");
 const { browserKind, browserName, launchBrowser, pageProcessesMemoryOf } = require("./browsers");
+const { assertNoViolations } = require("./axe");
 
 const kind = browserKind();
 // Every test's name says the browser it ran in.
@@ -526,6 +528,57 @@ test("works from the keyboard alone, and every control has a name", async () => 
   await page.close();
 });
 
+test("axe-core finds no violation in any state: first screen, a text, About's licences, each dialog, a carried block, no JavaScript", async () => {
+  const page = await openPage({ holdWork: true });
+  await assertNoViolations(page, "the first screen");
+  await paste(page, kText);
+  await assertNoViolations(page, "with a text");
+  await page.click("#licences summary");
+  assert.equal(await page.$eval("#licences", (e) => e.open), true);
+  await assertNoViolations(page, "About's licences open");
+
+  // A wrong phrase for a block: the phrase dialog, then the message box.
+  await paste(page, shs("encrypt", crlf(kText), "Tide").stdout.toString());
+  await page.click("#decrypt");
+  await waitOpen(page, "phrase-dialog");
+  await assertNoViolations(page, "the phrase dialog open");
+  await page.type("#phrase", "ebb");
+  await page.keyboard.press("Enter");
+  await message(page);
+  await assertNoViolations(page, "a message box (a wrong phrase)");
+  await answerMessage(page, "message-cancel");
+  await settled(page);
+
+  // The progress box, its work held back.
+  await paste(page, shs("encrypt", crlf(kText), "Tide", ["--strong"]).stdout.toString());
+  await page.click("#decrypt");
+  await answerPhrase(page, "tide");
+  await waitOpen(page, "progress");
+  await assertNoViolations(page, "the progress box");
+  await page.evaluate(() => window.releaseWork());
+  await settled(page);
+  assert.equal(await editorValue(page), kText);
+  await page.close();
+
+  const carrying = await openPage({ url: carrierPage(shs("encrypt", crlf(kText), "Tide", ["--strong"]).stdout.toString()) });
+  assert.equal(await carrying.$eval("#carried-note", (e) => e.hidden), false);
+  await assertNoViolations(carrying, "a page carrying a block");
+  await carrying.close();
+
+  // Without JavaScript, in Chromium only: its switch is per page and can be turned on again
+  // once the page has loaded without scripts, for axe to run. Firefox has scripts off for a
+  // whole browser, where no script, axe included, runs at all.
+  if (kind === "chromium") {
+    const still = await browser.newPage();
+    await still.setJavaScriptEnabled(false);
+    await still.goto(pageUrl);
+    await still.setJavaScriptEnabled(true);
+    assert.equal(await still.$eval("#no-script", (e) => e.getClientRects().length > 0), true, "the note is shown");
+    await assertNoViolations(still, "without JavaScript");
+    await still.close();
+  }
+});
+
 test("fits a phone's width", async () => {
   const page = await openPage();
   await page.setViewport({ width: 360, height: 640 });
@@ -588,6 +641,33 @@ test("a page written by shs encrypt --strong --page opens on its block and gives
   assert.equal(await page.evaluate(() => document.activeElement.id), "decrypt");
   await page.click("#decrypt");
   await answerPhrase(page, "quiet harbour");
+  await settled(page);
+  assert.equal(await editorValue(page), kText);
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test("a page saved from the window opens on its block and gives back exactly the text", async () => {
+  const block = shs("encrypt", crlf(kText), "Open Sea", ["--strong"]);
+  assert.equal(block.status, 0, block.stderr);
+  // The window loads a mail holding the block and saves it as a page, through its own commands;
+  // it finds the page that the tests open (SHS_WEB_BUILD) as it finds it in the build folder.
+  const mail = Buffer.concat([Buffer.from("Hello Ann,\r\n\r\n"), block.stdout, Buffer.from("\r\nTom\r\n")]);
+  const file = `${scratchFile("")}.html`;
+  const saved = spawnSync(savePagePath, [scratchFile(mail), file, path.dirname(webBuild)], {
+    env: { ...process.env, QT_QPA_PLATFORM: "offscreen" },
+    encoding: "utf8",
+  });
+  if (saved.error) throw saved.error;
+  assert.equal(saved.status, 0, saved.stderr);
+  const page = await openPage({ url: `file://${file}` });
+  assert.equal(await editorValue(page), mail.toString().replace(/\r\n/g, "\n"));
+  assert.equal(await page.$eval("#kind", (e) => e.textContent), "Encrypted Text");
+  assert.equal(await page.$eval("#carried-note", (e) => (e.hidden ? "" : e.textContent)),
+    "This page holds an encrypted message. Press Decrypt and type the phrase you were given.");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "decrypt");
+  await page.keyboard.press("Enter");
+  await answerPhrase(page, "open sea");
   await settled(page);
   assert.equal(await editorValue(page), kText);
   assert.deepEqual(page.problems, []);

@@ -9,6 +9,8 @@ const { spawnSync } = require("child_process");
 const root = path.resolve(__dirname, "..", "..");
 const webBuild = process.env.SHS_WEB_BUILD || path.join(root, "build", "web");
 const shsPath = process.env.SHS_BIN || path.join(root, "build", "shs");
+// The window's own Save as Page, run from a test program (tests/ui/SavePageFromWindow.cpp).
+const savePagePath = process.env.SHS_SAVE_PAGE_BIN || path.join(root, "build", "tests", "save_page_from_window");
 
 let enginePromise = null;
 
@@ -63,4 +65,4 @@ function random(seed) {
 
 const seedFromEnvironment = () => Number(process.env.SHS_WEB_SEED || Date.now() % 1000000);
 
-module.exports = { loadEngine, shs, shsMessage, random, seedFromEnvironment, webBuild, shsPath, scratchFile, root };
+module.exports = { loadEngine, shs, shsMessage, random, seedFromEnvironment, webBuild, shsPath, savePagePath, scratchFile, root };
