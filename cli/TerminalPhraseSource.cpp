@@ -1,4 +1,4 @@
-#include "cli/TerminalPhraseSource.h"
+#include "TerminalPhraseSource.h"
 
 #include <fcntl.h>
 #include <termios.h>

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "TerminalPhraseSource.h"
 #include "cli/FdInput.h"
 #include "cli/Shs.h"
-#include "cli/TerminalPhraseSource.h"
 #include "engine/CoreDumps.h"
 
 int main(int argc, char** argv) {

@@ -2,8 +2,10 @@
 """The rooms' directions, read from directions.txt, held by every #include of the sources.
 
 Compiler-independent and quick: it reads the include lines, so it says the same under any
-compiler. An include of a folder the room may not name, a relative include ("../", "./x/"),
-or a Qt header in the engine, is an error.
+compiler. A room's public headers sit in <room>/include/<room>/, so an include names its room
+and its file ("ui/widgets/MessageDlg.h" is of the room ui/widgets); a name without a folder is a
+header beside the source. An include of a room the including room may not name (in quotes or
+in angle brackets), a relative include ("../", "./x/"), or a Qt header in the engine, is an error.
 
     usage: check-directions.py SOURCE-DIR [--plant FILE LINE]
 --plant adds LINE to FILE (relative to SOURCE-DIR) in what is read, to show that a wrong include
@@ -31,11 +33,8 @@ def room_of(relative, allowed):
 
 
 def folder_of(header):
-    parts = header.split("/")
-    # engine/internal/X.h names engine/internal; engine/X.h names engine; ui/widgets/X.h names ui/widgets
-    if len(parts) >= 3 and parts[0] in ("engine", "ui", "web"):
-        return "/".join(parts[:2])
-    return parts[0] if len(parts) > 1 else None
+    # "ui/widgets/X.h" names the room ui/widgets, "engine/internal/X.h" engine/internal, "X.h" none
+    return header.rpartition("/")[0] or None
 
 
 def main():
@@ -52,6 +51,7 @@ def main():
     for name, line in planted.items():
         files[name] = files.get(name, "") + "\n" + line + "\n"
 
+    known = set(allowed) | set().union(*allowed.values())
     errors = []
     for name, text in sorted(files.items()):
         room = room_of(name, allowed)
@@ -71,8 +71,12 @@ def main():
                     continue  # a header beside the source
                 if folder not in allowed[room]:
                     errors.append(f"{where}: {room} may not include {header}")
-            elif angled and (room == "engine" or room.startswith("engine/")) and angled.group(1).startswith("Q"):
-                errors.append(f"{where}: the engine includes no Qt header: {angled.group(1)}")
+            elif angled:
+                header = angled.group(1)
+                if folder_of(header) in known and folder_of(header) not in allowed[room]:
+                    errors.append(f"{where}: {room} may not include {header}")
+                elif (room == "engine" or room.startswith("engine/")) and header.startswith("Q"):
+                    errors.append(f"{where}: the engine includes no Qt header: {header}")
     for error in errors:
         print(f"FAIL: {error}")
     print(f"{len(files)} files of {len(allowed)} rooms read, {len(errors)} wrong includes")

@@ -14,8 +14,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "ListKeys.h"
 #include "ui/widgets/AccessibleRole.h"
-#include "ui/widgets/ListKeys.h"
 
 namespace shs::ui {
 

@@ -20,7 +20,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "ui/widgets/ListKeys.h"
+#include "ListKeys.h"
 
 namespace shs::ui {
 
