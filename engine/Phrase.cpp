@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Messages.h"
+#include "engine/internal/PhraseForms.h"
 #include "engine/internal/Primitives.h"
 #include "engine/internal/Utf8.h"
 

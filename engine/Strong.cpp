@@ -10,6 +10,7 @@
 #include "engine/internal/BlockWriters.h"
 #include "engine/internal/Crc16.h"
 #include "engine/internal/GroupCodec.h"
+#include "engine/internal/PhraseForms.h"
 #include "engine/internal/Primitives.h"
 #include "engine/internal/ReadSteps.h"
 

@@ -31,6 +31,7 @@
 #include "engine/internal/Arithmetic.h"
 #include "engine/internal/BlockWriters.h"
 #include "engine/internal/GroupCodec.h"
+#include "engine/internal/ParameterLine.h"
 
 #define SHS_FUZZ_CHECK(condition)                                                   \
   do {                                                                              \

@@ -11,19 +11,22 @@
 #include "engine/Phrase.h"
 #include "engine/Secret.h"
 #include "engine/Strong.h"
+#include "engine/internal/PhraseForms.h"
 
 namespace shs {
 
 // The whole block for `text` protected by `phraseBytes` (PhraseBlockBytes; none for no phrase),
 // every line ended by CR LF. Methods 0, 1 and 2.
-std::string WriteBlock(std::string_view text, const TPhraseBytes& phraseBytes, int method = kWriteMethod);
+[[nodiscard]] std::string WriteBlock(std::string_view text, const TPhraseBytes& phraseBytes,
+                                     int method = kWriteMethod);
 
 // The password the strong method's key is derived from: the phrase's canonical form
 // (engine/Phrase.h) as UTF-8.
-TSecretBytes StrongPhraseBytes(TTypedPhrase phrase);
+[[nodiscard]] TSecretBytes StrongPhraseBytes(TTypedPhrase phrase);
 
 // The whole method 03 block for `text` protected by `phrase`, every line ended by CR LF.
 // Throws EngineError when the key derivation cannot get its memory.
-std::string WriteStrongBlock(std::string_view text, TTypedPhrase phrase, const TStrongOptions& options = {});
+[[nodiscard]] std::string WriteStrongBlock(std::string_view text, TTypedPhrase phrase,
+                                           const TStrongOptions& options = {});
 
 }  // namespace shs

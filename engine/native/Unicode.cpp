@@ -2,8 +2,8 @@
 // not move with the system's other Unicode libraries. The copies made on the way are secrets too.
 #include <utf8proc.h>
 
+#include "engine/EngineError.h"
 #include "engine/Secret.h"
-#include "engine/internal/Arithmetic.h"
 #include "engine/internal/Primitives.h"
 #include "engine/internal/Utf8.h"
 

@@ -210,7 +210,7 @@ void TMainWindow::btn_DecryptClick() {
       typed = dialog.Ask(msg::kPromptDecrypt);
     }
     if (!typed) return;
-    if (reading.TriesPhraseSlowly()) {
+    if (reading.IsStrong()) {
       TBusyCursor busy(exchange);
       auto phrase = std::make_shared<TSecretBytes>(std::move(*typed));
       // Cancel leaves the editor as it was, with no message.

@@ -220,7 +220,7 @@ class TReading {
 
   val Refusal() const { return OrNull(fReading.Refusal()); }
   bool NeedsPhrase() const { return fReading.NeedsPhrase(); }
-  bool TriesPhraseSlowly() const { return fReading.TriesPhraseSlowly(); }
+  bool TriesPhraseSlowly() const { return fReading.IsStrong(); }
   bool IsStrong() const { return fReading.IsStrong(); }
 
   val Parameters() const {

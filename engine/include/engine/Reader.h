@@ -69,17 +69,14 @@ class TBlockReading {
 
   // The fields of the parameter line and the check line; meaningful when the refusal is none
   // or came after the parameter line was read.
-  const BlockParameters& Parameters() const;
+  [[nodiscard]] const BlockParameters& Parameters() const;
 
   // True while a phrase is needed: the block is protected and no phrase has opened it yet.
-  bool NeedsPhrase() const;
+  [[nodiscard]] bool NeedsPhrase() const;
 
-  // True when trying a phrase derives a key: it takes about a second and much memory, so a
-  // window shows the busy cursor meanwhile.
-  bool TriesPhraseSlowly() const;
-
-  // True when the block is read as a strong block (method 03), refused or not.
-  bool IsStrong() const;
+  // True when the block is read as a strong block (method 03), refused or not. Trying a phrase
+  // then derives a key: it takes about a second and much memory, so a window runs it aside.
+  [[nodiscard]] bool IsStrong() const;
 
   // Tries a phrase as typed (UTF-8; the phrase rules are applied here). nullopt when it opens
   // the block; otherwise the mismatch message, or the refusal of a phrase holding a code point
@@ -92,7 +89,7 @@ class TBlockReading {
   // The text. Requires no refusal and no phrase still needed (else throws std::logic_error).
   // Throws EngineError when a check sum of a hand-made block of method 0 or 1 overflows.
   // Allocates no more than the block's lines can hold, whatever its text length claims.
-  DecodedText Finish();
+  [[nodiscard]] DecodedText Finish();
 
  private:
   struct TImpl;
