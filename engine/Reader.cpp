@@ -179,18 +179,18 @@ bool TBlockReading::NeedsPhrase() const { return !fImpl->refusal && fImpl->needs
 
 bool TBlockReading::IsStrong() const { return fImpl->strong; }
 
-std::optional<std::string_view> TBlockReading::TryPhrase(TTypedPhrase typed) {
+std::optional<std::string_view> TBlockReading::TryPhrase(const TPhrase& phrase) {
   TImpl& r = *fImpl;
   if (!NeedsPhrase()) throw std::logic_error("TryPhrase: the block needs no phrase");
   // Unicode 15.0 gives such a phrase no lasting form: refused, never called a wrong phrase.
-  if (PhraseHoldsUnassignedCharacter(typed)) return msg::kPhraseUnassignedCharacter;
+  if (phrase.HoldsUnassignedCharacter()) return msg::kPhraseUnassignedCharacter;
   if (r.strong) {
-    std::optional<std::string> text = detail::OpenStrongData(r.params, r.strongData, typed);
+    std::optional<std::string> text = detail::OpenStrongData(r.params, r.strongData, phrase);
     if (!text) return msg::kStrongMismatch;
     r.strongText = std::move(*text);
   } else {
     std::optional<TSecretBytes> matched =
-        detail::VerifyPhrase(r.params, r.phraseLine, PhraseReadForms(typed));
+        detail::VerifyPhrase(r.params, r.phraseLine, PhraseReadForms(phrase));
     if (!matched) return msg::kPhraseMismatch;
     r.phraseBytes = std::move(*matched);
   }

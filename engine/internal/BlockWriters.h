@@ -1,7 +1,7 @@
 // The byte-level writers, for the engine and its tests. The front ends write through
 // EncryptText (engine/Writer.h), which checks the text and the phrase first
-// (CheckTextForEncrypt, CheckNewPhrase) and turns the phrase as typed into what these take;
-// the writers do not refuse.
+// (CheckTextForEncrypt, CheckNewPhrase) and gives these the phrase's forms; the writers do not
+// refuse.
 #pragma once
 
 #include <string>
@@ -22,10 +22,16 @@ namespace shs {
 
 // The password the strong method's key is derived from: the phrase's canonical form
 // (engine/Phrase.h) as UTF-8.
-[[nodiscard]] TSecretBytes StrongPhraseBytes(TTypedPhrase phrase);
+[[nodiscard]] TSecretBytes StrongPhraseBytes(const TPhrase& phrase);
 
 // The whole method 03 block for `text` protected by `phrase`, every line ended by CR LF.
 // Throws EngineError when the key derivation cannot get its memory.
+[[nodiscard]] std::string WriteStrongBlock(std::string_view text, const TPhrase& phrase,
+                                           const TStrongOptions& options = {});
+
+// The same, made from the phrase as typed: for tests and tools that forge blocks, whatever the
+// rules say of the phrase.
+[[nodiscard]] TSecretBytes StrongPhraseBytes(TTypedPhrase phrase);
 [[nodiscard]] std::string WriteStrongBlock(std::string_view text, TTypedPhrase phrase,
                                            const TStrongOptions& options = {});
 

@@ -20,12 +20,13 @@ namespace shs {
 namespace {
 
 // A block as Encrypt writes it, protected by `phrase` ("" for none).
-std::string Block(std::string_view phrase) { return EncryptText("Hello", TTypedPhrase(phrase)); }
+std::string Block(std::string_view phrase) { return EncryptText("Hello", TPhrase(TTypedPhrase(phrase))); }
 
 // A reading of `text` after `phrase` opened it.
 TBlockReading Opened(const std::string& text, std::string_view phrase) {
   TBlockReading reading(text);
-  if (reading.TryPhrase(TTypedPhrase(phrase))) throw std::runtime_error("the phrase did not open the block");
+  if (reading.TryPhrase(TPhrase(TTypedPhrase(phrase))))
+    throw std::runtime_error("the phrase did not open the block");
   return reading;
 }
 
@@ -38,31 +39,35 @@ TEST(Contracts, EachBrokenPreconditionThrowsLogicError) {
   };
   const Row rows[] = {
       {"TryPhrase on a refused reading",
-       [] { static_cast<void>(TBlockReading("no block here").TryPhrase(TTypedPhrase("sesame"))); }},
+       [] { static_cast<void>(TBlockReading("no block here").TryPhrase(TPhrase(TTypedPhrase("sesame")))); }},
       {"TryPhrase on a block without a phrase",
-       [] { static_cast<void>(TBlockReading(kPlain).TryPhrase(TTypedPhrase("sesame"))); }},
+       [] { static_cast<void>(TBlockReading(kPlain).TryPhrase(TPhrase(TTypedPhrase("sesame")))); }},
       {"TryPhrase after the phrase opened the block",
-       [] { static_cast<void>(Opened(kProtected, "sesame").TryPhrase(TTypedPhrase("sesame"))); }},
+       [] { static_cast<void>(Opened(kProtected, "sesame").TryPhrase(TPhrase(TTypedPhrase("sesame")))); }},
       {"Finish on a refused reading", [] { static_cast<void>(TBlockReading("").Finish()); }},
-      {"Finish while the phrase is still needed", [] { static_cast<void>(TBlockReading(kProtected).Finish()); }},
-      {"EncryptText of no text", [] { static_cast<void>(EncryptText("", TTypedPhrase("sesame"))); }},
+      {"Finish while the phrase is still needed",
+       [] { static_cast<void>(TBlockReading(kProtected).Finish()); }},
+      {"EncryptText of no text", [] { static_cast<void>(EncryptText("", TPhrase(TTypedPhrase("sesame")))); }},
       {"EncryptText of a text over 22,528 bytes",
-       [] { static_cast<void>(EncryptText(std::string(kMaxTextBytes + 1, 'a'), TTypedPhrase(""))); }},
+       [] {
+         static_cast<void>(EncryptText(std::string(kMaxTextBytes + 1, 'a'), TPhrase(TTypedPhrase(""))));
+       }},
       {"EncryptText with a control character in the phrase",
-       [] { static_cast<void>(EncryptText("Hello", TTypedPhrase("tab\there"))); }},
+       [] { static_cast<void>(EncryptText("Hello", TPhrase(TTypedPhrase("tab\there")))); }},
       {"EncryptText with a phrase over 45 characters",
-       [] { static_cast<void>(EncryptText("Hello", TTypedPhrase(std::string(46, 'a')))); }},
+       [] { static_cast<void>(EncryptText("Hello", TPhrase(TTypedPhrase(std::string(46, 'a'))))); }},
       {"EncryptText with a code point Unicode 15.0 does not assign",
-       [] { static_cast<void>(EncryptText("Hello", TTypedPhrase("\U000105D2"))); }},
+       [] { static_cast<void>(EncryptText("Hello", TPhrase(TTypedPhrase("\U000105D2")))); }},
       {"EncryptText strongly without a phrase",
-       [] { static_cast<void>(EncryptText("Hello", TTypedPhrase(""), {true, test_support::CheapStrong()})); }},
+       [] {
+         static_cast<void>(
+             EncryptText("Hello", TPhrase(TTypedPhrase("")), {true, test_support::CheapStrong()}));
+       }},
       {"a secret appended past its room", [] { TSecretBytes(2).Append("abc"); }},
       {"a secret's character appended past its room", [] { TSecretChars(0).Append(U'a'); }},
       {"a secret resized past its room", [] { TSecretBytes(2).Resize(3); }},
       {"reading a file without a buffer",
-       [] {
-         static_cast<void>(ReadFilePieces("/dev/null", 1, std::span<char>(), [](std::string_view) {}));
-       }},
+       [] { static_cast<void>(ReadFilePieces("/dev/null", 1, std::span<char>(), [](std::string_view) {})); }},
   };
   for (const Row& row : rows) EXPECT_THROW(row.call(), std::logic_error) << row.broken;
 }
@@ -72,7 +77,7 @@ TEST(Contracts, EachBrokenPreconditionThrowsLogicError) {
 TEST(Contracts, KeptPreconditionsDoNotThrow) {
   const std::string protectedBlock = Block("sesame");
   TBlockReading reading(protectedBlock);
-  EXPECT_FALSE(reading.TryPhrase(TTypedPhrase("sesame")).has_value());
+  EXPECT_FALSE(reading.TryPhrase(TPhrase(TTypedPhrase("sesame"))).has_value());
   EXPECT_EQ(reading.Finish().bytes, "Hello");
   EXPECT_EQ(TBlockReading(Block("")).Finish().bytes, "Hello");
   TSecretBytes secret(3);
