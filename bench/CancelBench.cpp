@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
 
   // One derivation, measured on its own: writing the block.
   if (!ResetPeak()) std::printf("note: the peak could not be reset; the figures hold all earlier use\n");
-  const std::string block = shs::EncryptText("Secret words", shs::TTypedPhrase("SESAME"),
+  const std::string block = shs::EncryptText("Secret words", shs::TPhrase(shs::TTypedPhrase("SESAME")),
                                              {true, shs::TStrongOptions{cost, std::nullopt}});
   const long onePeak = StatusKiB("VmHWM");
 

@@ -77,7 +77,7 @@ void BM_EncryptInWindow(benchmark::State& state) {
     encrypt->trigger();
   }
   const std::string block = w.window->EditorBytes();
-  if (block != shs::EncryptText(text, shs::TTypedPhrase(w.exchange.phrase.toStdString())) ||
+  if (block != shs::EncryptText(text, shs::TPhrase(shs::TTypedPhrase(w.exchange.phrase.toStdString()))) ||
       w.exchange.messages != 0) {
     state.SkipWithError("the block in the editor is not the engine's block");
   }
@@ -89,7 +89,8 @@ void BM_DecryptInWindow(benchmark::State& state) {
   TWindow& w = Window();
   w.exchange.phrase = state.range(0) != 0 ? kLongestPhrase : QString();
   const std::string text = LargestText();
-  const std::string block = shs::EncryptText(text, shs::TTypedPhrase(w.exchange.phrase.toStdString()));
+  const std::string block =
+      shs::EncryptText(text, shs::TPhrase(shs::TTypedPhrase(w.exchange.phrase.toStdString())));
   QAction* decrypt = w.window->findChild<QAction*>(QStringLiteral("Decrypt1"));
   for (auto _ : state) {
     state.PauseTiming();

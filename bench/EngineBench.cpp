@@ -32,13 +32,13 @@ std::string RandomText() {
 }
 
 std::string Encrypt(const std::string& text, const std::string& phrase) {
-  return shs::EncryptText(text, shs::TTypedPhrase(phrase));
+  return shs::EncryptText(text, shs::TPhrase(shs::TTypedPhrase(phrase)));
 }
 
 std::string Decrypt(const std::string& block, const std::string& phrase) {
   shs::TBlockReading reading(block);
   if (reading.Refusal()) throw std::logic_error(*reading.Refusal());
-  if (reading.NeedsPhrase() && reading.TryPhrase(shs::TTypedPhrase(phrase)))
+  if (reading.NeedsPhrase() && reading.TryPhrase(shs::TPhrase(shs::TTypedPhrase(phrase))))
     throw std::logic_error("phrase mismatch");
   return reading.Finish().bytes;
 }
@@ -87,14 +87,14 @@ BENCHMARK(BM_DecryptManyEmptyLines)->Unit(benchmark::kMillisecond);
 void BM_StrongEncrypt(benchmark::State& state) {
   const std::string text = RandomText();
   for (auto _ : state)
-    benchmark::DoNotOptimize(shs::EncryptText(text, shs::TTypedPhrase(kPhrase), {true, {}}));
+    benchmark::DoNotOptimize(shs::EncryptText(text, shs::TPhrase(shs::TTypedPhrase(kPhrase)), {true, {}}));
   state.counters["peak_MiB"] = PeakResidentMiB();
 }
 BENCHMARK(BM_StrongEncrypt)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_StrongDecrypt(benchmark::State& state) {
   const std::string text = RandomText();
-  const std::string block = shs::EncryptText(text, shs::TTypedPhrase(kPhrase), {true, {}});
+  const std::string block = shs::EncryptText(text, shs::TPhrase(shs::TTypedPhrase(kPhrase)), {true, {}});
   if (block.find("\r\nShS/0200/03/0/22528\r\n") == std::string::npos || Decrypt(block, kPhrase) != text) {
     state.SkipWithError("the block is not the one to measure");
     return;

@@ -301,33 +301,32 @@ TSecretBytes ReadPhraseLine(const TContext& c, const std::string& path) {
   return TSecretBytes(bytes.View().substr(kUtf8ByteOrderMark.size()));
 }
 
-// The phrase of the phrase file. A phrase with a control character or a byte-order mark (past
-// the very start) is refused: the window's phrase field can never hold one, so a block protected
-// with it could never be opened there.
-TSecretBytes ReadPhraseFile(const TContext& c, const std::string& path) {
-  TSecretBytes phrase = PhraseText(ReadPhraseLine(c, path));
-  if (PhraseHoldsRefusedCharacter(TTypedPhrase(phrase.View())))
-    throw TStop(kExitFailure, msg::kPhraseRefusedCharacter);
+// The phrase of the phrase file, made at the door. A phrase with a control character or a
+// byte-order mark (past the very start) is refused: the window's phrase field can never hold
+// one, so a block protected with it could never be opened there.
+TPhrase ReadPhraseFile(const TContext& c, const std::string& path) {
+  TPhrase phrase(TTypedPhrase(PhraseText(ReadPhraseLine(c, path)).View()));
+  if (phrase.HoldsRefusedCharacter()) throw TStop(kExitFailure, msg::kPhraseRefusedCharacter);
   return phrase;
 }
 
-TSecretBytes AskOrStop(TContext& c, std::string_view prompt) {
+// A phrase asked on the terminal, made at the door.
+TPhrase AskOrStop(TContext& c, std::string_view prompt) {
   std::optional<TSecretBytes> answer = c.phrases.Ask(prompt);
   if (!answer) throw TStop(kExitRefused, "");  // the user ended the input: stop quietly
-  return PhraseText(*answer);
+  return TPhrase(TTypedPhrase(PhraseText(*answer).View()));
 }
 
 // The phrase for a new block, asked on the terminal as the window asks it: the phrase, then,
 // unless it is empty, the same phrase again.
-TSecretBytes AskNewPhrase(TContext& c, bool strong) {
+TPhrase AskNewPhrase(TContext& c, bool strong) {
   if (!c.phrases.CanAsk()) throw TStop(kExitFailure, kNoTerminal);
   for (int round = 1;; ++round) {
-    TSecretBytes phrase = AskOrStop(c, strong ? msg::kPromptStrong : msg::kPromptEncrypt);
-    const TTypedPhrase typed(phrase.View());
-    std::optional<std::string_view> problem = CheckNewPhrase(typed, strong);
+    TPhrase phrase = AskOrStop(c, strong ? msg::kPromptStrong : msg::kPromptEncrypt);
+    std::optional<std::string_view> problem = CheckNewPhrase(phrase, strong);
     if (!problem) {
-      if (!NeedsConfirmation(typed)) return phrase;
-      if (ConfirmsPhrase(typed, TTypedPhrase(AskOrStop(c, msg::kPromptConfirm).View()))) return phrase;
+      if (!NeedsConfirmation(phrase)) return phrase;
+      if (ConfirmsPhrase(phrase, AskOrStop(c, msg::kPromptConfirm))) return phrase;
       problem = msg::kPhrasesDoNotMatch;
     }
     if (round == kTerminalTries) throw TStop(kExitRefused, *problem);
@@ -337,21 +336,20 @@ TSecretBytes AskNewPhrase(TContext& c, bool strong) {
 
 // Opens a protected block with the phrase of the phrase file, or with phrases asked on the
 // terminal.
-void OpenWithPhrase(TContext& c, TBlockReading& reading, const std::optional<TSecretBytes>& filePhrase) {
+void OpenWithPhrase(TContext& c, TBlockReading& reading, const std::optional<TPhrase>& filePhrase) {
   if (filePhrase) {
     // Checked as a typed phrase is (control characters were refused with the file already).
-    const TTypedPhrase phrase(filePhrase->View());
-    if (const auto refusal = CheckPhrase(phrase)) throw TStop(kExitRefused, *refusal);
-    if (const auto mismatch = reading.TryPhrase(phrase)) throw TStop(kExitRefused, *mismatch);
+    if (const auto refusal = filePhrase->Refusal()) throw TStop(kExitRefused, *refusal);
+    if (const auto mismatch = reading.TryPhrase(*filePhrase)) throw TStop(kExitRefused, *mismatch);
     return;
   }
   if (!c.phrases.CanAsk()) throw TStop(kExitFailure, kNoTerminal);
   for (int attempt = 1;; ++attempt) {
-    const TSecretBytes phrase = AskOrStop(c, msg::kPromptDecrypt);
+    const TPhrase phrase = AskOrStop(c, msg::kPromptDecrypt);
     std::string_view problem;
-    if (const auto refusal = CheckPhrase(TTypedPhrase(phrase.View()))) {
+    if (const auto refusal = phrase.Refusal()) {
       problem = *refusal;
-    } else if (const auto mismatch = reading.TryPhrase(TTypedPhrase(phrase.View()))) {
+    } else if (const auto mismatch = reading.TryPhrase(phrase)) {
       problem = *mismatch;
     } else {
       return;
@@ -367,7 +365,7 @@ void WriteOut(TContext& c, std::string_view bytes) {
   if (!c.out) throw TStop(kExitFailure, kWriteError);
 }
 
-std::optional<TSecretBytes> PhraseFromFile(TContext& c, const TOptions& options) {
+std::optional<TPhrase> PhraseFromFile(TContext& c, const TOptions& options) {
   if (!options.phraseFile) return std::nullopt;
   return ReadPhraseFile(c, *options.phraseFile);
 }
@@ -386,16 +384,15 @@ std::optional<std::string> PageOrStop(const TContext& c, const TOptions& options
 
 int Encrypt(TContext& c, const TOptions& options) {
   const std::optional<std::string> page = PageOrStop(c, options);
-  const std::optional<TSecretBytes> filePhrase = PhraseFromFile(c, options);
+  std::optional<TPhrase> filePhrase = PhraseFromFile(c, options);
   const std::optional<std::string> read = ReadData(c, options.file, kMaxTextBytes);
   if (!read) throw TStop(kExitRefused, msg::kTextTooLong);
   const std::string& text = *read;
   if (std::optional<std::string_view> refusal = CheckTextForEncrypt(text))
     throw TStop(kExitRefused, *refusal);
-  const TSecretBytes phrase = filePhrase ? TSecretBytes(filePhrase->View()) : AskNewPhrase(c, options.strong);
-  const TTypedPhrase typed(phrase.View());
-  if (const auto refusal = CheckNewPhrase(typed, options.strong)) throw TStop(kExitRefused, *refusal);
-  const std::string block = EncryptText(text, typed, {options.strong, c.strongOptions});
+  const TPhrase phrase = filePhrase ? std::move(*filePhrase) : AskNewPhrase(c, options.strong);
+  if (const auto refusal = CheckNewPhrase(phrase, options.strong)) throw TStop(kExitRefused, *refusal);
+  const std::string block = EncryptText(text, phrase, {options.strong, c.strongOptions});
   WriteOut(c, page ? PageCarrying(*page, block) : block);
   return kExitDone;
 }
@@ -407,7 +404,7 @@ std::string ReadReaderInput(TContext& c, const TOptions& options) {
 }
 
 int Decrypt(TContext& c, const TOptions& options) {
-  const std::optional<TSecretBytes> filePhrase = PhraseFromFile(c, options);
+  const std::optional<TPhrase> filePhrase = PhraseFromFile(c, options);
   const std::string text = ReadReaderInput(c, options);
   TBlockReading reading(text);
   // Scripts that ask for a strong block must not be handed one that anyone could write.

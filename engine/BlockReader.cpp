@@ -5,6 +5,7 @@
 #include "engine/internal/Arithmetic.h"
 #include "engine/internal/GroupCodec.h"
 #include "engine/internal/LineBreaks.h"
+#include "engine/internal/ParameterLine.h"
 #include "engine/internal/ReadSteps.h"
 
 namespace shs {

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "engine/Block.h"
+#include "engine/internal/ParameterLine.h"
 
 namespace shs::msg {
 

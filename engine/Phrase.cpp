@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Messages.h"
+#include "engine/internal/PhraseForms.h"
 #include "engine/internal/Primitives.h"
 #include "engine/internal/Utf8.h"
 
@@ -28,15 +29,17 @@ void Capitalise(TSecretChars& chars) {
 }
 
 // The canonical form: NFC, capitals, NFC.
-TSecretChars CanonicalCharacters(std::string_view text) {
-  TSecretChars composed = Composed(Characters(text));
+TSecretChars CanonicalOf(const TSecretChars& chars) {
+  TSecretChars composed = Composed(chars);
   Capitalise(composed);
   return Composed(composed);
 }
 
-TSecretBytes ToUtf8(const TSecretChars& chars) {
-  TSecretBytes out(4 * chars.Size());
-  for (char32_t c : chars.View()) {
+TSecretChars CanonicalCharacters(std::string_view text) { return CanonicalOf(Characters(text)); }
+
+TSecretBytes ToUtf8(std::u32string_view chars) {
+  TSecretBytes out(4 * chars.size());
+  for (char32_t c : chars) {
     const std::size_t at = out.Size();
     out.Resize(at + utf8::EncodedSize(c));
     utf8::Encode(c, out.Data() + at);
@@ -45,9 +48,9 @@ TSecretBytes ToUtf8(const TSecretChars& chars) {
 }
 
 // The Windows-1252 form, or nullopt when a character has none.
-std::optional<TSecretBytes> ToCp1252(const TSecretChars& chars) {
-  TSecretBytes out(chars.Size());
-  for (char32_t c : chars.View()) {
+std::optional<TSecretBytes> ToCp1252(std::u32string_view chars) {
+  TSecretBytes out(chars.size());
+  for (char32_t c : chars) {
     const std::optional<unsigned char> byte = utf8::Cp1252Byte(c);
     if (!byte) return std::nullopt;
     out.Append(static_cast<char>(*byte));
@@ -55,9 +58,8 @@ std::optional<TSecretBytes> ToCp1252(const TSecretChars& chars) {
   return out;
 }
 
-bool Fits(const TSecretChars& canonical) {
-  if (canonical.Size() > kMaxPhraseChars) return false;
-  const std::u32string_view chars = canonical.View();
+bool Fits(std::u32string_view chars) {
+  if (chars.size() > kMaxPhraseChars) return false;
   if (std::all_of(chars.begin(), chars.end(), [](char32_t c) { return utf8::Cp1252Byte(c).has_value(); }))
     return true;
   std::size_t bytes = 0;
@@ -65,12 +67,12 @@ bool Fits(const TSecretChars& canonical) {
   return bytes <= kMaxPhraseBytes;
 }
 
-TSecretBytes BlockBytes(const TSecretChars& canonical) {
+TSecretBytes BlockBytes(std::u32string_view canonical) {
   if (std::optional<TSecretBytes> singleByte = ToCp1252(canonical)) return std::move(*singleByte);
   return ToUtf8(canonical);
 }
 
-void AddReadForms(std::vector<TSecretBytes>& forms, const TSecretChars& chars) {
+void AddReadForms(std::vector<TSecretBytes>& forms, std::u32string_view chars) {
   auto add = [&forms](TSecretBytes form) {
     for (const TSecretBytes& known : forms)
       if (known == form) return;
@@ -80,7 +82,35 @@ void AddReadForms(std::vector<TSecretBytes>& forms, const TSecretChars& chars) {
   add(ToUtf8(chars));
 }
 
+bool HoldsRefused(std::u32string_view chars) {
+  return std::any_of(chars.begin(), chars.end(), IsRefusedPhraseCharacter);
+}
+
+bool HoldsUnassigned(std::u32string_view chars) {
+  return std::any_of(chars.begin(), chars.end(), [](char32_t c) { return !platform::IsAssigned(c); });
+}
+
 }  // namespace
+
+TPhrase::TPhrase(TTypedPhrase typed) : TPhrase(Characters(typed.View())) {}
+
+TPhrase::TPhrase(std::u16string_view typed) : TPhrase(CharactersOfUtf16(typed)) {}
+
+TPhrase::TPhrase(TSecretChars typed)
+    : fHoldsRefused(HoldsRefused(typed.View())), fHoldsUnassigned(HoldsUnassigned(typed.View())) {
+  // The one place a phrase is made canonical: everything after reads this.
+  fCanonical = CanonicalOf(typed);
+  fFits = Fits(fCanonical.View());
+  Capitalise(typed);
+  fCapitalsAsTyped = std::move(typed);
+}
+
+std::optional<std::string_view> TPhrase::Refusal() const noexcept {
+  if (fHoldsRefused) return msg::kPhraseRefusedCharacter;
+  if (fHoldsUnassigned) return msg::kPhraseUnassignedCharacter;
+  if (!fFits) return msg::kPhraseTooLong;
+  return std::nullopt;
+}
 
 char32_t PhraseCapital(char32_t c) {
   // The simple, one-character mapping ("ß" has none), independent of any locale.
@@ -95,30 +125,20 @@ char32_t PhraseCapital(char32_t c) {
 bool IsRefusedPhraseCharacter(char32_t c) { return c < 32 || (c >= 127 && c <= 159) || c == 0xFEFF; }
 
 bool PhraseHoldsUnassignedCharacter(TTypedPhrase phrase) {
-  const TSecretChars chars = Characters(phrase.View());
-  return std::any_of(chars.Data(), chars.Data() + chars.Size(),
-                     [](char32_t c) { return !platform::IsAssigned(c); });
+  return HoldsUnassigned(Characters(phrase.View()).View());
 }
 
 bool PhraseHoldsRefusedCharacter(TTypedPhrase phrase) {
-  const TSecretChars chars = Characters(phrase.View());
-  return std::any_of(chars.Data(), chars.Data() + chars.Size(), IsRefusedPhraseCharacter);
+  return HoldsRefused(Characters(phrase.View()).View());
 }
 
-TSecretBytes PhraseCapitals(TTypedPhrase phrase) { return ToUtf8(CanonicalCharacters(phrase.View())); }
+std::optional<std::string_view> CheckPhrase(TTypedPhrase phrase) { return TPhrase(phrase).Refusal(); }
 
 bool SamePhrase(TTypedPhrase first, TTypedPhrase second) {
   return CanonicalCharacters(first.View()) == CanonicalCharacters(second.View());
 }
 
-bool PhraseFits(TTypedPhrase phrase) { return Fits(CanonicalCharacters(phrase.View())); }
-
-std::optional<std::string_view> CheckPhrase(TTypedPhrase phrase) {
-  if (PhraseHoldsRefusedCharacter(phrase)) return msg::kPhraseRefusedCharacter;
-  if (PhraseHoldsUnassignedCharacter(phrase)) return msg::kPhraseUnassignedCharacter;
-  if (!PhraseFits(phrase)) return msg::kPhraseTooLong;
-  return std::nullopt;
-}
+bool PhraseFits(TTypedPhrase phrase) { return Fits(CanonicalCharacters(phrase.View()).View()); }
 
 TSecretBytes TruncatePhraseToFit(TTypedPhrase phrase) {
   const std::string_view utf8Text = phrase.View();
@@ -129,24 +149,28 @@ TSecretBytes TruncatePhraseToFit(TTypedPhrase phrase) {
   while (pos < utf8Text.size()) {
     std::size_t next = pos;
     utf8::DecodeLenientAt(utf8Text, next);
-    if (!Fits(CanonicalCharacters(utf8Text.substr(0, next)))) break;
+    if (!Fits(CanonicalCharacters(utf8Text.substr(0, next)).View())) break;
     kept = pos = next;
   }
-  return ToUtf8(Characters(utf8Text.substr(0, kept)));
+  return ToUtf8(Characters(utf8Text.substr(0, kept)).View());
 }
 
-TPhraseBytes PhraseBlockBytes(TTypedPhrase phrase) {
-  return TPhraseBytes(BlockBytes(CanonicalCharacters(phrase.View())));
-}
+TSecretBytes PhraseCapitals(const TPhrase& phrase) { return ToUtf8(phrase.Canonical()); }
 
-std::vector<TSecretBytes> PhraseReadForms(TTypedPhrase phrase) {
+TSecretBytes PhraseCapitals(TTypedPhrase phrase) { return PhraseCapitals(TPhrase(phrase)); }
+
+TPhraseBytes PhraseBlockBytes(const TPhrase& phrase) { return TPhraseBytes(BlockBytes(phrase.Canonical())); }
+
+TPhraseBytes PhraseBlockBytes(TTypedPhrase phrase) { return PhraseBlockBytes(TPhrase(phrase)); }
+
+std::vector<TSecretBytes> PhraseReadForms(const TPhrase& phrase) {
   std::vector<TSecretBytes> forms;
-  AddReadForms(forms, CanonicalCharacters(phrase.View()));
-  TSecretChars asGiven = Characters(phrase.View());
-  Capitalise(asGiven);
-  AddReadForms(forms, asGiven);
+  AddReadForms(forms, phrase.Canonical());
+  AddReadForms(forms, phrase.CapitalsAsTyped());
   return forms;
 }
+
+std::vector<TSecretBytes> PhraseReadForms(TTypedPhrase phrase) { return PhraseReadForms(TPhrase(phrase)); }
 
 TSecretChars CharactersOfUtf16(std::u16string_view utf16) {
   TSecretChars chars(utf16.size());
@@ -163,6 +187,6 @@ TSecretChars CharactersOfUtf16(std::u16string_view utf16) {
   return chars;
 }
 
-TSecretBytes Utf8OfUtf16(std::u16string_view utf16) { return ToUtf8(CharactersOfUtf16(utf16)); }
+TSecretBytes Utf8OfUtf16(std::u16string_view utf16) { return ToUtf8(CharactersOfUtf16(utf16).View()); }
 
 }  // namespace shs

@@ -7,6 +7,8 @@
 #include "engine/Messages.h"
 #include "engine/Phrase.h"
 #include "engine/internal/LineBreaks.h"
+#include "engine/internal/ParameterLine.h"
+#include "engine/internal/PhraseForms.h"
 #include "engine/internal/ReadSteps.h"
 
 namespace shs {
@@ -21,7 +23,7 @@ struct TLineSpan {
 };
 
 // The lines of a block as they stand in a text.
-struct TBlockLines {
+struct TFoundLines {
   std::string_view parameterLine;
   std::string_view
       firstDataLine;  // the line right after the parameter line (the check line when none stands between)
@@ -29,8 +31,8 @@ struct TBlockLines {
   std::string_view checkLine;
 };
 
-TBlockLines LinesBetween(const TLineSpan& parameter, const TLineSpan& check) {
-  TBlockLines lines;
+TFoundLines LinesBetween(const TLineSpan& parameter, const TLineSpan& check) {
+  TFoundLines lines;
   lines.parameterLine = parameter.line;
   lines.checkLine = check.line;
   lines.dataLines =
@@ -74,7 +76,7 @@ std::string Unquoted(std::string_view text, const TLineSpan& first, const TLineS
 // no line at all begins with "ShS/", it receives the block's lines without their quote prefix,
 // when the first two quoted block lines carry the same prefix. A text with one such line holds
 // a cut block and is never read from a quoted block elsewhere.
-std::optional<TBlockLines> FindBlockLines(std::string_view text, std::string* quoted) {
+std::optional<TFoundLines> FindBlockLines(std::string_view text, std::string* quoted) {
   TLineCursor cursor(text);
   TLineSpan plain[2];
   int plainCount = 0;
@@ -104,7 +106,7 @@ struct TBlockReading::TImpl {
   std::string unquoted;    // the lines of a quoted block without their prefix; the views below may point here
   std::string dataLines;   // the data lines as read, when they differ from the lines as they stand
   std::string phraseLine;  // what the phrase groups of a block of methods 0 to 2 are read from
-  TBlockLines lines;
+  TFoundLines lines;
   BlockParameters params;
   std::optional<std::string> refusal;
   bool needsPhrase = false;
@@ -129,7 +131,7 @@ struct TBlockReading::TImpl {
 
   void Open(std::string_view text, const TReadLimits& limits) {
     if (text.empty()) return Refuse(msg::kNoTextToDecrypt);
-    const std::optional<TBlockLines> found = FindBlockLines(text, &unquoted);
+    const std::optional<TFoundLines> found = FindBlockLines(text, &unquoted);
     if (!found) return Refuse(msg::kNoBlock);
     lines = *found;
     const std::optional<BlockParameters> parsed = ParseParameterLine(lines.parameterLine, lines.checkLine);
@@ -175,22 +177,20 @@ const BlockParameters& TBlockReading::Parameters() const { return fImpl->params;
 
 bool TBlockReading::NeedsPhrase() const { return !fImpl->refusal && fImpl->needsPhrase; }
 
-bool TBlockReading::TriesPhraseSlowly() const { return fImpl->strong; }
-
 bool TBlockReading::IsStrong() const { return fImpl->strong; }
 
-std::optional<std::string_view> TBlockReading::TryPhrase(TTypedPhrase typed) {
+std::optional<std::string_view> TBlockReading::TryPhrase(const TPhrase& phrase) {
   TImpl& r = *fImpl;
   if (!NeedsPhrase()) throw std::logic_error("TryPhrase: the block needs no phrase");
   // Unicode 15.0 gives such a phrase no lasting form: refused, never called a wrong phrase.
-  if (PhraseHoldsUnassignedCharacter(typed)) return msg::kPhraseUnassignedCharacter;
+  if (phrase.HoldsUnassignedCharacter()) return msg::kPhraseUnassignedCharacter;
   if (r.strong) {
-    std::optional<std::string> text = detail::OpenStrongData(r.params, r.strongData, typed);
+    std::optional<std::string> text = detail::OpenStrongData(r.params, r.strongData, phrase);
     if (!text) return msg::kStrongMismatch;
     r.strongText = std::move(*text);
   } else {
     std::optional<TSecretBytes> matched =
-        detail::VerifyPhrase(r.params, r.phraseLine, PhraseReadForms(typed));
+        detail::VerifyPhrase(r.params, r.phraseLine, PhraseReadForms(phrase));
     if (!matched) return msg::kPhraseMismatch;
     r.phraseBytes = std::move(*matched);
   }

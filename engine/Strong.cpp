@@ -10,6 +10,7 @@
 #include "engine/internal/BlockWriters.h"
 #include "engine/internal/Crc16.h"
 #include "engine/internal/GroupCodec.h"
+#include "engine/internal/PhraseForms.h"
 #include "engine/internal/Primitives.h"
 #include "engine/internal/ReadSteps.h"
 
@@ -37,8 +38,8 @@ const unsigned char* Bytes(std::string_view s) { return reinterpret_cast<const u
 unsigned char* Bytes(std::string& s) { return reinterpret_cast<unsigned char*>(s.data()); }
 unsigned char* Bytes(TSecretBytes& s) { return reinterpret_cast<unsigned char*>(s.Data()); }
 
-// The key for the phrase as typed and the salt at the given cost.
-TSecretBytes DeriveKey(TTypedPhrase phrase, const unsigned char* salt, const TStrongCost& cost) {
+// The key for the phrase and the salt at the given cost.
+TSecretBytes DeriveKey(const TPhrase& phrase, const unsigned char* salt, const TStrongCost& cost) {
   const TSecretBytes password = StrongPhraseBytes(phrase);
   TSecretBytes key(platform::kKeyBytes);
   key.Resize(platform::kKeyBytes);
@@ -62,9 +63,15 @@ std::size_t PaddedSize(std::size_t dataBytes) { return (dataBytes + 2) / 3 * 3; 
 
 }  // namespace
 
-TSecretBytes StrongPhraseBytes(TTypedPhrase phrase) { return PhraseCapitals(phrase); }
+TSecretBytes StrongPhraseBytes(const TPhrase& phrase) { return PhraseCapitals(phrase); }
+
+TSecretBytes StrongPhraseBytes(TTypedPhrase phrase) { return StrongPhraseBytes(TPhrase(phrase)); }
 
 std::string WriteStrongBlock(std::string_view text, TTypedPhrase phrase, const TStrongOptions& options) {
+  return WriteStrongBlock(text, TPhrase(phrase), options);
+}
+
+std::string WriteStrongBlock(std::string_view text, const TPhrase& phrase, const TStrongOptions& options) {
   const TStrongCost& cost = options.cost;
   // Every data byte at its final place before any pointer into them is taken: the buffer never
   // moves while libsodium reads or writes it.
@@ -153,7 +160,7 @@ TStrongData ReadStrongData(std::string_view dataLines, const BlockParameters& pa
 }
 
 std::optional<std::string> OpenStrongData(const BlockParameters& params, const TStrongData& data,
-                                          TTypedPhrase phrase) {
+                                          const TPhrase& phrase) {
   const auto textLength = static_cast<std::size_t>(params.textLength);
   const std::string associated = AssociatedData(ParameterLine(params.version, textLength), data.bytes);
   const TSecretBytes key = DeriveKey(phrase, Bytes(data.bytes) + kSaltOffset, data.cost);

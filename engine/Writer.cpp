@@ -14,19 +14,19 @@ std::optional<std::string_view> CheckTextForEncrypt(std::string_view text) {
   return std::nullopt;
 }
 
-std::optional<std::string_view> CheckNewPhrase(TTypedPhrase phrase, bool strong) {
-  if (const auto refusal = CheckPhrase(phrase)) return refusal;
+std::optional<std::string_view> CheckNewPhrase(const TPhrase& phrase, bool strong) {
+  if (const auto refusal = phrase.Refusal()) return refusal;
   if (strong && phrase.Empty()) return msg::kStrongNeedsPhrase;
   return std::nullopt;
 }
 
-bool NeedsConfirmation(TTypedPhrase phrase) { return !phrase.Empty(); }
+bool NeedsConfirmation(const TPhrase& phrase) { return !phrase.Empty(); }
 
-bool ConfirmsPhrase(TTypedPhrase phrase, TTypedPhrase confirmation) {
-  return SamePhrase(phrase, confirmation);
+bool ConfirmsPhrase(const TPhrase& phrase, const TPhrase& confirmation) {
+  return phrase.Canonical() == confirmation.Canonical();
 }
 
-std::string EncryptText(std::string_view text, TTypedPhrase phrase, const TEncryptOptions& options) {
+std::string EncryptText(std::string_view text, const TPhrase& phrase, const TEncryptOptions& options) {
   if (CheckTextForEncrypt(text)) throw std::logic_error("EncryptText: a text that Encrypt refuses");
   if (CheckNewPhrase(phrase, options.strong))
     throw std::logic_error("EncryptText: a phrase that Encrypt refuses");

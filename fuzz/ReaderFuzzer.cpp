@@ -31,6 +31,7 @@
 #include "engine/internal/Arithmetic.h"
 #include "engine/internal/BlockWriters.h"
 #include "engine/internal/GroupCodec.h"
+#include "engine/internal/ParameterLine.h"
 
 #define SHS_FUZZ_CHECK(condition)                                                   \
   do {                                                                              \
@@ -100,7 +101,7 @@ TOutcome ReadAsTheCommandsDo(std::string_view input, std::string_view phraseSour
     const TSecretBytes typed = TruncatePhraseToFit(
         TTypedPhrase(phraseLines.empty() ? std::string_view() : phraseLines[0].substr(0, 256)));
     SHS_FUZZ_CHECK(PhraseFits(TTypedPhrase(typed.View())));
-    const std::optional<std::string_view> mismatch = reading.TryPhrase(TTypedPhrase(typed.View()));
+    const std::optional<std::string_view> mismatch = reading.TryPhrase(TPhrase(TTypedPhrase(typed.View())));
     SHS_FUZZ_CHECK(reading.NeedsPhrase() == mismatch.has_value());
     if (mismatch) {
       outcome.mismatch = std::string(*mismatch);
@@ -213,7 +214,7 @@ std::optional<DecodedText> ReadBack(std::string_view block, std::string_view phr
   TBlockReading reading(block, kCheapLimits);
   SHS_FUZZ_CHECK(!reading.Refusal());
   if (reading.NeedsPhrase()) {
-    const std::optional<std::string_view> refusal = reading.TryPhrase(TTypedPhrase(phrase));
+    const std::optional<std::string_view> refusal = reading.TryPhrase(TPhrase(TTypedPhrase(phrase)));
     if (PhraseHoldsUnassignedCharacter(TTypedPhrase(phrase))) {
       SHS_FUZZ_CHECK(refusal == msg::kPhraseUnassignedCharacter);
       return std::nullopt;
@@ -233,8 +234,8 @@ void RoundTrip(std::string_view input) {
           .View());
   // Written as Encrypt writes it when Encrypt would; the older methods, and phrases that no
   // front end takes, by the byte-level writer, since blocks with them are still read.
-  const bool asEncrypt = method == kWriteMethod && !CheckNewPhrase(TTypedPhrase(typed), false);
-  const std::string block = asEncrypt ? EncryptText(input, TTypedPhrase(typed))
+  const bool asEncrypt = method == kWriteMethod && !CheckNewPhrase(TPhrase(TTypedPhrase(typed)), false);
+  const std::string block = asEncrypt ? EncryptText(input, TPhrase(TTypedPhrase(typed)))
                                       : WriteBlock(input, PhraseBlockBytes(TTypedPhrase(typed)), method);
   SHS_FUZZ_CHECK(TextHoldsBlock(block));
   const std::optional<DecodedText> read = ReadBack(block, typed);
@@ -266,7 +267,7 @@ void StrongRoundTrip(std::string_view input) {
   options.strong = true;
   options.strongOptions.cost = kCheapCost;
   options.strongOptions.fixedRandom = TStrongFixedRandom{};
-  const TTypedPhrase typed(phrase);
+  const TPhrase typed{TTypedPhrase(phrase)};
   const std::string block = CheckNewPhrase(typed, true)
                                 ? WriteStrongBlock(input, typed, options.strongOptions)
                                 : EncryptText(input, typed, options);

@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "engine/internal/Arithmetic.h"
+#include "engine/EngineError.h"
 #include "engine/internal/Primitives.h"
 
 namespace shs::platform {

@@ -1,11 +1,8 @@
 // The phrase rules' Unicode data on utf8proc, which carries Unicode 15.0 itself: the rules do
-// not move with the system's other Unicode libraries. The copies made on the way are secrets too.
+// not move with the system's other Unicode libraries. The canonical composition is Compose.cpp.
 #include <utf8proc.h>
 
-#include "engine/Secret.h"
-#include "engine/internal/Arithmetic.h"
 #include "engine/internal/Primitives.h"
-#include "engine/internal/Utf8.h"
 
 namespace shs::platform {
 
@@ -19,40 +16,6 @@ bool IsAssigned(char32_t c) {
   if (c > 0x10FFFF) return false;
   const bool nonCharacter = (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
   return nonCharacter || utf8proc_category(static_cast<utf8proc_int32_t>(c)) != UTF8PROC_CATEGORY_CN;
-}
-
-std::size_t ComposeNfc(const char32_t* in, std::size_t size, char32_t* out, std::size_t room) {
-  // The UTF-8 form utf8proc reads, encoded in place: the characters pass through no other memory.
-  TSecretBytes utf8(4 * size);
-  for (std::size_t i = 0; i < size; ++i) {
-    const std::size_t at = utf8.Size();
-    utf8.Resize(at + utf8::EncodedSize(in[i]));
-    utf8::Encode(in[i], utf8.Data() + at);
-  }
-  constexpr auto kOptions = static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE);
-  // The canonical decomposition, in canonical order; a second pass when the first had too little
-  // room (a character decomposes into at most four).
-  TSecret<utf8proc_int32_t> chars(4 * size + 1);
-  chars.Resize(chars.Room());
-  auto decompose = [&] {
-    return utf8proc_decompose(reinterpret_cast<const utf8proc_uint8_t*>(utf8.Data()),
-                              static_cast<utf8proc_ssize_t>(utf8.Size()), chars.Data(),
-                              static_cast<utf8proc_ssize_t>(chars.Size()), kOptions);
-  };
-  utf8proc_ssize_t length = decompose();
-  if (length > static_cast<utf8proc_ssize_t>(chars.Size())) {
-    chars = TSecret<utf8proc_int32_t>(static_cast<std::size_t>(length));
-    chars.Resize(chars.Room());
-    length = decompose();
-  }
-  if (length < 0 || length > static_cast<utf8proc_ssize_t>(chars.Size()))
-    throw EngineError("The phrase cannot be normalised");
-  length = utf8proc_normalize_utf32(chars.Data(), length, kOptions);
-  if (length < 0 || static_cast<std::size_t>(length) > room)
-    throw EngineError("The phrase cannot be normalised");
-  for (utf8proc_ssize_t i = 0; i < length; ++i)
-    out[i] = static_cast<char32_t>(chars[static_cast<std::size_t>(i)]);
-  return static_cast<std::size_t>(length);
 }
 
 }  // namespace shs::platform

@@ -9,6 +9,7 @@
 #include "engine/Messages.h"
 #include "engine/internal/Arithmetic.h"
 #include "engine/internal/BlockWriters.h"
+#include "engine/internal/ParameterLine.h"
 #include "tests/support/BlockFixtures.h"
 #include "tests/support/MessageTexts.h"
 

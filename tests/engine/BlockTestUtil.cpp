@@ -31,7 +31,7 @@ ReadResult ReadBlock(std::string_view text, std::string_view typedPhrase) {
     return result;
   }
   if (reading.NeedsPhrase()) {
-    if (const auto mismatch = reading.TryPhrase(TTypedPhrase(typedPhrase))) {
+    if (const auto mismatch = reading.TryPhrase(TPhrase(TTypedPhrase(typedPhrase)))) {
       result.message = std::string(*mismatch);
       result.stop = StopFor(result.message);
       return result;

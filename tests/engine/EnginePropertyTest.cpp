@@ -12,6 +12,7 @@
 #include "engine/Phrase.h"
 #include "engine/internal/BlockWriters.h"
 #include "engine/internal/GroupCodec.h"
+#include "engine/internal/PhraseForms.h"
 #include "tests/support/BlockFixtures.h"
 
 namespace shs {

@@ -7,6 +7,7 @@
 #include "engine/Phrase.h"
 #include "engine/Strong.h"
 #include "engine/internal/BlockWriters.h"
+#include "engine/internal/PhraseForms.h"
 #include "tests/support/BlockFixtures.h"
 #include "tests/support/MessageTexts.h"
 

@@ -241,7 +241,7 @@ TEST(StrongBlock, KeyDerivationWithoutItsMemoryIsAFailureNotAWrongPhrase) {
     TBlockReading reading(block);
     if (reading.Refusal()) std::exit(2);
     try {
-      std::exit(reading.TryPhrase(TTypedPhrase("SESAME")) ? 3 : 4);
+      std::exit(reading.TryPhrase(TPhrase(TTypedPhrase("SESAME"))) ? 3 : 4);
     } catch (const EngineError&) {
       std::exit(5);
     }

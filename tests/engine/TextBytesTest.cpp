@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/TextBytes.h"
+#include "engine/internal/Utf8.h"
 
 namespace shs {
 namespace {

@@ -63,7 +63,7 @@ Outcome Read(const std::string& input, const std::string& phrase) {
   TBlockReading reading(input);
   if (reading.Refusal()) return {"refusal", *reading.Refusal(), ""};
   if (reading.NeedsPhrase()) {
-    if (const auto mismatch = reading.TryPhrase(TTypedPhrase(phrase)))
+    if (const auto mismatch = reading.TryPhrase(TPhrase(TTypedPhrase(phrase))))
       return {"mismatch", std::string(*mismatch), ""};
   }
   const DecodedText decoded = reading.Finish();

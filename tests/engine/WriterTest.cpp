@@ -18,8 +18,8 @@ namespace {
 
 using namespace test_support;
 
-// A phrase as typed and the bytes a block carries for it are different things: the writers take
-// only their own.
+// A phrase as typed, a phrase made at the door and the bytes a block carries for it are
+// different things: the writers take only their own.
 template <class Phrase>
 concept WritesBlockWith = requires(Phrase phrase) {
   WriteBlock(std::string_view(), phrase);
@@ -40,7 +40,11 @@ static_assert(!WritesBlockWith<TTypedPhrase>);
 static_assert(WritesStrongBlockWith<TTypedPhrase>);
 static_assert(!WritesStrongBlockWith<const char*>);
 static_assert(!WritesStrongBlockWith<const TPhraseBytes&>);
-static_assert(EncryptsWith<TTypedPhrase>);
+static_assert(WritesStrongBlockWith<const TPhrase&>);
+// The workflow takes only a phrase made at the door (TPhrase): a phrase as typed would be made
+// canonical again at every step.
+static_assert(EncryptsWith<const TPhrase&>);
+static_assert(!EncryptsWith<TTypedPhrase>);
 static_assert(!EncryptsWith<const char*>);
 static_assert(!EncryptsWith<const TPhraseBytes&>);
 
@@ -68,8 +72,8 @@ TEST(CheckNewPhrase, RefusalsByMethod) {
        texts::kPhraseRefusedCharacter, texts::kPhraseRefusedCharacter},
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(CheckNewPhrase(TTypedPhrase(row.typed), false), row.plain) << row.typed;
-    EXPECT_EQ(CheckNewPhrase(TTypedPhrase(row.typed), true), row.strong) << row.typed;
+    EXPECT_EQ(CheckNewPhrase(TPhrase(TTypedPhrase(row.typed)), false), row.plain) << row.typed;
+    EXPECT_EQ(CheckNewPhrase(TPhrase(TTypedPhrase(row.typed)), true), row.strong) << row.typed;
   }
 }
 
@@ -86,25 +90,29 @@ TEST(ConfirmsPhrase, ComparesAfterThePhraseRules) {
       {"sesame", "", false},
   };
   for (const Row& row : rows)
-    EXPECT_EQ(ConfirmsPhrase(TTypedPhrase(row.phrase), TTypedPhrase(row.confirmation)), row.confirms)
+    EXPECT_EQ(ConfirmsPhrase(TPhrase(TTypedPhrase(row.phrase)), TPhrase(TTypedPhrase(row.confirmation))),
+              row.confirms)
         << row.phrase << " / " << row.confirmation;
-  EXPECT_FALSE(NeedsConfirmation(TTypedPhrase("")));
-  EXPECT_TRUE(NeedsConfirmation(TTypedPhrase("sesame")));
+  EXPECT_FALSE(NeedsConfirmation(TPhrase(TTypedPhrase(""))));
+  EXPECT_TRUE(NeedsConfirmation(TPhrase(TTypedPhrase("sesame"))));
 }
 
 TEST(EncryptText, WritesMethod2OrTheStrongMethod) {
-  EXPECT_EQ(EncryptText("Hello", TTypedPhrase("")), HelloBlock(2));
-  EXPECT_EQ(EncryptText("Hello", TTypedPhrase("sesame")), WriteBlock("Hello", TPhraseBytes("SESAME")));
-  EXPECT_EQ(EncryptText("Hello", TTypedPhrase("sesame"), {true, FixedStrong()}),
+  EXPECT_EQ(EncryptText("Hello", TPhrase(TTypedPhrase(""))), HelloBlock(2));
+  EXPECT_EQ(EncryptText("Hello", TPhrase(TTypedPhrase("sesame"))),
+            WriteBlock("Hello", TPhraseBytes("SESAME")));
+  EXPECT_EQ(EncryptText("Hello", TPhrase(TTypedPhrase("sesame")), {true, FixedStrong()}),
             WriteStrongBlock("Hello", TTypedPhrase("SESAME"), FixedStrong()));
 }
 
 TEST(EncryptText, RefusesWhatTheChecksRefuse) {
-  EXPECT_THROW((void)EncryptText("", TTypedPhrase("sesame")), std::logic_error);
-  EXPECT_THROW((void)EncryptText(std::string(kMaxTextBytes + 1, 'a'), TTypedPhrase("")), std::logic_error);
-  EXPECT_THROW((void)EncryptText("Hello", TTypedPhrase(std::string(46, 'a'))), std::logic_error);
-  EXPECT_THROW((void)EncryptText("Hello", TTypedPhrase("tab\there")), std::logic_error);
-  EXPECT_THROW((void)EncryptText("Hello", TTypedPhrase(""), {true, CheapStrong()}), std::logic_error);
+  EXPECT_THROW((void)EncryptText("", TPhrase(TTypedPhrase("sesame"))), std::logic_error);
+  EXPECT_THROW((void)EncryptText(std::string(kMaxTextBytes + 1, 'a'), TPhrase(TTypedPhrase(""))),
+               std::logic_error);
+  EXPECT_THROW((void)EncryptText("Hello", TPhrase(TTypedPhrase(std::string(46, 'a')))), std::logic_error);
+  EXPECT_THROW((void)EncryptText("Hello", TPhrase(TTypedPhrase("tab\there"))), std::logic_error);
+  EXPECT_THROW((void)EncryptText("Hello", TPhrase(TTypedPhrase("")), {true, CheapStrong()}),
+               std::logic_error);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "engine/Phrase.h"
 #include "engine/Secret.h"
+#include "engine/internal/PhraseForms.h"
 #include "tests/support/ProcessMemory.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/Phrase.h"
+#include "engine/internal/PhraseForms.h"
 
 namespace {
 

@@ -54,11 +54,12 @@ class TOwnedPhraseDialog {
   TOwnedPhraseDialog(const TOwnedPhraseDialog&) = delete;
   TOwnedPhraseDialog& operator=(const TOwnedPhraseDialog&) = delete;
 
-  // Shows the dialog with `prompt`: the phrase typed (UTF-8) on OK, nullopt otherwise.
-  std::optional<TSecretBytes> Ask(std::string_view prompt) {
+  // Shows the dialog with `prompt`: on OK the phrase typed, made at the engine's door; nullopt
+  // otherwise.
+  std::optional<TPhrase> Ask(std::string_view prompt) {
     fDialog->lab_PWord->setText(Text(prompt));
     if (fExchange.ExecModal(*fDialog) != mrOk) return std::nullopt;
-    return fDialog->Phrase();
+    return TPhrase(TTypedPhrase(fDialog->Phrase().View()));
   }
 
  private:
@@ -106,21 +107,20 @@ namespace {
 // The phrase for a new block: asked with `prompt`, refused as the engine's CheckNewPhrase says
 // (an empty phrase for a strong block), then, when NeedsConfirmation, once more to confirm.
 // nullopt when the user stops.
-std::optional<TSecretBytes> AskNewPhrase(TUserExchange& exchange, QWidget* owner, const QString& helpFile,
-                                         std::string_view prompt, bool strong) {
+std::optional<TPhrase> AskNewPhrase(TUserExchange& exchange, QWidget* owner, const QString& helpFile,
+                                    std::string_view prompt, bool strong) {
   TOwnedPhraseDialog dialog(exchange, owner, helpFile);
   for (;;) {
-    std::optional<TSecretBytes> phrase = dialog.Ask(prompt);
+    std::optional<TPhrase> phrase = dialog.Ask(prompt);
     if (!phrase) return std::nullopt;
-    const TTypedPhrase typed(phrase->View());
-    if (const auto refusal = CheckNewPhrase(typed, strong)) {
+    if (const auto refusal = CheckNewPhrase(*phrase, strong)) {
       if (!AskRetry(exchange, *refusal)) return std::nullopt;
       continue;
     }
-    if (!NeedsConfirmation(typed)) return phrase;
-    const auto confirmation = dialog.Ask(msg::kPromptConfirm);
+    if (!NeedsConfirmation(*phrase)) return phrase;
+    const std::optional<TPhrase> confirmation = dialog.Ask(msg::kPromptConfirm);
     if (!confirmation) return std::nullopt;
-    if (ConfirmsPhrase(typed, TTypedPhrase(confirmation->View()))) return phrase;
+    if (ConfirmsPhrase(*phrase, *confirmation)) return phrase;
     if (!AskRetry(exchange, msg::kPhrasesDoNotMatch)) return std::nullopt;
   }
 }
@@ -163,20 +163,20 @@ void TMainWindow::EncryptCommand(bool strong) {
   // The block goes from the engine straight into the editor: no file is written.
   TBusyCursor busy(fExchange);
   if (!strong) {
-    SetEditorBytes(EncryptText(*text, TTypedPhrase(phrase->View())));
+    SetEditorBytes(EncryptText(*text, *phrase));
     return;
   }
   // The strong method's key derivation takes about a second: that is its point. It runs aside,
   // so the window keeps painting and nothing typed meanwhile reaches the editor.
   struct TJob {
     std::string text;
-    TSecretBytes phrase;
+    TPhrase phrase;
     TStrongOptions options;
     std::string block;
   };
   auto job = std::make_shared<TJob>(TJob{*text, std::move(*phrase), fStrongOptions, {}});
   const bool finished = RunAside(msg::kProgressWriting, [job] {
-    job->block = EncryptText(job->text, TTypedPhrase(job->phrase.View()), {true, job->options});
+    job->block = EncryptText(job->text, job->phrase, {true, job->options});
   });
   if (finished) SetEditorBytes(job->block);
 }
@@ -204,21 +204,21 @@ void TMainWindow::btn_DecryptClick() {
     return;
   }
   while (reading.NeedsPhrase()) {
-    std::optional<TSecretBytes> typed;
+    std::optional<TPhrase> typed;
     {
       TOwnedPhraseDialog dialog(exchange, this, fProgram.helpFile);
       typed = dialog.Ask(msg::kPromptDecrypt);
     }
     if (!typed) return;
-    if (reading.TriesPhraseSlowly()) {
+    if (reading.IsStrong()) {
       TBusyCursor busy(exchange);
-      auto phrase = std::make_shared<TSecretBytes>(std::move(*typed));
+      auto phrase = std::make_shared<TPhrase>(std::move(*typed));
       // Cancel leaves the editor as it was, with no message.
       if (!RunAside(msg::kProgressReading,
-                    [job, phrase] { job->mismatch = job->reading.TryPhrase(TTypedPhrase(phrase->View())); }))
+                    [job, phrase] { job->mismatch = job->reading.TryPhrase(*phrase); }))
         return;
     } else {
-      job->mismatch = reading.TryPhrase(TTypedPhrase(typed->View()));
+      job->mismatch = reading.TryPhrase(*typed);
     }
     if (job->mismatch && !AskRetry(exchange, *job->mismatch)) return;
   }

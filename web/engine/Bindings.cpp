@@ -61,6 +61,13 @@ TSecretBytes PhraseOf(const val& phrase) {
   return SecretCopy<char>(phrase);
 }
 
+// The same phrase made at the engine's door (TPhrase): once for each call that takes one.
+TPhrase DoorPhrase(const val& phrase) {
+  if (phrase.isString()) return TPhrase(TTypedPhrase(phrase.as<std::string>()));
+  if (phrase["BYTES_PER_ELEMENT"].as<int>() == 2) return TPhrase(SecretCopy<char16_t>(phrase).View());
+  return TPhrase(TTypedPhrase(SecretCopy<char>(phrase).View()));
+}
+
 template <class T>
 val OrNull(const std::optional<T>& value) {
   return value ? Text(*value) : val::null();
@@ -143,11 +150,11 @@ bool Same(const val& first, const val& second) {
 
 // The bytes a block of methods 0 to 2 stores for the phrase, and the strong method's password.
 val BlockBytes(const val& phrase) {
-  return Guarded([&] { return Bytes(PhraseBlockBytes(TTypedPhrase(PhraseOf(phrase).View())).View()); });
+  return Guarded([&] { return Bytes(PhraseBlockBytes(DoorPhrase(phrase)).View()); });
 }
 
 val StrongPassword(const val& phrase) {
-  return Guarded([&] { return Bytes(StrongPhraseBytes(TTypedPhrase(PhraseOf(phrase).View())).View()); });
+  return Guarded([&] { return Bytes(StrongPhraseBytes(DoorPhrase(phrase)).View()); });
 }
 
 // What a strong block's writer is given from JavaScript: `options` may name passes and
@@ -175,36 +182,29 @@ TStrongOptions StrongOptionsFrom(val options) {
 
 // The writing workflow of Writer.h, as the page's Encrypt and Encrypt Strongly go through it.
 val NewPhraseRefusal(const val& phrase, bool strong) {
-  return Guarded([&] { return OrNull(CheckNewPhrase(TTypedPhrase(PhraseOf(phrase).View()), strong)); });
+  return Guarded([&] { return OrNull(CheckNewPhrase(DoorPhrase(phrase), strong)); });
 }
 
 bool Confirmation(const val& phrase) {
-  return Guarded([&] { return NeedsConfirmation(TTypedPhrase(PhraseOf(phrase).View())); });
+  return Guarded([&] { return NeedsConfirmation(DoorPhrase(phrase)); });
 }
 
 bool Confirms(const val& phrase, const val& confirmation) {
-  return Guarded([&] {
-    return ConfirmsPhrase(TTypedPhrase(PhraseOf(phrase).View()), TTypedPhrase(PhraseOf(confirmation).View()));
-  });
+  return Guarded([&] { return ConfirmsPhrase(DoorPhrase(phrase), DoorPhrase(confirmation)); });
 }
 
 std::string Encrypt(const std::string& text, const val& phrase, bool strong, val options) {
-  return Guarded([&] {
-    return EncryptText(text, TTypedPhrase(PhraseOf(phrase).View()), {strong, StrongOptionsFrom(options)});
-  });
+  return Guarded([&] { return EncryptText(text, DoorPhrase(phrase), {strong, StrongOptionsFrom(options)}); });
 }
 
 // The byte-level writers, for the tests: a block of method 0, 1 or 2 with the phrase in its
 // block form, and a strong block.
 std::string Write(const std::string& text, const val& phrase, int method) {
-  return Guarded(
-      [&] { return WriteBlock(text, PhraseBlockBytes(TTypedPhrase(PhraseOf(phrase).View())), method); });
+  return Guarded([&] { return WriteBlock(text, PhraseBlockBytes(DoorPhrase(phrase)), method); });
 }
 
 std::string WriteStrong(const std::string& text, const val& phrase, val options) {
-  return Guarded([&] {
-    return WriteStrongBlock(text, TTypedPhrase(PhraseOf(phrase).View()), StrongOptionsFrom(options));
-  });
+  return Guarded([&] { return WriteStrongBlock(text, DoorPhrase(phrase), StrongOptionsFrom(options)); });
 }
 
 std::string EditorText(const std::string& bytes) { return DecryptedEditorText(bytes); }
@@ -220,7 +220,7 @@ class TReading {
 
   val Refusal() const { return OrNull(fReading.Refusal()); }
   bool NeedsPhrase() const { return fReading.NeedsPhrase(); }
-  bool TriesPhraseSlowly() const { return fReading.TriesPhraseSlowly(); }
+  bool TriesPhraseSlowly() const { return fReading.IsStrong(); }
   bool IsStrong() const { return fReading.IsStrong(); }
 
   val Parameters() const {
@@ -236,7 +236,7 @@ class TReading {
 
   // null when the phrase opens the block, else the mismatch message.
   val TryPhrase(const val& typed) {
-    return Guarded([&] { return OrNull(fReading.TryPhrase(TTypedPhrase(PhraseOf(typed).View()))); });
+    return Guarded([&] { return OrNull(fReading.TryPhrase(DoorPhrase(typed))); });
   }
 
   // { bytes, editorBytes, warning, zeroByte, complete, check }: the text as decrypted and the

@@ -8,12 +8,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "engine/Phrase.h"
 
 namespace shs {
 
@@ -36,7 +33,7 @@ inline constexpr int kDataLineLength = 65;  // "C" + 16 groups of 4
 
 // The lines of a text, as views into it. Breaks are CR LF, a lone LF or a lone CR; a final
 // break does not start another line ("a\r\n" is one line, "" is no line).
-std::vector<std::string_view> SplitLines(std::string_view text);
+[[nodiscard]] std::vector<std::string_view> SplitLines(std::string_view text);
 
 struct BlockParameters {
   std::int32_t version = 0;
@@ -45,18 +42,6 @@ struct BlockParameters {
   std::int32_t textLength = 0;
   std::int32_t storedCheckValue = 0;  // 0 means "not present"
 };
-
-// Reads a field as the reader does: leading blanks, an optional sign, digits up to the first
-// non-digit; no digits give 0. Values beyond 32 bits wrap as two's complement.
-std::int32_t ReadFieldNumber(std::string_view field);
-
-// The fields of the parameter line and the check value stored on the check line, or nullopt
-// when the parameter line is not valid (shorter than 15 characters, not exactly four "/",
-// or a negative text length).
-std::optional<BlockParameters> ParseParameterLine(std::string_view parameterLine, std::string_view checkLine);
-
-// The version field as shown in messages: value * 0.01 with two decimals ("1.23", "0.00", "-0.05").
-std::string FormatVersion(std::int32_t versionField);
 
 enum class DecodeOutcome { Complete, Truncated };
 enum class CheckJudgement { Verified, Missing, Wrong };

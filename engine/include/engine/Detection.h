@@ -9,10 +9,10 @@
 namespace shs {
 
 // True when the line's first four characters are exactly "ShS/" (case-sensitive).
-inline bool StartsWithMarker(std::string_view line) { return line.starts_with(kMarker); }
+[[nodiscard]] inline bool StartsWithMarker(std::string_view line) { return line.starts_with(kMarker); }
 
 // True when at least two lines of the text (split as SplitLines splits it) begin with "ShS/";
 // stops at the second.
-bool TextHoldsBlock(std::string_view text);
+[[nodiscard]] bool TextHoldsBlock(std::string_view text);
 
 }  // namespace shs

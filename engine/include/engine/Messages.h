@@ -65,13 +65,13 @@ inline constexpr std::string_view kProgressFinishing = "Finishing the last try..
 // What a failure that no message foresaw says, for the window's general error box and shs
 // alike, without the final full stop: "Out of memory", the failure's own text, or "Unknown
 // failure" for what is not a standard exception.
-std::string FailureText(const std::exception_ptr& failure);
+[[nodiscard]] std::string FailureText(const std::exception_ptr& failure);
 
 // What the editor says when a text it is given (`source`: "file", "decrypted text") holds a zero
 // byte: it shows the text up to the byte, and says how many bytes after it were left out.
-std::string ZeroByteLeftOut(std::string_view source, std::size_t bytesAfterZero);
+[[nodiscard]] std::string ZeroByteLeftOut(std::string_view source, std::size_t bytesAfterZero);
 
 // "This version of Shroudscript cannot handle ... version <1.23> or higher."
-std::string MethodTooHigh(std::int32_t versionField);
+[[nodiscard]] std::string MethodTooHigh(std::int32_t versionField);
 
 }  // namespace shs::msg

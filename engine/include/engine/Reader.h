@@ -4,7 +4,7 @@
 //   TBlockReading reading(text);                     // finds the block and checks it
 //   if (reading.Refusal())      -> show it as an error and stop
 //   while (reading.NeedsPhrase())                    // ask; Cancel stops quietly
-//     if (auto mismatch = reading.TryPhrase(typed)) -> show it with Cancel and Retry
+//     if (auto mismatch = reading.TryPhrase(TPhrase(typed))) -> show it with Cancel and Retry
 //   DecodedText decoded = reading.Finish();          // place decoded.bytes
 //   if (auto warning = ReadWarning(decoded))         -> show it as a warning
 //
@@ -69,30 +69,27 @@ class TBlockReading {
 
   // The fields of the parameter line and the check line; meaningful when the refusal is none
   // or came after the parameter line was read.
-  const BlockParameters& Parameters() const;
+  [[nodiscard]] const BlockParameters& Parameters() const;
 
   // True while a phrase is needed: the block is protected and no phrase has opened it yet.
-  bool NeedsPhrase() const;
+  [[nodiscard]] bool NeedsPhrase() const;
 
-  // True when trying a phrase derives a key: it takes about a second and much memory, so a
-  // window shows the busy cursor meanwhile.
-  bool TriesPhraseSlowly() const;
+  // True when the block is read as a strong block (method 03), refused or not. Trying a phrase
+  // then derives a key: it takes about a second and much memory, so a window runs it aside.
+  [[nodiscard]] bool IsStrong() const;
 
-  // True when the block is read as a strong block (method 03), refused or not.
-  bool IsStrong() const;
-
-  // Tries a phrase as typed (UTF-8; the phrase rules are applied here). nullopt when it opens
-  // the block; otherwise the mismatch message, or the refusal of a phrase holding a code point
-  // that Unicode 15.0 does not assign, which is shown with Cancel and Retry. Throws
+  // Tries a phrase (made at the door: TPhrase). nullopt when it opens the block; otherwise the
+  // mismatch message, or the refusal of a phrase holding a code point that Unicode 15.0 does not
+  // assign, which is shown with Cancel and Retry. Throws
   // EngineError when the key derivation cannot get its memory: that is a failure, never a
   // wrong phrase. Requires NeedsPhrase() (else throws std::logic_error). The reading may be
   // tried on another thread than the one that made it, one call at a time.
-  [[nodiscard]] std::optional<std::string_view> TryPhrase(TTypedPhrase typed);
+  [[nodiscard]] std::optional<std::string_view> TryPhrase(const TPhrase& phrase);
 
   // The text. Requires no refusal and no phrase still needed (else throws std::logic_error).
   // Throws EngineError when a check sum of a hand-made block of method 0 or 1 overflows.
   // Allocates no more than the block's lines can hold, whatever its text length claims.
-  DecodedText Finish();
+  [[nodiscard]] DecodedText Finish();
 
  private:
   struct TImpl;

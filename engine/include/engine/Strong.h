@@ -21,13 +21,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
-#include <string_view>
-
-#include "engine/Phrase.h"
-#include "engine/Secret.h"
 
 namespace shs {
 

@@ -126,7 +126,7 @@ TStrongData ReadStrongData(std::string_view dataLines, const BlockParameters& pa
 // The text sealed in `data` when `phrase` opens it, else nullopt. The associated data is
 // made from the parameter line's fields, never from its characters as found. Throws EngineError
 // when the key derivation cannot get its memory.
-std::optional<std::string> OpenStrongData(const BlockParameters& params, const TStrongData& data,
-                                          TTypedPhrase phrase);
+[[nodiscard]] std::optional<std::string> OpenStrongData(const BlockParameters& params,
+                                                        const TStrongData& data, const TPhrase& phrase);
 
 }  // namespace shs::detail

@@ -1,4 +1,4 @@
-// Small UTF-8 helpers shared by the engine's text and phrase code (internal).
+// Small UTF-8 and Windows-1252 helpers shared by the engine's text and phrase code (internal).
 #pragma once
 
 #include <cstddef>
@@ -29,3 +29,11 @@ char32_t DecodeLenientAt(std::string_view text, std::size_t& pos);
 std::optional<unsigned char> Cp1252Byte(char32_t c);
 
 }  // namespace shs::utf8
+
+namespace shs {
+
+// The Windows-1252 bytes of a UTF-8 text, or nullopt when a character has no Windows-1252
+// form (or the input is not valid UTF-8).
+[[nodiscard]] std::optional<std::string> Utf8ToCp1252(std::string_view utf8);
+
+}  // namespace shs

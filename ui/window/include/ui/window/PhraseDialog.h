@@ -1,8 +1,8 @@
 // The phrase dialog: one prompt, one masked field for the phrase, OK, Cancel and Help.
 //
 // The caller creates it owned by the main window, sets the prompt in lab_PWord, shows it
-// through the user exchange and, on mrOk, reads the phrase from txt_PWord. The same
-// instance may be shown again; the field is empty at every showing.
+// through the user exchange and, on mrOk, takes the phrase with Phrase() (UTF-8 in guarded
+// memory). The same instance may be shown again; the field is empty at every showing.
 #pragma once
 
 #include <QDialog>
