@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
 #include <cstdlib>
@@ -78,9 +77,8 @@ int main(int argc, char** argv) {
     cost.passes = static_cast<std::uint8_t>(std::atoi(argv[1]));
     cost.memoryLog2KiB = static_cast<std::uint8_t>(std::atoi(argv[2]));
   }
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QTemporaryDir configHome;
-  if (configHome.isValid()) qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
+  const shs::test_support::TOffscreenStart offscreen;
+  if (!offscreen.Ready()) return 2;
   TApplication app(argc, argv);
 
   TCancellingExchange exchange;

@@ -1,13 +1,14 @@
 // What the window benchmarks share: an exchange that shows nothing, and a main that runs the
-// benchmarks offscreen, with the settings written into a temporary folder.
+// benchmarks offscreen, with the settings written into a folder of the run's own (as the window
+// tests do, tests/support/OffscreenStart.h).
 #pragma once
 
 #include <benchmark/benchmark.h>
 
-#include <QTemporaryDir>
 #include <QThread>
 #include <functional>
 
+#include "tests/support/OffscreenStart.h"
 #include "ui/exchange/UserExchange.h"
 #include "ui/platform/Application.h"
 
@@ -34,12 +35,11 @@ class TQuietExchange : public ui::TUserExchange {
 };
 
 // Runs the benchmarks under the offscreen platform (unless another is set); `closeWindows`
-// frees the benchmarks' windows while the application still exists.
+// frees the benchmarks' windows while the application still exists. Exits with 2, running
+// nothing, when the run can have no settings folder of its own.
 inline int RunGuiBenchmarks(int argc, char** argv, const std::function<void()>& closeWindows) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // The windows write their settings when they close: not into the user's folder.
-  QTemporaryDir configHome;
-  if (configHome.isValid()) qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
+  const test_support::TOffscreenStart start;
+  if (!start.Ready()) return 2;
   ui::TApplication app(argc, argv);
   ::benchmark::Initialize(&argc, argv);
   ::benchmark::RunSpecifiedBenchmarks();

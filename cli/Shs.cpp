@@ -264,19 +264,6 @@ void ReadFileInto(const std::string& path, std::size_t limit, TSecretBytes& byte
   }
 }
 
-// A phrase as the engine takes it: UTF-8 in guarded memory; bytes that are not UTF-8 are read
-// as Windows-1252.
-TSecretBytes PhraseText(const TSecretBytes& bytes) {
-  if (IsValidUtf8(bytes.View())) return TSecretBytes(bytes.View());
-  TSecretBytes text(3 * bytes.Size());
-  for (unsigned char byte : bytes.View()) {
-    const std::size_t at = text.Size();
-    text.Resize(at + 3);
-    text.Resize(at + Cp1252ByteToUtf8(byte, text.Data() + at));
-  }
-  return text;
-}
-
 // The first line of the phrase file, without its line end and without a UTF-8 byte-order mark
 // at its very start; the bytes go straight into guarded memory.
 TSecretBytes ReadPhraseLine(const TContext& c, const std::string& path) {
@@ -301,20 +288,21 @@ TSecretBytes ReadPhraseLine(const TContext& c, const std::string& path) {
   return TSecretBytes(bytes.View().substr(kUtf8ByteOrderMark.size()));
 }
 
-// The phrase of the phrase file, made at the door. A phrase with a control character or a
-// byte-order mark (past the very start) is refused: the window's phrase field can never hold
-// one, so a block protected with it could never be opened there.
+// The phrase of the phrase file, its bytes read as the editor reads a file's (DecodeTextBytes:
+// not UTF-8, then Windows-1252) in guarded memory, and made at the door. A phrase with a control
+// character or a byte-order mark (past the very start) is refused: the window's phrase field can
+// never hold one, so a block protected with it could never be opened there.
 TPhrase ReadPhraseFile(const TContext& c, const std::string& path) {
-  TPhrase phrase(TTypedPhrase(PhraseText(ReadPhraseLine(c, path)).View()));
+  TPhrase phrase(TTypedPhrase(DecodeTextBytes(ReadPhraseLine(c, path)).View()));
   if (phrase.HoldsRefusedCharacter()) throw TStop(kExitFailure, msg::kPhraseRefusedCharacter);
   return phrase;
 }
 
-// A phrase asked on the terminal, made at the door.
+// A phrase asked on the terminal, its bytes read as a phrase file's are, made at the door.
 TPhrase AskOrStop(TContext& c, std::string_view prompt) {
   std::optional<TSecretBytes> answer = c.phrases.Ask(prompt);
   if (!answer) throw TStop(kExitRefused, "");  // the user ended the input: stop quietly
-  return TPhrase(TTypedPhrase(PhraseText(*answer).View()));
+  return TPhrase(TTypedPhrase(DecodeTextBytes(*answer).View()));
 }
 
 // The phrase for a new block, asked on the terminal as the window asks it: the phrase, then,

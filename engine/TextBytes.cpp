@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/Secret.h"
 #include "engine/internal/LineBreaks.h"
 #include "engine/internal/Utf8.h"
 
@@ -53,6 +54,18 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
 
 std::string DecodeTextBytes(std::string_view bytes) {
   return IsValidUtf8(bytes) ? std::string(bytes) : Cp1252ToUtf8(bytes);
+}
+
+TSecretBytes DecodeTextBytes(const TSecretBytes& bytes) {
+  if (IsValidUtf8(bytes.View())) return TSecretBytes(bytes.View());
+  // Each byte's character is written in place: at most 3 bytes each.
+  TSecretBytes text(3 * bytes.Size());
+  for (unsigned char byte : bytes.View()) {
+    const std::size_t at = text.Size();
+    text.Resize(at + 3);
+    text.Resize(at + Cp1252ByteToUtf8(byte, text.Data() + at));
+  }
+  return text;
 }
 
 std::string EditorTextFromBytes(std::string_view bytes) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/Secret.h"
 #include "engine/TextBytes.h"
 #include "engine/internal/Utf8.h"
 
@@ -50,6 +51,28 @@ TEST(TextBytes, Windows1252BothWays) {
   EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(all)), all);
   EXPECT_EQ(Utf8ToCp1252("Ж"), std::nullopt);
   EXPECT_EQ(Utf8ToCp1252("caf\xE9"), std::nullopt);
+}
+
+TEST(TextBytes, SecretBytesAreDecodedAsPlainOnes) {
+  std::string every;
+  for (int b = 1; b < 256; ++b) every.push_back(static_cast<char>(b));
+  struct Row {
+    std::string bytes;
+    std::string text;
+  };
+  const Row rows[] = {
+      {"", ""},
+      {"plain", "plain"},
+      {"caf\xC3\xA9 \xF0\x9F\x94\x92", "caf\xC3\xA9 \xF0\x9F\x94\x92"},  // UTF-8 kept
+      {"caf\xE9", "café"},                                               // else Windows-1252
+      {"\x80\x93\x81", "€“\u0081"},
+      {"\xE9\xC3\xA9", "éÃ©"},  // one byte that is not UTF-8 turns every byte
+      {every, Cp1252ToUtf8(every)},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(DecodeTextBytes(row.bytes), row.text) << row.bytes;
+    EXPECT_EQ(DecodeTextBytes(TSecretBytes(row.bytes)).View(), row.text) << row.bytes;
+  }
 }
 
 TEST(TextBytes, WhatTheEditorHoldsAfterPlacingBytes) {

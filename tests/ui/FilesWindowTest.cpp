@@ -289,20 +289,23 @@ TEST_F(FilesWindowTest, LoadFailuresKeepTheText) {
   }
 }
 
+// Drags the file `path` onto the editor and drops it there, as a file manager does.
+void DropFile(TCTextEdit& editor, const QString& path) {
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(path)});
+  data.setText(path);  // file managers offer the name as text too
+  QWidget* target = editor.viewport();
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &dropped);
+  EXPECT_TRUE(dropped.isAccepted());
+}
+
 TEST_F(FilesWindowTest, DroppedFileLoadsAsOpenFileLoads) {
   WriteAll(Path("dropped.txt"), "dropped\n");
-  const auto drop = [&] {
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(Path("dropped.txt"))});
-    data.setText(Path("dropped.txt"));  // file managers offer the name as text too
-    QWidget* target = Editor().viewport();
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    EXPECT_TRUE(enter.isAccepted());
-    QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &dropped);
-    EXPECT_TRUE(dropped.isAccepted());
-  };
+  const auto drop = [&] { DropFile(Editor(), Path("dropped.txt")); };
   drop();
   ExpectNothingAsked();
   EXPECT_EQ(window->EditorBytes(), "dropped\r\n");
@@ -315,6 +318,20 @@ TEST_F(FilesWindowTest, DroppedFileLoadsAsOpenFileLoads) {
                                            "Confirm [Yes No] Replace existing text with the contents of the "
                                            "selected file?"}));
   EXPECT_EQ(window->EditorBytes(), before) << "neither loaded nor the name pasted";
+}
+
+TEST_F(FilesWindowTest, ADroppedFileThatCannotBeReadGoesToTheGeneralErrorBox) {
+  Type(&Editor(), "kept");
+  exchange.Clear();
+  exchange.AnswerMessages({mrYes});
+  // Opens, but every read fails.
+  DropFile(Editor(), QStringLiteral("/proc/self/mem"));
+  EXPECT_EQ(exchange.Trace(), (QStringList{"beep 32",
+                                           "Confirm [Yes No] Replace existing text with the contents of the "
+                                           "selected file?",
+                                           "general Cannot open file /proc/self/mem"}));
+  EXPECT_EQ(window->EditorBytes(), "kept");
+  EXPECT_TRUE(window->CanUndo());
 }
 
 // ---- Save File As ---------------------------------------------------------------------------

@@ -346,9 +346,9 @@ void TMainWindow::Bind(QAction* item, QPushButton* button, void (TMainWindow::*h
   }
 }
 
-void TMainWindow::RunHandler(void (TMainWindow::*handler)()) {
+void TMainWindow::RunHandler(const std::function<void()>& command) {
   try {
-    (this->*handler)();
+    command();
   } catch (...) {
     ShowException(std::current_exception(), fExchange);
   }
@@ -372,7 +372,7 @@ void TMainWindow::WarnOfZeroByte(const QString& source, std::size_t bytesAfterZe
 // ---- Start and end ------------------------------------------------------------------------
 
 void TMainWindow::FormCreate(const QStringList& arguments) {
-  try {
+  RunHandler([this, &arguments] {
     ReadSettings();
     // On screen and painted before a message about the command-line file can appear.
     show();
@@ -384,22 +384,15 @@ void TMainWindow::FormCreate(const QStringList& arguments) {
     if (file.exists() && !file.isDir()) {
       LoadFileIntoEditor(name);
     } else {
-      fExchange.MessageBeep(beepStop);
-      fExchange.MessageDlg((file.isDir() ? kNameIsAFolder : kFileDoesNotExist) + name, TMsgKind::Error, mbOK);
+      Refuse((file.isDir() ? kNameIsAFolder : kFileDoesNotExist) + name);
     }
-  } catch (...) {
-    ShowException(std::current_exception(), fExchange);
-  }
+  });
 }
 
 void TMainWindow::FormDestroy() {
   if (fFormDestroyed) return;
   fFormDestroyed = true;
-  try {
-    WriteSettings();
-  } catch (...) {
-    ShowException(std::current_exception(), fExchange);
-  }
+  RunHandler(&TMainWindow::WriteSettings);
 }
 
 void TMainWindow::closeEvent(QCloseEvent* event) {

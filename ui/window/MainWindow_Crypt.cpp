@@ -67,16 +67,6 @@ class TOwnedPhraseDialog {
   std::unique_ptr<TPhraseDialog> fDialog;
 };
 
-void ShowError(TUserExchange& exchange, std::string_view text) {
-  exchange.MessageBeep(beepStop);
-  exchange.MessageDlg(Text(text), TMsgKind::Error, mbOK);
-}
-
-void ShowWarning(TUserExchange& exchange, std::string_view text) {
-  exchange.MessageBeep(beepExclamation);
-  exchange.MessageDlg(Text(text), TMsgKind::Warning, mbOK);
-}
-
 // Beep and the Cancel / Retry box; true when the user chose Retry.
 bool AskRetry(TUserExchange& exchange, std::string_view text) {
   exchange.MessageBeep(beepStop);
@@ -91,7 +81,7 @@ std::optional<std::string> TMainWindow::TextToEncrypt() {
   TUserExchange& exchange = fExchange;
   std::string text = EditorBytes();
   if (const auto refusal = CheckTextForEncrypt(text)) {
-    ShowError(exchange, *refusal);
+    Refuse(Text(*refusal));
     return std::nullopt;
   }
   if (IsEncryptedText()) {
@@ -200,7 +190,7 @@ void TMainWindow::btn_DecryptClick() {
   const auto job = std::make_shared<TJob>(EditorBytes());
   TBlockReading& reading = job->reading;
   if (reading.Refusal()) {
-    ShowError(exchange, *reading.Refusal());
+    Refuse(Text(*reading.Refusal()));
     return;
   }
   while (reading.NeedsPhrase()) {
@@ -228,7 +218,7 @@ void TMainWindow::btn_DecryptClick() {
   SetEditorBytes(DecryptedEditorText(decoded.bytes));
   busy.Restore();
   // Whether the text can be trusted first, then what of it the editor could not hold.
-  if (const auto warning = ReadWarning(decoded)) ShowWarning(exchange, *warning);
+  if (const auto warning = ReadWarning(decoded)) Warn(Text(*warning));
   if (const std::size_t zero = std::string_view(decoded.bytes).find('\0'); zero != std::string_view::npos)
     WarnOfZeroByte(QStringLiteral("decrypted text"), decoded.bytes.size() - zero - 1);
 }

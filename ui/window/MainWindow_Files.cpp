@@ -9,7 +9,6 @@
 #include <QUrl>
 
 #include "engine/CarrierPage.h"
-#include "ui/platform/Application.h"
 #include "ui/platform/TextFile.h"
 #include "ui/widgets/CTextEdit.h"
 #include "ui/window/MainWindow.h"
@@ -158,11 +157,9 @@ bool TMainWindow::eventFilter(QObject* watched, QEvent* event) {
         const QString fileName = DraggedFile(drop->mimeData());
         if (fileName.isEmpty()) break;
         drop->acceptProposedAction();
-        try {
+        RunHandler([this, &fileName] {
           if (AskToReplaceText(kReplaceText)) LoadFileIntoEditor(fileName);
-        } catch (...) {
-          ShowException(std::current_exception(), fExchange);
-        }
+        });
         return true;
       }
       default:

@@ -9,6 +9,9 @@
 
 namespace shs {
 
+template <class Char>
+class TSecret;
+
 // The most bytes of text either front end reads: a file the window opens, the input that shs
 // decrypts or checks. An endless input stops here instead of filling memory.
 inline constexpr std::size_t kMaxInputBytes = std::size_t{64} << 20;
@@ -31,6 +34,10 @@ std::size_t Cp1252ByteToUtf8(unsigned char byte, char* out);
 
 // Bytes as the editor shows them: kept when valid UTF-8, else read as Windows-1252.
 [[nodiscard]] std::string DecodeTextBytes(std::string_view bytes);
+
+// The same for bytes held as a secret (a phrase read from a file): the text is made straight in
+// guarded memory and passes through no other.
+TSecret<char> DecodeTextBytes(const TSecret<char>& bytes);
 
 // What the editor holds after a file is loaded: cut at the first zero byte, decoded
 // (DecodeTextBytes: a file has one encoding), every line break made CR LF.

@@ -197,10 +197,16 @@ class TMainWindow : public QMainWindow {
   void CreateToolbar();
   void CreateEditor();
   void CreateStatusBar();
-  // Connects a menu item and its toolbar button (if any) to one handler; an exception that
-  // escapes the handler goes to the general error box.
+  // Connects a menu item and its toolbar button (if any) to one handler, run by RunHandler.
   void Bind(QAction* item, QPushButton* button, void (TMainWindow::*handler)());
-  void RunHandler(void (TMainWindow::*handler)());
+  // Runs a command of the window (a handler, the start, the settings written at the end, a
+  // dropped file): here and only here, a failure the command does not foresee goes to the
+  // general error box, and the window goes on.
+  void RunHandler(const std::function<void()>& command);
+  void RunHandler(void (TMainWindow::*handler)()) {
+    RunHandler([this, handler] { (this->*handler)(); });
+  }
+  // Beep 16 and an error box with OK.
   void Refuse(const QString& message);
   // Beep 48 and a warning box with OK.
   void Warn(const QString& message);
