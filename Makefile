@@ -68,8 +68,8 @@ web/node_modules/.installed: web/package.json web/package-lock.json
 
 web-deps: deps web/node_modules/.installed
 
-web: web-deps
-	$(MAKE) -f web/web.mk
+web: configure web-deps
+	cmake --build build -j $(JOBS) --target web
 
 # The page's engine against shs under Node, then the page itself in headless Chromium and
 # Firefox ESR.

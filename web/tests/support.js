@@ -10,18 +10,22 @@ const root = path.resolve(__dirname, "..", "..");
 const webBuild = process.env.SHS_WEB_BUILD || path.join(root, "build", "web");
 const shsPath = process.env.SHS_BIN || path.join(root, "build", "shs");
 
-let enginePromise = null;
+const engines = new Map();
 
 // The engine as the page's worker has it: libsodium as the global `sodium`, then the module.
-function loadEngine() {
-  if (!enginePromise) {
+// `name` is "engine" (the page's) or "engine-test" (the same with the byte-level writers and
+// the bytes a phrase becomes, which only the tests use).
+function loadEngine(name = "engine") {
+  if (!engines.has(name)) {
     globalThis.sodium = require("libsodium-wrappers-sumo");
-    const factory = require(path.join(webBuild, "engine.js"));
-    enginePromise = globalThis.sodium.ready.then(() =>
-      factory({ wasmBinary: fs.readFileSync(path.join(webBuild, "engine.wasm")) }));
+    const factory = require(path.join(webBuild, `${name}.js`));
+    engines.set(name, globalThis.sodium.ready.then(() =>
+      factory({ wasmBinary: fs.readFileSync(path.join(webBuild, `${name}.wasm`)) })));
   }
-  return enginePromise;
+  return engines.get(name);
 }
+
+const loadTestEngine = () => loadEngine("engine-test");
 
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "shs-web-"));
 process.on("exit", () => fs.rmSync(scratch, { recursive: true, force: true }));
@@ -63,4 +67,4 @@ function random(seed) {
 
 const seedFromEnvironment = () => Number(process.env.SHS_WEB_SEED || Date.now() % 1000000);
 
-module.exports = { loadEngine, shs, shsMessage, random, seedFromEnvironment, webBuild, shsPath, scratchFile, root };
+module.exports = { loadEngine, loadTestEngine, shs, shsMessage, random, seedFromEnvironment, webBuild, shsPath, scratchFile, root };
