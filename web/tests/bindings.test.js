@@ -1,5 +1,6 @@
 // What the page's engine gives JavaScript, against the native engine: every message, word for
-// word, and nothing of what only the tests use.
+// word; nothing of what only the tests use; and no run with a libsodium whose sizes are not the
+// engine's.
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
@@ -29,4 +30,34 @@ test("the page's engine leaves out the byte-level writers and the phrase's bytes
   }
   // The page's engine still writes, through the writing workflow.
   assert.match(page.encryptText("Meet at noon.", "Tide", false, undefined), /ShS\//);
+});
+
+test("a strong block is neither written nor read with a libsodium whose sizes are not the engine's", async () => {
+  const engine = await loadEngine();
+  const cheap = { passes: 1, memoryLog2KiB: 13 };
+  const block = engine.encryptText("Meet at noon.", "Tide", true, cheap);
+  const real = globalThis.sodium;
+  const sizes = ["crypto_aead_xchacha20poly1305_ietf_KEYBYTES", "crypto_pwhash_SALTBYTES",
+    "crypto_aead_xchacha20poly1305_ietf_NPUBBYTES", "crypto_aead_xchacha20poly1305_ietf_ABYTES"];
+  try {
+    for (const size of sizes) {
+      globalThis.sodium = new Proxy(real, { get: (target, key) => (key === size ? target[key] + 8 : target[key]) });
+      assert.throws(() => engine.encryptText("Meet at noon.", "Tide", true, cheap), /size differs/, size);
+      const reading = new engine.Reading(block);
+      try {
+        assert.throws(() => reading.tryPhrase("Tide"), /size differs/, size);
+      } finally {
+        reading.delete();
+      }
+    }
+  } finally {
+    globalThis.sodium = real;
+  }
+  const reading = new engine.Reading(block);
+  try {
+    assert.equal(reading.tryPhrase("Tide"), null);
+    assert.equal(Buffer.from(reading.finish().bytes).toString(), "Meet at noon.");
+  } finally {
+    reading.delete();
+  }
 });
