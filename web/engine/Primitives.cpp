@@ -16,15 +16,18 @@
 
 #include "engine/EngineError.h"
 
-// Each returns 1 on success and 0 when libsodium refuses; a missing libsodium is a JavaScript
-// error that ends the call. Their bodies are JavaScript, which the C++ formatter would break.
+// Their bodies are JavaScript, which the C++ formatter would break. A missing libsodium is a
+// JavaScript error that ends the call.
 // clang-format off
+
+// 1 when libsodium's sizes are the ones given (the engine's), else 0.
 EM_JS(int, shs_sizes_agree, (std::size_t key, std::size_t salt, std::size_t nonce, std::size_t tag), {
   return key === sodium.crypto_aead_xchacha20poly1305_ietf_KEYBYTES && salt === sodium.crypto_pwhash_SALTBYTES &&
          nonce === sodium.crypto_aead_xchacha20poly1305_ietf_NPUBBYTES &&
          tag === sodium.crypto_aead_xchacha20poly1305_ietf_ABYTES ? 1 : 0;
 });
 
+// Each of the others returns 1 on success and 0 when libsodium refuses.
 EM_JS(int, shs_random_bytes, (unsigned char* out, std::size_t size), {
   const bytes = sodium.randombytes_buf(size);
   HEAPU8.set(bytes, out);
