@@ -61,15 +61,16 @@ test-fuzz: deps
 	FUZZ_SECONDS=$(FUZZ_SECONDS) bash fuzz/run.sh build-fuzz
 
 # The offline page: the engine in WebAssembly, libsodium's JavaScript build (npm, pinned by
-# web/package-lock.json), one self-contained HTML file.
+# web/package-lock.json), one self-contained HTML file, built by the main build's `web` target
+# (web/CMakeLists.txt) into build/web/.
 web/node_modules/.installed: web/package.json web/package-lock.json
 	cd web && npm ci --no-audit --no-fund
 	touch $@
 
 web-deps: deps web/node_modules/.installed
 
-web: web-deps
-	$(MAKE) -f web/web.mk
+web: configure web-deps
+	cmake --build build -j $(JOBS) --target web
 
 # The page's engine against shs under Node, then the page itself in headless Chromium and
 # Firefox ESR.

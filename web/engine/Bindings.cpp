@@ -4,11 +4,14 @@
 // that is wiped after use, so no copy of it stays in the WebAssembly memory; the tests may give
 // a string instead.
 // An engine failure becomes a JavaScript Error carrying the engine's message.
+// What only the tests use is in TestBindings.cpp, which the page's engine leaves out.
+#include "Bindings.h"
+
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include <exception>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -23,25 +26,12 @@
 #include "engine/Strong.h"
 #include "engine/TextBytes.h"
 #include "engine/Writer.h"
-#include "engine/internal/BlockWriters.h"
 
 using emscripten::val;
 
 namespace shs::web {
 namespace {
 
-val Text(std::string_view text) { return val(std::string(text)); }
-
-val Bytes(std::string_view bytes) {
-  return val(emscripten::typed_memory_view(bytes.size(),
-                                           reinterpret_cast<const unsigned char*>(bytes.data())))
-      .call<val>("slice");
-}
-
-// A phrase from JavaScript: its UTF-16 code units (Uint16Array, the page), made UTF-8 as the
-// window makes them (a surrogate without its partner becomes "?"), or its UTF-8 bytes
-// (Uint8Array). Either is copied into guarded memory by the browser itself, and the caller wipes
-// its array. A string (the tests) passes through ordinary memory on the way.
 template <class Unit>
 TSecret<Unit> SecretCopy(const val& array) {
   const auto units = array["length"].as<std::size_t>();
@@ -55,11 +45,41 @@ TSecret<Unit> SecretCopy(const val& array) {
   return copy;
 }
 
+}  // namespace
+
+val Bytes(std::string_view bytes) {
+  return val(emscripten::typed_memory_view(bytes.size(),
+                                           reinterpret_cast<const unsigned char*>(bytes.data())))
+      .call<val>("slice");
+}
+
 TSecretBytes PhraseOf(const val& phrase) {
   if (phrase.isString()) return TSecretBytes(std::string_view(phrase.as<std::string>()));
   if (phrase["BYTES_PER_ELEMENT"].as<int>() == 2) return Utf8OfUtf16(SecretCopy<char16_t>(phrase).View());
   return SecretCopy<char>(phrase);
 }
+
+TStrongOptions StrongOptionsFrom(val options) {
+  TStrongOptions strong;
+  if (options.isUndefined() || options.isNull()) return strong;
+  if (!options["passes"].isUndefined())
+    strong.cost.passes = static_cast<std::uint8_t>(options["passes"].as<int>());
+  if (!options["memoryLog2KiB"].isUndefined())
+    strong.cost.memoryLog2KiB = static_cast<std::uint8_t>(options["memoryLog2KiB"].as<int>());
+  if (!options["salt"].isUndefined()) {
+    TStrongFixedRandom fixed;
+    const auto salt = emscripten::convertJSArrayToNumberVector<int>(options["salt"]);
+    const auto nonce = emscripten::convertJSArrayToNumberVector<int>(options["nonce"]);
+    if (salt.size() != fixed.salt.size() || nonce.size() != fixed.nonce.size())
+      throw std::invalid_argument("salt must be 16 bytes and nonce 24");
+    for (std::size_t i = 0; i < salt.size(); ++i) fixed.salt[i] = static_cast<std::uint8_t>(salt[i]);
+    for (std::size_t i = 0; i < nonce.size(); ++i) fixed.nonce[i] = static_cast<std::uint8_t>(nonce[i]);
+    strong.fixedRandom = fixed;
+  }
+  return strong;
+}
+
+namespace {
 
 // The same phrase made at the engine's door (TPhrase): once for each call that takes one.
 TPhrase DoorPhrase(const val& phrase) {
@@ -73,44 +93,25 @@ val OrNull(const std::optional<T>& value) {
   return value ? Text(*value) : val::null();
 }
 
-// Runs `body`, turning a C++ exception into a JavaScript Error with its message.
-template <class Body>
-auto Guarded(Body&& body) -> decltype(body()) {
-  std::string failure;
-  try {
-    return body();
-  } catch (const std::exception& e) {
-    failure = e.what();
+// The messages' names are their constants' names: "k" and a capital.
+constexpr bool MessageNamesAreConstants() {
+  for (const msg::TMessage& message : msg::kMessages) {
+    if (message.name.size() < 2 || message.name[0] != 'k' || message.name[1] < 'A' || message.name[1] > 'Z')
+      return false;
   }
-  val::global("Error").new_(val(failure)).throw_();
-  __builtin_unreachable();
+  return true;
 }
+static_assert(MessageNamesAreConstants());
 
+// Every message of the engine, under its constant's name without the "k" (kNoTextToEncrypt
+// becomes noTextToEncrypt), and the two limits.
 val Messages() {
   val m = val::object();
-  m.set("noTextToEncrypt", Text(msg::kNoTextToEncrypt));
-  m.set("textTooLong", Text(msg::kTextTooLong));
-  m.set("alreadyEncrypted", Text(msg::kAlreadyEncrypted));
-  m.set("phrasesDoNotMatch", Text(msg::kPhrasesDoNotMatch));
-  m.set("phraseRefusedCharacter", Text(msg::kPhraseRefusedCharacter));
-  m.set("phraseUnassignedCharacter", Text(msg::kPhraseUnassignedCharacter));
-  m.set("promptEncrypt", Text(msg::kPromptEncrypt));
-  m.set("promptConfirm", Text(msg::kPromptConfirm));
-  m.set("promptDecrypt", Text(msg::kPromptDecrypt));
-  m.set("promptStrong", Text(msg::kPromptStrong));
-  m.set("noTextToDecrypt", Text(msg::kNoTextToDecrypt));
-  m.set("noBlock", Text(msg::kNoBlock));
-  m.set("parameterLineNotValid", Text(msg::kParameterLineNotValid));
-  m.set("phraseMismatch", Text(msg::kPhraseMismatch));
-  m.set("terminatedUnexpectedly", Text(msg::kTerminatedUnexpectedly));
-  m.set("checkValueMissing", Text(msg::kCheckValueMissing));
-  m.set("checkValueWrong", Text(msg::kCheckValueWrong));
-  m.set("strongNeedsPhrase", Text(msg::kStrongNeedsPhrase));
-  m.set("strongTerminated", Text(msg::kStrongTerminated));
-  m.set("strongDamaged", Text(msg::kStrongDamaged));
-  m.set("strongMismatch", Text(msg::kStrongMismatch));
-  m.set("progressWriting", Text(msg::kProgressWriting));
-  m.set("progressReading", Text(msg::kProgressReading));
+  for (const msg::TMessage& message : msg::kMessages) {
+    std::string name(message.name.substr(1));
+    name[0] = static_cast<char>(name[0] - 'A' + 'a');
+    m.set(name, Text(message.text));
+  }
   m.set("maxTextBytes", val(static_cast<double>(kMaxTextBytes)));
   m.set("maxPhraseChars", val(static_cast<double>(kMaxPhraseChars)));
   return m;
@@ -148,38 +149,6 @@ bool Same(const val& first, const val& second) {
   });
 }
 
-// The bytes a block of methods 0 to 2 stores for the phrase, and the strong method's password.
-val BlockBytes(const val& phrase) {
-  return Guarded([&] { return Bytes(PhraseBlockBytes(DoorPhrase(phrase)).View()); });
-}
-
-val StrongPassword(const val& phrase) {
-  return Guarded([&] { return Bytes(StrongPhraseBytes(DoorPhrase(phrase)).View()); });
-}
-
-// What a strong block's writer is given from JavaScript: `options` may name passes and
-// memoryLog2KiB (the cost) and salt and nonce (Uint8Array, for tests); undefined keeps the
-// program's cost and fresh randomness.
-TStrongOptions StrongOptionsFrom(val options) {
-  TStrongOptions strong;
-  if (options.isUndefined() || options.isNull()) return strong;
-  if (!options["passes"].isUndefined())
-    strong.cost.passes = static_cast<std::uint8_t>(options["passes"].as<int>());
-  if (!options["memoryLog2KiB"].isUndefined())
-    strong.cost.memoryLog2KiB = static_cast<std::uint8_t>(options["memoryLog2KiB"].as<int>());
-  if (!options["salt"].isUndefined()) {
-    TStrongFixedRandom fixed;
-    const auto salt = emscripten::convertJSArrayToNumberVector<int>(options["salt"]);
-    const auto nonce = emscripten::convertJSArrayToNumberVector<int>(options["nonce"]);
-    if (salt.size() != fixed.salt.size() || nonce.size() != fixed.nonce.size())
-      throw std::invalid_argument("salt must be 16 bytes and nonce 24");
-    for (std::size_t i = 0; i < salt.size(); ++i) fixed.salt[i] = static_cast<std::uint8_t>(salt[i]);
-    for (std::size_t i = 0; i < nonce.size(); ++i) fixed.nonce[i] = static_cast<std::uint8_t>(nonce[i]);
-    strong.fixedRandom = fixed;
-  }
-  return strong;
-}
-
 // The writing workflow of Writer.h, as the page's Encrypt and Encrypt Strongly go through it.
 val NewPhraseRefusal(const val& phrase, bool strong) {
   return Guarded([&] { return OrNull(CheckNewPhrase(DoorPhrase(phrase), strong)); });
@@ -195,16 +164,6 @@ bool Confirms(const val& phrase, const val& confirmation) {
 
 std::string Encrypt(const std::string& text, const val& phrase, bool strong, val options) {
   return Guarded([&] { return EncryptText(text, DoorPhrase(phrase), {strong, StrongOptionsFrom(options)}); });
-}
-
-// The byte-level writers, for the tests: a block of method 0, 1 or 2 with the phrase in its
-// block form, and a strong block.
-std::string Write(const std::string& text, const val& phrase, int method) {
-  return Guarded([&] { return WriteBlock(text, PhraseBlockBytes(DoorPhrase(phrase)), method); });
-}
-
-std::string WriteStrong(const std::string& text, const val& phrase, val options) {
-  return Guarded([&] { return WriteStrongBlock(text, DoorPhrase(phrase), StrongOptionsFrom(options)); });
 }
 
 std::string EditorText(const std::string& bytes) { return DecryptedEditorText(bytes); }
@@ -281,14 +240,10 @@ EMSCRIPTEN_BINDINGS(shroudscript) {
   function("phraseHoldsRefusedCharacter", &HoldsRefused);
   function("phraseHoldsUnassignedCharacter", &HoldsUnassigned);
   function("samePhrase", &Same);
-  function("phraseBlockBytes", &BlockBytes);
-  function("strongPhraseBytes", &StrongPassword);
   function("checkNewPhrase", &NewPhraseRefusal);
   function("needsConfirmation", &Confirmation);
   function("confirmsPhrase", &Confirms);
   function("encryptText", &Encrypt);
-  function("writeBlock", &Write);
-  function("writeStrongBlock", &WriteStrong);
   function("decryptedEditorText", &EditorText);
   function("normalizeLineBreaks", &LineBreaks);
   function("editorTextFromBytes", &FromFileBytes);

@@ -3,7 +3,7 @@
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { loadEngine, shs, shsMessage, random, seedFromEnvironment } = require("./support");
+const { loadTestEngine, shs, shsMessage, random, seedFromEnvironment } = require("./support");
 
 const kCheap = { passes: 1, memoryLog2KiB: 13 };  // the cheapest cost a block may ask for
 
@@ -53,7 +53,7 @@ function randomText(r) {
 }
 
 test("blocks of methods 0, 1 and 2 read the same in the engine and in shs", async () => {
-  const engine = await loadEngine();
+  const engine = await loadTestEngine();
   const text = Buffer.from("Zeile eins\r\nzweite Zeile: größer, 字 😀\r\n\té\x93 end");
   for (const method of [0, 1, 2]) {
     for (const phrase of ["", "Geheim Wort", "ǆω😀"]) {
@@ -69,7 +69,7 @@ test("blocks of methods 0, 1 and 2 read the same in the engine and in shs", asyn
 });
 
 test("random texts and phrases: method 2 both ways", async (t) => {
-  const engine = await loadEngine();
+  const engine = await loadTestEngine();
   const seed = seedFromEnvironment();
   t.diagnostic(`seed ${seed} (SHS_WEB_SEED=${seed} repeats it)`);
   const r = random(seed);
@@ -93,7 +93,7 @@ test("random texts and phrases: method 2 both ways", async (t) => {
 });
 
 test("strong blocks both ways: written in the engine, opened by shs; written by shs, opened in the engine", async (t) => {
-  const engine = await loadEngine();
+  const engine = await loadTestEngine();
   const seed = seedFromEnvironment();
   t.diagnostic(`seed ${seed}`);
   const r = random(seed);
@@ -131,7 +131,7 @@ test("strong blocks both ways: written in the engine, opened by shs; written by 
 });
 
 test("a strong block with a given salt and nonce depends on the phrase's canonical form only, and shs opens it", async () => {
-  const engine = await loadEngine();
+  const engine = await loadTestEngine();
   const salt = Uint8Array.from({ length: 16 }, (_, i) => i);
   const nonce = Uint8Array.from({ length: 24 }, (_, i) => 100 + i);
   const options = { ...kCheap, salt, nonce };
@@ -169,7 +169,7 @@ function damagedCases(engine) {
 }
 
 test("damaged blocks and wrong phrases: the engine refuses and warns as shs does", async () => {
-  const engine = await loadEngine();
+  const engine = await loadTestEngine();
   for (const [name, block, phrase] of damagedCases(engine)) {
     const viaWasm = wasmRead(engine, block, phrase);
     const viaShs = shs("decrypt", block, phrase);
@@ -182,7 +182,7 @@ test("damaged blocks and wrong phrases: the engine refuses and warns as shs does
 });
 
 test("a block in a mail and quoted in a reply reads as shs reads it", async () => {
-  const engine = await loadEngine();
+  const engine = await loadTestEngine();
   const block = engine.writeBlock("Meet at noon.\r\n", "Tide", 2);
   const mail = `Hi,\r\n\r\nhere it is:\r\n\r\n${block}\r\nBye\r\n`;
   const reply = `On Monday you wrote:\r\n${mail.split("\r\n").map((l) => (l ? `> ${l}` : ">")).join("\r\n")}`;
@@ -198,7 +198,7 @@ test("a block in a mail and quoted in a reply reads as shs reads it", async () =
 });
 
 test("the phrase rules and the texts to encrypt agree with shs", async () => {
-  const engine = await loadEngine();
+  const engine = await loadTestEngine();
   const m = engine.messages();
   assert.equal(engine.checkTextForEncrypt(""), m.noTextToEncrypt);
   assert.equal(shsMessage(shs("encrypt", "", "")), m.noTextToEncrypt);
@@ -223,7 +223,7 @@ test("the phrase rules and the texts to encrypt agree with shs", async () => {
 });
 
 test("the page writes through the engine's one writing workflow, as shs does", async () => {
-  const engine = await loadEngine();
+  const engine = await loadTestEngine();
   const m = engine.messages();
   assert.equal(engine.checkNewPhrase("", true), m.strongNeedsPhrase);
   assert.equal(shsMessage(shs("encrypt", "text", "", ["--strong"])), m.strongNeedsPhrase);

@@ -7,7 +7,7 @@ const test = require("node:test");
 const assert = require("node:assert/strict");
 const path = require("path");
 const { spawnSync } = require("child_process");
-const { loadEngine, random, seedFromEnvironment, root } = require("./support");
+const { loadTestEngine, random, seedFromEnvironment, root } = require("./support");
 
 const phraseRulePath = process.env.SHS_PHRASE_RULE || path.join(root, "build", "tests", "phrase_rule");
 
@@ -47,7 +47,7 @@ const codePoints = (text) => [...text].map((c) => "U+" + c.codePointAt(0).toStri
 const describe = (phrase) => codePoints(phrase.toString("utf8"));
 
 test("every code point, alone and between marks, has the same phrase bytes in the page and in the programs", async () => {
-  const engine = await loadEngine();
+  const engine = await loadTestEngine();
   const phrases = [];
   for (let c = 0; c <= 0x10ffff; ++c) {
     if (c >= 0xd800 && c <= 0xdfff) continue;  // not in UTF-8
@@ -61,7 +61,7 @@ test("every code point, alone and between marks, has the same phrase bytes in th
 });
 
 test("the marks Unicode 15.0 added are ordered and kept; code points it does not assign are refused", async () => {
-  const engine = await loadEngine();
+  const engine = await loadTestEngine();
   // Each 15.0 mark between a letter and a mark of another class: canonical order puts it where
   // its class says, and the page agrees with the programs on the bytes.
   for (const mark of [0x10efd, 0x10efe, 0x10eff, 0x11f41, 0x11f42, 0x1e08f, 0x1e4ec, 0x1e4ed, 0x1e4ee, 0x1e4ef]) {
@@ -74,7 +74,7 @@ test("the marks Unicode 15.0 added are ordered and kept; code points it does not
 });
 
 test("random sequences of marks and letters have the same phrase bytes in the page and in the programs", async (t) => {
-  const engine = await loadEngine();
+  const engine = await loadTestEngine();
   const seed = seedFromEnvironment();
   t.diagnostic(`seed ${seed} (SHS_WEB_SEED=${seed} repeats it)`);
   const r = random(seed);

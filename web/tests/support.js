@@ -12,18 +12,22 @@ const shsPath = process.env.SHS_BIN || path.join(root, "build", "shs");
 // The window's own Save as Page, run from a test program (tests/ui/SavePageFromWindow.cpp).
 const savePagePath = process.env.SHS_SAVE_PAGE_BIN || path.join(root, "build", "tests", "save_page_from_window");
 
-let enginePromise = null;
+const engines = new Map();
 
 // The engine as the page's worker has it: libsodium as the global `sodium`, then the module.
-function loadEngine() {
-  if (!enginePromise) {
+// `name` is "engine" (the page's) or "engine-test" (the same with the byte-level writers and
+// the bytes a phrase becomes, which only the tests use).
+function loadEngine(name = "engine") {
+  if (!engines.has(name)) {
     globalThis.sodium = require("libsodium-wrappers-sumo");
-    const factory = require(path.join(webBuild, "engine.js"));
-    enginePromise = globalThis.sodium.ready.then(() =>
-      factory({ wasmBinary: fs.readFileSync(path.join(webBuild, "engine.wasm")) }));
+    const factory = require(path.join(webBuild, `${name}.js`));
+    engines.set(name, globalThis.sodium.ready.then(() =>
+      factory({ wasmBinary: fs.readFileSync(path.join(webBuild, `${name}.wasm`)) })));
   }
-  return enginePromise;
+  return engines.get(name);
 }
+
+const loadTestEngine = () => loadEngine("engine-test");
 
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "shs-web-"));
 process.on("exit", () => fs.rmSync(scratch, { recursive: true, force: true }));
@@ -65,4 +69,4 @@ function random(seed) {
 
 const seedFromEnvironment = () => Number(process.env.SHS_WEB_SEED || Date.now() % 1000000);
 
-module.exports = { loadEngine, shs, shsMessage, random, seedFromEnvironment, webBuild, shsPath, savePagePath, scratchFile, root };
+module.exports = { loadEngine, loadTestEngine, shs, shsMessage, random, seedFromEnvironment, webBuild, shsPath, savePagePath, scratchFile, root };

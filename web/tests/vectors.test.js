@@ -6,7 +6,7 @@ const test = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("fs");
 const path = require("path");
-const { loadEngine, root } = require("./support");
+const { loadTestEngine, root } = require("./support");
 
 const vectorsPath = process.env.SHS_VECTORS || path.join(root, "docs", "vectors.json");
 const vectors = fs.existsSync(vectorsPath) ? JSON.parse(fs.readFileSync(vectorsPath, "utf8")) : null;
@@ -17,7 +17,7 @@ const bytesOf = (row, field) =>
 const hex = (bytes) => Buffer.from(bytes).toString("hex");
 
 test("blocks: each written exactly, and read back to its text", { skip }, async () => {
-  const engine = await loadEngine();
+  const engine = await loadTestEngine();
   for (const row of vectors.blocks) {
     const text = bytesOf(row, "text");
     const written = row.method === 3
@@ -41,7 +41,7 @@ test("blocks: each written exactly, and read back to its text", { skip }, async 
 });
 
 test("phrases: the limits, the refusals, the block bytes and the strong password", { skip }, async () => {
-  const engine = await loadEngine();
+  const engine = await loadTestEngine();
   for (const row of vectors.phrases) {
     const name = JSON.stringify(row.phrase);
     assert.equal(engine.phraseFits(row.phrase), row.fits, name);
@@ -57,7 +57,7 @@ test("phrases: the limits, the refusals, the block bytes and the strong password
 });
 
 test("readings: the text, the warning, the refusal or the mismatch of each input", { skip }, async () => {
-  const engine = await loadEngine();
+  const engine = await loadTestEngine();
   for (const row of vectors.readings) {
     const reading = new engine.Reading(bytesOf(row, "input"));
     try {
