@@ -179,7 +179,6 @@ class TReading {
 
   val Refusal() const { return OrNull(fReading.Refusal()); }
   bool NeedsPhrase() const { return fReading.NeedsPhrase(); }
-  bool TriesPhraseSlowly() const { return fReading.IsStrong(); }
   bool IsStrong() const { return fReading.IsStrong(); }
 
   val Parameters() const {
@@ -251,7 +250,6 @@ EMSCRIPTEN_BINDINGS(shroudscript) {
       .constructor<std::string>()
       .function("refusal", &TReading::Refusal)
       .function("needsPhrase", &TReading::NeedsPhrase)
-      .function("triesPhraseSlowly", &TReading::TriesPhraseSlowly)
       .function("isStrong", &TReading::IsStrong)
       .function("parameters", &TReading::Parameters)
       .function("tryPhrase", &TReading::TryPhrase)

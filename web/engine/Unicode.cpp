@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "engine/EngineError.h"
 #include "engine/Secret.h"
-#include "engine/internal/Arithmetic.h"
 #include "engine/internal/Primitives.h"
 
 namespace shs::platform {

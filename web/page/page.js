@@ -339,7 +339,7 @@
       while (reading.needsPhrase()) {
         const typed = await askPhrase(msg.promptDecrypt);
         if (typed === null) return;
-        if (reading.triesPhraseSlowly()) {
+        if (reading.isStrong()) {
           // The same reading again in the worker, which finishes it there when the phrase opens it.
           const opened = await withProgress(msg.progressReading, "open", { text, phrase: typed }).finally(() =>
             typed.fill(0));

@@ -120,7 +120,7 @@ test("strong blocks both ways: written in the engine, opened by shs; written by 
     const reading = new engine.Reading(written.stdout);
     try {
       assert.equal(reading.refusal(), null);
-      assert.ok(reading.isStrong() && reading.triesPhraseSlowly(), what);
+      assert.ok(reading.isStrong(), what);
       assert.equal(reading.tryPhrase(`${phrase}!`), engine.messages().strongMismatch, what);
       assert.equal(reading.tryPhrase(phrase), null, what);
       assert.deepEqual(Buffer.from(reading.finish().bytes), text, what);
