@@ -1090,6 +1090,51 @@ test("the policy names each script the page runs by its SHA-256 and lets no othe
   await page.close();
 });
 
+test("the policy names the page's one style by its SHA-256: an injected style element or style attribute is not applied, and the page keeps its own", async () => {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    window.violations = [];
+    document.addEventListener("securitypolicyviolation", (e) => window.violations.push(e.violatedDirective));
+  });
+  await page.goto(pageUrl);
+  await page.waitForSelector('body[data-ready="true"]', kWait);
+  const { policy, styles } = await page.evaluate(() => ({
+    policy: document.querySelector('meta[http-equiv="Content-Security-Policy"]').content,
+    styles: [...document.querySelectorAll("style")].map((s) => s.textContent),
+  }));
+  const styleSrc = policy.split(";").map((d) => d.trim()).find((d) => d.startsWith("style-src "));
+  const crypto = require("crypto");
+  assert.equal(styles.length, 1);
+  assert.equal(styleSrc, `style-src 'sha256-${crypto.createHash("sha256").update(styles[0], "utf8").digest("base64")}'`);
+  assert.deepEqual(await page.evaluate(() => window.violations), [], "the page's own style is taken");
+  const seen = await page.evaluate(async () => {
+    const sheet = document.createElement("style");
+    sheet.textContent = "#text { font-size: 40px !important; } #decrypt { visibility: hidden !important; }";
+    document.head.append(sheet);
+    document.body.insertAdjacentHTML("beforeend", '<div id="styled" style="width: 123px; display: block">x</div>');
+    await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+    const text = getComputedStyle(document.getElementById("text"));
+    return {
+      textSize: text.fontSize,
+      decrypt: getComputedStyle(document.getElementById("decrypt")).visibility,
+      styledWidth: getComputedStyle(document.getElementById("styled")).width,
+      buttonHeight: document.getElementById("decrypt").getBoundingClientRect().height,
+      // The page's own style, as it lays the page out: a monospaced box across the page.
+      family: text.fontFamily,
+      boxSizing: text.boxSizing,
+    };
+  });
+  assert.equal(seen.textSize, "16px");
+  assert.equal(seen.decrypt, "visible");
+  assert.notEqual(seen.styledWidth, "123px");
+  assert.ok(seen.buttonHeight >= 44, `Decrypt is ${seen.buttonHeight} px tall`);
+  assert.match(seen.family, /monospace/);
+  assert.equal(seen.boxSizing, "border-box");
+  const refused = await page.evaluate(() => window.violations);
+  assert.ok(refused.includes("style-src-elem") && refused.includes("style-src-attr"), JSON.stringify(refused));
+  await page.close();
+});
+
 test("About carries libsodium.js's licence notice, word for word from its package", async () => {
   const page = await openPage();
   const notice = await page.$eval("#sodium-licence", (e) => e.textContent);
