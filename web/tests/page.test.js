@@ -920,7 +920,9 @@ test("the status line stays exact as keys are typed: the size, the selection's s
         await page.keyboard.down("Shift");
         await page.keyboard.press(key.slice("Shift+".length));
         await page.keyboard.up("Shift");
-      } else if (key.length === 1 || [...key].length === 1) {
+      } else if ([...key].length === 1 && key.charCodeAt(0) >= 0x80) {
+        // A character no key of the keyboard puppeteer knows types: entered as an input method
+        // enters it.
         await page.keyboard.sendCharacter(key);
       } else if (key !== "") {
         await page.keyboard.press(key);
