@@ -66,7 +66,7 @@
     return 3;
   }
 
-  // The weights of s[from, to), clamped to the text: -1 for a range given backwards (to < from),
+  // The weights of s[from, to), clamped to the text; negated for a range given backwards (to < from),
   // so that sums over ranges add up along the text.
   function weights(s, from, to) {
     if (to < from) return -weights(s, to, from);
