@@ -77,9 +77,11 @@ web: configure web-deps
 test-web: build web
 	node --test web/tests/
 
-# A strong Decrypt in the page against shs decrypt, and the page's size.
+# A strong Decrypt in the page against shs decrypt, and the page's size; then a key's cost in an
+# 8 MiB text in the page.
 bench-web: build web
 	node web/bench/strong-decrypt.js
+	node web/bench/typing.js
 
 bench: build
 	@set -e; for b in build/bench/bench_*; do \

@@ -74,15 +74,21 @@ for (const [name, text] of Object.entries(pieces)) {
   html = html.replace(marker, () => text);
 }
 
-// The policy lets run only the scripts written here: each script the page runs (one with no
-// type) is named by the SHA-256 of its text, and no other inline script may run.
-const hashesMarker = "/*@SCRIPT-HASHES@*/";
-if (html.split(hashesMarker).length !== 2) throw new Error(`page.html must hold ${hashesMarker} once`);
-const runScripts = [...html.matchAll(/<script(?![^>]*\stype=)[^>]*>([\s\S]*?)<\/script>/gi)].map((m) => m[1]);
-if (runScripts.length === 0) throw new Error("the page runs no script");
-const hashes = runScripts.map((text) => `'sha256-${crypto.createHash("sha256").update(text, "utf8").digest("base64")}'`);
-html = html.replace(hashesMarker, () => hashes.join(" "));
-if (/'unsafe-inline'[^"]*\bscript-src|script-src[^;"]*'unsafe-inline'/.test(html)) throw new Error("the policy lets any inline script run");
+// The policy lets run only the scripts written here, and applies only the style written here:
+// each script the page runs (one with no type) and its one style element are named by the
+// SHA-256 of their text, and no other inline script or style (nor a style attribute) is taken.
+const sha256 = (text) => `'sha256-${crypto.createHash("sha256").update(text, "utf8").digest("base64")}'`;
+function nameInPolicy(marker, texts, what) {
+  if (html.split(marker).length !== 2) throw new Error(`page.html must hold ${marker} once`);
+  if (texts.length === 0) throw new Error(`the page holds no ${what}`);
+  html = html.replace(marker, () => texts.map(sha256).join(" "));
+}
+nameInPolicy("/*@SCRIPT-HASHES@*/",
+  [...html.matchAll(/<script(?![^>]*\stype=)[^>]*>([\s\S]*?)<\/script>/gi)].map((m) => m[1]), "script it runs");
+nameInPolicy("/*@STYLE-HASHES@*/", [...html.matchAll(/<style>([\s\S]*?)<\/style>/gi)].map((m) => m[1]), "style");
+const policy = html.match(/<meta http-equiv="Content-Security-Policy" content="([^"]*)">/);
+if (!policy || /'unsafe-inline'/.test(policy[1])) throw new Error("the policy lets any inline script or style in");
+if (/<[a-z][^>]*\sstyle=/i.test(read(path.join(here, "page.html")))) throw new Error("page.html gives an element a style attribute, which the policy refuses");
 
 // A carrier (shs encrypt --page, the window's Save as Page) finds the place for a block by this
 // element, which must stand in the page exactly once, empty.

@@ -39,21 +39,176 @@
     editor.value = text.replace(/\r\n|\r/g, "\n");
     editor.setSelectionRange(0, 0);
     editor.scrollTop = 0;
+    textChanged = true;
     refreshStatus();
   }
 
-  const utf8Length = (s) => new TextEncoder().encode(engineText(s)).length;
   const byteWord = (n) => (n === 1 ? `${n} byte` : `${n} bytes`);
 
-  function refreshStatus() {
-    const whole = editorText();
-    let size = byteWord(utf8Length(editor.value));
-    const selected = utf8Length(editor.value.slice(editor.selectionStart, editor.selectionEnd));
+  // --- The status line, kept exact at a key's cost on texts of many MiB ------------------
+
+  // What the character at `i` adds to the size of `s` in the engine's bytes (engineText's UTF-8):
+  // a line break 2 (CR LF: a CR before an LF adds nothing, the LF both), a surrogate pair 4 (its
+  // high half all of it), a lone surrogate 1 ("?"), any other character its UTF-8 length. It
+  // depends on the characters on either side only.
+  function weightAt(s, i) {
+    const c = s.charCodeAt(i);
+    if (c < 0x80) return c === 10 ? 2 : c === 13 ? (s.charCodeAt(i + 1) === 10 ? 0 : 2) : 1;
+    if (c < 0x800) return 2;
+    if (c >= 0xd800 && c <= 0xdbff) {
+      const next = s.charCodeAt(i + 1);
+      return next >= 0xdc00 && next <= 0xdfff ? 4 : 1;
+    }
+    if (c >= 0xdc00 && c <= 0xdfff) {
+      const before = i > 0 ? s.charCodeAt(i - 1) : 0;
+      return before >= 0xd800 && before <= 0xdbff ? 0 : 1;
+    }
+    return 3;
+  }
+
+  // The weights of s[from, to), clamped to the text; negated for a range given backwards (to < from),
+  // so that sums over ranges add up along the text.
+  function weights(s, from, to) {
+    if (to < from) return -weights(s, to, from);
+    let sum = 0;
+    for (let i = Math.max(0, from), end = Math.min(s.length, to); i < end; ++i) sum += weightAt(s, i);
+    return sum;
+  }
+
+  // How far `a` and `b` agree from their starts, and then from their ends (not overlapping the
+  // first): a long text is compared a chunk at a time, which the browser does at memory speed,
+  // then character by character in the chunk that differs.
+  const kChunk = 1 << 16;
+  function commonEnds(a, b) {
+    const shorter = Math.min(a.length, b.length);
+    let head = 0;
+    while (head + kChunk <= shorter && a.slice(head, head + kChunk) === b.slice(head, head + kChunk)) head += kChunk;
+    while (head < shorter && a.charCodeAt(head) === b.charCodeAt(head)) ++head;
+    const room = shorter - head;
+    let tail = 0;
+    while (tail + kChunk <= room &&
+      a.slice(a.length - tail - kChunk, a.length - tail) === b.slice(b.length - tail - kChunk, b.length - tail)) tail += kChunk;
+    while (tail < room && a.charCodeAt(a.length - 1 - tail) === b.charCodeAt(b.length - 1 - tail)) ++tail;
+    return { head, tail };
+  }
+
+  // How many lines of s begin with the block marker "ShS/" among those beginning in [from, to).
+  // The editor's text breaks its lines with LF (CR too, if one came in some other way), as the
+  // engine's text does with CR LF: the same lines begin with the marker in both.
+  function markedLines(s, from, to) {
+    const start = Math.max(0, from);
+    const part = s.slice(start, Math.min(s.length, to + 3));  // what a marker beginning there spans
+    let count = 0;
+    for (let at = part.indexOf("ShS/"); at !== -1; at = part.indexOf("ShS/", at + 1)) {
+      const before = start + at > 0 ? s.charCodeAt(start + at - 1) : 10;
+      if (before === 10 || before === 13) ++count;
+    }
+    return count;
+  }
+
+  // The text the status was last worked out on, its size, its lines that begin with the marker,
+  // and whether the engine found a block in it (null: not asked yet).
+  let counted = { text: "", bytes: 0, marked: 0, holdsBlock: false };
+  // The selection last counted: its ends in `text`, and the weights between them.
+  let selection = { text: "", from: 0, to: 0, sum: 0 };
+
+  // The status of the text `now`, worked out from the last one over what changed only: the
+  // characters between the ends the two texts share (and one on either side, whose weights
+  // depend on them) and, for the marker, the lines that begin there.
+  function countText(now) {
+    const was = counted.text;
+    if (now === was) return counted;
+    const { head, tail } = commonEnds(was, now);
+    const wasEnd = was.length - tail;
+    const nowEnd = now.length - tail;
+    const bytes = counted.bytes - weights(was, head - 1, wasEnd + 1) + weights(now, head - 1, nowEnd + 1);
+    // A line's marker that the change may touch begins at most 4 characters before it (its line
+    // break and "ShS") and at most at its end.
+    const marked = counted.marked - markedLines(was, head - 4, wasEnd + 1) + markedLines(now, head - 4, nowEnd + 1);
+    counted = { text: now, bytes, marked, holdsBlock: null };
+    return counted;
+  }
+
+  // The size of the selection [from, to) of `text` as a text of its own: from the last
+  // selection's count when the ends moved less than the selection is long (a selection grown by
+  // keys), else anew.
+  function selectionBytes(text, from, to) {
+    if (from >= to) return 0;
+    const last = selection;
+    const sum = last.text === text && Math.abs(from - last.from) + Math.abs(to - last.to) < to - from
+      ? weights(text, from, last.from) + last.sum + weights(text, last.to, to)
+      : weights(text, from, to);
+    selection = { text, from, to, sum };
+    // Alone, its first and last characters have no neighbours outside it (a surrogate or a CR
+    // whose partner lies outside counts alone).
+    const alone = text.slice(from, to);
+    const last1 = to - 1 > from;
+    return sum - weightAt(text, from) + weightAt(alone, 0) +
+      (last1 ? weightAt(alone, alone.length - 1) - weightAt(text, to - 1) : 0);
+  }
+
+  // The inputs after which the text has no selection: the caret stands after what was typed,
+  // pasted or dropped, or where a deletion was.
+  const kCollapsing = new Set(["insertText", "insertLineBreak", "insertParagraph", "insertFromPaste", "insertFromDrop",
+    "insertTranspose", "deleteContentBackward", "deleteContentForward", "deleteWordBackward", "deleteWordForward",
+    "deleteSoftLineBackward", "deleteSoftLineForward", "deleteHardLineBackward", "deleteHardLineForward", "deleteByCut"]);
+
+  // Whether the text may have changed since it was last counted: every change of it comes with
+  // an input event or through setEditorText, while a move of the selection changes nothing.
+  let textChanged = true;
+
+  // A text this long is asked about at once; a longer one when the page is idle (the engine
+  // reads the whole of it), the kind shown until then marked as waiting (data-waiting on the
+  // status) and kept from before.
+  const kAskAtOnce = 1 << 19;
+  let asking = false;
+
+  function askWhenIdle() {
+    if (asking) return;
+    asking = true;
+    $("status").dataset.waiting = "true";
+    const ask = () => {
+      asking = false;
+      delete $("status").dataset.waiting;
+      if (textChanged) {
+        countText(editor.value);
+        textChanged = false;
+      }
+      if (counted.holdsBlock === null) counted.holdsBlock = counted.marked >= 2 && engine.textHoldsBlock(counted.text);
+      refreshStatus();
+    };
+    if (window.requestIdleCallback) window.requestIdleCallback(ask, { timeout: 1000 });
+    else setTimeout(ask, 0);
+  }
+
+  // The status line: the text's size, the selection's, and whether the text holds a block. Each
+  // input or move of the selection costs what changed, not the whole text. The engine decides
+  // whether a text holds a block; it is asked only when at least two lines begin with the marker
+  // (without them no block can be found), once for each text.
+  //
+  // `collapsed`: the input that called it leaves no selection (typing, deleting, pasting), so
+  // none is asked for.
+  function refreshStatus(collapsed = false) {
+    if (textChanged) {
+      countText(editor.value);
+      textChanged = false;
+    }
+    const status = counted;
+    const now = status.text;
+    let size = byteWord(status.bytes);
+    const selected = collapsed ? 0 : selectionBytes(now, editor.selectionStart, editor.selectionEnd);
     if (selected > 0) size += `, ${byteWord(selected)} selected`;
-    $("size").textContent = size;
-    const holdsBlock = Boolean(engine && engine.textHoldsBlock(whole));
-    $("kind").textContent = holdsBlock ? "Encrypted Text" : "Normal Text";
-    editor.classList.toggle("holds-block", holdsBlock);
+    if ($("size").textContent !== size) $("size").textContent = size;
+    if (status.holdsBlock === null && engine) {
+      if (status.marked < 2) status.holdsBlock = false;
+      // The engine takes the editor's text as it is: it breaks lines at an LF as at a CR LF.
+      else if (now.length <= kAskAtOnce) status.holdsBlock = engine.textHoldsBlock(now);
+      else askWhenIdle();
+    }
+    if (status.holdsBlock === null) return;
+    const kind = status.holdsBlock ? "Encrypted Text" : "Normal Text";
+    if ($("kind").textContent !== kind) $("kind").textContent = kind;
+    editor.classList.toggle("holds-block", status.holdsBlock);
   }
 
   // --- Dialogs ------------------------------------------------------------------------------
@@ -400,6 +555,7 @@
         await showError(String((e && e.message) || e));
       } finally {
         busy = false;
+        textChanged = true;
         refreshStatus();
         // As in the window, the text has the focus again once a command's dialogs have closed,
         // so that an Enter typed next goes into the text and repeats nothing.
@@ -443,10 +599,24 @@
       }
     });
   }
-  editor.addEventListener("input", refreshStatus);
-  editor.addEventListener("select", refreshStatus);
+  // A change of the text is counted at once. A move of the selection is counted once a frame,
+  // before the frame is painted: a browser works out where the selection lies from the whole
+  // text each time it is asked, and a key moves it as well as changing the text.
+  editor.addEventListener("input", (event) => {
+    textChanged = true;
+    refreshStatus(kCollapsing.has(event.inputType));
+  });
+  let selectionFrame = 0;
+  const selectionMoved = () => {
+    if (selectionFrame) return;
+    selectionFrame = requestAnimationFrame(() => {
+      selectionFrame = 0;
+      refreshStatus();
+    });
+  };
+  editor.addEventListener("select", selectionMoved);
   document.addEventListener("selectionchange", () => {
-    if (document.activeElement === editor) refreshStatus();
+    if (document.activeElement === editor) selectionMoved();
   });
 
   // Without a script the page shows only what it is and how to open it in a browser that runs

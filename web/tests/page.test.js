@@ -9,7 +9,7 @@ const assert = require("node:assert/strict");
 const fs = require("fs");
 const path = require("path");
 const { spawnSync } = require("child_process");
-const { shs, webBuild, savePagePath, scratchFile, root } = require("./support");
+const { loadEngine, shs, webBuild, savePagePath, scratchFile, root } = require("./support");
 const { browserKind, browserName, launchBrowser, pageProcessesMemoryOf } = require("./browsers");
 const { assertNoViolations } = require("./axe");
 
@@ -863,6 +863,96 @@ test("a decrypted text comes back exactly: a byte-order mark, a zero byte with t
   await page.close();
 });
 
+// The status line as it must read for the editor's text `value` with [from, to) selected: the
+// size of the text as the engine takes it (CR LF breaks, a lone surrogate "?"), the selection's
+// the same way, and the engine's own answer on whether it holds a block.
+const loneSurrogate = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g;
+const engineBytes = (text) => Buffer.byteLength(text.replace(/\r\n|\r|\n/g, "\r\n").replace(loneSurrogate, "?"));
+const byteWord = (n) => (n === 1 ? "1 byte" : `${n} bytes`);
+async function expectedStatus(value, from, to) {
+  const engine = await loadEngine();
+  const selected = engineBytes(value.slice(from, to));
+  return {
+    size: byteWord(engineBytes(value)) + (selected > 0 ? `, ${byteWord(selected)} selected` : ""),
+    kind: engine.textHoldsBlock(value.replace(/\r\n|\r|\n/g, "\r\n")) ? "Encrypted Text" : "Normal Text",
+  };
+}
+
+// The status line as the page shows it once the keys' events are handled: two frames later (a
+// move of the selection is counted in the next one), and when the engine has been asked about a
+// long text.
+async function shownStatus(page) {
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  await page.waitForFunction(() => !("waiting" in document.getElementById("status").dataset), kWait);
+  return page.evaluate(() => {
+    const editor = document.getElementById("text");
+    return {
+      value: editor.value,
+      from: editor.selectionStart,
+      to: editor.selectionEnd,
+      status: { size: document.getElementById("size").textContent, kind: document.getElementById("kind").textContent },
+    };
+  });
+}
+
+test("the status line stays exact as keys are typed: the size, the selection's size and the engine's Normal or Encrypted Text", async () => {
+  const block = shs("encrypt", "Kept short", "Tide").stdout.toString();
+  const firstMarker = block.indexOf("ShS/");
+  // Each text is pasted, the caret put at `at`, and the keys pressed in the text where the focus
+  // is; after each key the status must read as worked out anew from the text.
+  const rows = [
+    { what: "ASCII", text: "plain words", at: 5, keys: ["a", "Enter", "Backspace", "Backspace", "Delete", "Shift+ArrowLeft", "Shift+ArrowLeft", "b"] },
+    { what: "CR LF breaks", text: "one\r\ntwo\r\n\r\nthree", at: 3, keys: ["Enter", "Shift+ArrowRight", "Shift+ArrowRight", "Shift+ArrowRight", "Backspace", "Enter"] },
+    { what: "letters outside ASCII", text: "größer 字 😀 end", at: 9, keys: ["ö", "😀", "Shift+ArrowLeft", "Shift+ArrowLeft", "Delete", "Backspace", "Backspace"] },
+    // Deleting the "b" makes the two halves one character; typing between them parts them again.
+    { what: "lone surrogates", text: "a\ud800b\udc00c", at: 3, keys: ["Backspace", "x", "Shift+ArrowLeft", "Shift+ArrowLeft", "Backspace"] },
+    { what: "one line beginning with the marker", text: "ShS/ alone\nnothing", at: 11, keys: ["S", "h", "S", "/", "Backspace", "Enter"] },
+    // Typing before the block's first marker line hides the block, and Backspace shows it again.
+    { what: "a block", text: `Hello\r\n${block}`, at: 7 + firstMarker, keys: ["x", "Backspace", "Shift+ArrowRight", "Enter", "Backspace"] },
+  ];
+  const page = await openPage();
+  for (const row of rows) {
+    await paste(page, row.text);
+    await page.focus("#text");
+    await page.$eval("#text", (e, at) => e.setSelectionRange(at, at), row.text.slice(0, row.at).replace(/\r\n/g, "\n").length);
+    for (const key of ["", ...row.keys]) {
+      if (key.startsWith("Shift+")) {
+        await page.keyboard.down("Shift");
+        await page.keyboard.press(key.slice("Shift+".length));
+        await page.keyboard.up("Shift");
+      } else if ([...key].length === 1 && key.charCodeAt(0) >= 0x80) {
+        // A character no key of the keyboard puppeteer knows types: entered as an input method
+        // enters it.
+        await page.keyboard.sendCharacter(key);
+      } else if (key !== "") {
+        await page.keyboard.press(key);
+      }
+      assert.equal(await page.evaluate(() => document.activeElement.id), "text");
+      const shown = await shownStatus(page);
+      assert.deepEqual(shown.status, await expectedStatus(shown.value, shown.from, shown.to), `${row.what}, after ${key || "the paste"}`);
+    }
+  }
+  const kinds = [];
+  // A text longer than the page asks the engine about at once: the answer comes once idle.
+  const long = `${"filler line of a long text\n".repeat(40000)}${block.replace(/\r\n/g, "\n")}`;
+  await paste(page, long);
+  await page.$eval("#text", (e, at) => e.setSelectionRange(at, at), long.indexOf("ShS/"));
+  for (const key of ["", "x", "Backspace", "Shift+ArrowRight"]) {
+    if (key === "Shift+ArrowRight") {
+      await page.keyboard.down("Shift");
+      await page.keyboard.press("ArrowRight");
+      await page.keyboard.up("Shift");
+    } else if (key !== "") {
+      await page.keyboard.press(key);
+    }
+    const shown = await shownStatus(page);
+    assert.deepEqual(shown.status, await expectedStatus(shown.value, shown.from, shown.to), `a long text, after ${key || "the paste"}`);
+    kinds.push(shown.status.kind);
+  }
+  assert.deepEqual(kinds, ["Encrypted Text", "Normal Text", "Encrypted Text", "Encrypted Text"]);
+  await page.close();
+});
+
 test("after a command's dialogs close, the text has the focus: the next Enter goes into the text", async () => {
   const page = await openPage();
   await page.focus("#encrypt");
@@ -999,6 +1089,51 @@ test("the policy names each script the page runs by its SHA-256 and lets no othe
   await page.keyboard.press("Enter");
   await page.waitForFunction(() => document.getElementById("text").value === "Under the policy", kWait);
   assert.deepEqual(await page.evaluate(() => window.violations), ["script-src-elem inline"]);
+  await page.close();
+});
+
+test("the policy names the page's one style by its SHA-256: an injected style element or style attribute is not applied, and the page keeps its own", async () => {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    window.violations = [];
+    document.addEventListener("securitypolicyviolation", (e) => window.violations.push(e.violatedDirective));
+  });
+  await page.goto(pageUrl);
+  await page.waitForSelector('body[data-ready="true"]', kWait);
+  const { policy, styles } = await page.evaluate(() => ({
+    policy: document.querySelector('meta[http-equiv="Content-Security-Policy"]').content,
+    styles: [...document.querySelectorAll("style")].map((s) => s.textContent),
+  }));
+  const styleSrc = policy.split(";").map((d) => d.trim()).find((d) => d.startsWith("style-src "));
+  const crypto = require("crypto");
+  assert.equal(styles.length, 1);
+  assert.equal(styleSrc, `style-src 'sha256-${crypto.createHash("sha256").update(styles[0], "utf8").digest("base64")}'`);
+  assert.deepEqual(await page.evaluate(() => window.violations), [], "the page's own style is taken");
+  const seen = await page.evaluate(async () => {
+    const sheet = document.createElement("style");
+    sheet.textContent = "#text { font-size: 40px !important; } #decrypt { visibility: hidden !important; }";
+    document.head.append(sheet);
+    document.body.insertAdjacentHTML("beforeend", '<div id="styled" style="width: 123px; display: block">x</div>');
+    await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+    const text = getComputedStyle(document.getElementById("text"));
+    return {
+      textSize: text.fontSize,
+      decrypt: getComputedStyle(document.getElementById("decrypt")).visibility,
+      styledWidth: getComputedStyle(document.getElementById("styled")).width,
+      buttonHeight: document.getElementById("decrypt").getBoundingClientRect().height,
+      // The page's own style, as it lays the page out: a monospaced box across the page.
+      family: text.fontFamily,
+      boxSizing: text.boxSizing,
+    };
+  });
+  assert.equal(seen.textSize, "16px");
+  assert.equal(seen.decrypt, "visible");
+  assert.notEqual(seen.styledWidth, "123px");
+  assert.ok(seen.buttonHeight >= 44, `Decrypt is ${seen.buttonHeight} px tall`);
+  assert.match(seen.family, /monospace/);
+  assert.equal(seen.boxSizing, "border-box");
+  const refused = await page.evaluate(() => window.violations);
+  assert.ok(refused.includes("style-src-elem") && refused.includes("style-src-attr"), JSON.stringify(refused));
   await page.close();
 });
 
