@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "MessageBoxes.h"
 #include "engine/Messages.h"
 #include "engine/Phrase.h"
 #include "ui/exchange/UserExchange.h"
@@ -171,12 +172,7 @@ TPhraseDialog::TPhraseDialog(TUserExchange& exchange, QWidget* owner, const QStr
   connect(txt_PWord, &TPhraseEdit::RefusedCharacter, this, &TPhraseDialog::ShowRefusedCharacter);
 }
 
-void TPhraseDialog::ShowRefusedCharacter() {
-  const std::string_view text = msg::kPhraseRefusedCharacter;
-  fExchange.MessageBeep(beepStop);
-  fExchange.MessageDlg(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), TMsgKind::Error,
-                       mbOK);
-}
+void TPhraseDialog::ShowRefusedCharacter() { Refuse(fExchange, Text(msg::kPhraseRefusedCharacter)); }
 
 TSecretBytes TPhraseDialog::Phrase() const { return Utf8(txt_PWord->text()); }
 
