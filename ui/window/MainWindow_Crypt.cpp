@@ -51,12 +51,11 @@ class TOwnedPhraseDialog {
   TOwnedPhraseDialog(const TOwnedPhraseDialog&) = delete;
   TOwnedPhraseDialog& operator=(const TOwnedPhraseDialog&) = delete;
 
-  // Shows the dialog with `prompt`: on OK the phrase typed, made at the engine's door; nullopt
-  // otherwise.
+  // Shows the dialog with `prompt`: on OK the phrase typed; nullopt otherwise.
   std::optional<TPhrase> Ask(std::string_view prompt) {
     fDialog->lab_PWord->setText(Text(prompt));
     if (fExchange.ExecModal(*fDialog) != mrOk) return std::nullopt;
-    return TPhrase(TTypedPhrase(fDialog->Phrase().View()));
+    return fDialog->Phrase();
   }
 
  private:

@@ -26,9 +26,9 @@ std::u16string_view Utf16(const QString& text) {
   return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
-// Every other form of what is typed (its characters, capitals and UTF-8) is made in guarded
-// memory, read straight from the field's string: no copy of a phrase is left behind in
-// ordinary memory but the field's own strings.
+// Every other form of what is typed (its characters, capitals and UTF-8, the phrase itself) is
+// made in guarded memory, read straight from the field's string: no copy of a phrase is left
+// behind in ordinary memory but the field's own strings.
 TSecretBytes Utf8(const QString& text) { return Utf8OfUtf16(Utf16(text)); }
 
 bool Fits(const QString& phrase) { return PhraseFits(TTypedPhrase(Utf8(phrase).View())); }
@@ -174,7 +174,7 @@ TPhraseDialog::TPhraseDialog(TUserExchange& exchange, QWidget* owner, const QStr
 
 void TPhraseDialog::ShowRefusedCharacter() { Refuse(fExchange, Text(msg::kPhraseRefusedCharacter)); }
 
-TSecretBytes TPhraseDialog::Phrase() const { return Utf8(txt_PWord->text()); }
+TPhrase TPhraseDialog::Phrase() const { return TPhrase(Utf16(txt_PWord->text())); }
 
 QString TPhraseDialog::HelpTopicForPrompt(const QString& prompt) {
   if (prompt.contains(QStringLiteral("This text"), Qt::CaseSensitive))
