@@ -65,7 +65,7 @@ TEST_F(PhraseDialogTest, TypedLettersBecomePhraseCapitalsOneCharacterAtATime) {
     dialog.txt_PWord->clear();
     Type(dialog.txt_PWord, row.typed);
     EXPECT_EQ(dialog.txt_PWord->text(), row.field) << row.typed.toStdString();
-    EXPECT_EQ(dialog.Phrase().View(), row.field.toStdString());
+    EXPECT_EQ(dialog.Phrase().CapitalsAsTyped(), row.field.toStdU32String());
   }
 }
 
@@ -181,14 +181,14 @@ TEST_F(PhraseDialogTest, EnterAnswersOkAndEscapeCancel) {
     QString typed;
     int key;
     int result;
-    std::string phrase;
+    std::u32string phrase;
   };
   const std::vector<Row> rows = {
-      {"", Qt::Key_Return, mrOk, ""},
-      {"pass word", Qt::Key_Return, mrOk, "PASS WORD"},
-      {"pass word", Qt::Key_Enter, mrOk, "PASS WORD"},
-      {"pass word", Qt::Key_Escape, mrCancel, ""},
-      {"", Qt::Key_Escape, mrCancel, ""},
+      {"", Qt::Key_Return, mrOk, U""},
+      {"pass word", Qt::Key_Return, mrOk, U"PASS WORD"},
+      {"pass word", Qt::Key_Enter, mrOk, U"PASS WORD"},
+      {"pass word", Qt::Key_Escape, mrCancel, U""},
+      {"", Qt::Key_Escape, mrCancel, U""},
   };
   for (const Row& row : rows) {
     const int result = ExecWith([&] {
@@ -197,7 +197,7 @@ TEST_F(PhraseDialogTest, EnterAnswersOkAndEscapeCancel) {
     });
     EXPECT_EQ(result, row.result) << row.typed.toStdString() << " key " << row.key;
     if (result == mrOk) {
-      EXPECT_EQ(dialog.Phrase().View(), row.phrase);
+      EXPECT_EQ(dialog.Phrase().CapitalsAsTyped(), row.phrase);
     }
   }
 }
@@ -222,7 +222,7 @@ TEST_F(PhraseDialogTest, FieldIsEmptyAndFocusedAtEveryShowingOfTheSameInstance) 
               dialog.cmd_OK->click();
             }),
             mrOk);
-  EXPECT_EQ(dialog.Phrase().View(), "FIRST");
+  EXPECT_EQ(dialog.Phrase().CapitalsAsTyped(), U"FIRST");
 
   dialog.lab_PWord->setText("Re-enter phrase to confirm:");
   QString shownText = "not checked";

@@ -29,7 +29,7 @@ TEST(PhraseMemory, NoUtf32FormOfTheCapitalsIsLeftWhenTheDialogHasGone) {
     auto dialog = std::make_unique<TPhraseDialog>(exchange, &owner);
     dialog->show();
     test_support::Type(dialog->txt_PWord, "qzxjvkwpty");
-    ASSERT_EQ(dialog->Phrase().Size(), 10u);
+    ASSERT_EQ(dialog->Phrase().CapitalsAsTyped().size(), 10u);
     dialog->close();
   }
   QApplication::processEvents();

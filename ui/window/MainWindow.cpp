@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "MessageBoxes.h"
 #include "engine/Messages.h"
 #include "ui/platform/Application.h"
 #include "ui/widgets/AccessibleRole.h"
@@ -354,19 +355,9 @@ void TMainWindow::RunHandler(const std::function<void()>& command) {
   }
 }
 
-void TMainWindow::Refuse(const QString& message) {
-  fExchange.MessageBeep(beepStop);
-  fExchange.MessageDlg(message, TMsgKind::Error, mbOK);
-}
-
-void TMainWindow::Warn(const QString& message) {
-  fExchange.MessageBeep(beepExclamation);
-  fExchange.MessageDlg(message, TMsgKind::Warning, mbOK);
-}
-
 void TMainWindow::WarnOfZeroByte(const QString& source, std::size_t bytesAfterZero) {
   // The editor holds text, which ends at a zero byte: what followed is not shown, but said.
-  Warn(QString::fromStdString(msg::ZeroByteLeftOut(source.toStdString(), bytesAfterZero)));
+  Warn(fExchange, QString::fromStdString(msg::ZeroByteLeftOut(source.toStdString(), bytesAfterZero)));
 }
 
 // ---- Start and end ------------------------------------------------------------------------
@@ -384,7 +375,7 @@ void TMainWindow::FormCreate(const QStringList& arguments) {
     if (file.exists() && !file.isDir()) {
       LoadFileIntoEditor(name);
     } else {
-      Refuse((file.isDir() ? kNameIsAFolder : kFileDoesNotExist) + name);
+      Refuse(fExchange, (file.isDir() ? kNameIsAFolder : kFileDoesNotExist) + name);
     }
   });
 }

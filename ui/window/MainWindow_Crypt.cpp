@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "MessageBoxes.h"
 #include "engine/Block.h"
 #include "engine/Messages.h"
 #include "engine/Phrase.h"
@@ -21,10 +22,6 @@
 
 namespace shs::ui {
 namespace {
-
-QString Text(std::string_view utf8) {
-  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
 
 // The busy cursor from construction until Restore or the end of the scope, whichever
 // comes first, so that no way out (an exception included) leaves it on.
@@ -54,12 +51,11 @@ class TOwnedPhraseDialog {
   TOwnedPhraseDialog(const TOwnedPhraseDialog&) = delete;
   TOwnedPhraseDialog& operator=(const TOwnedPhraseDialog&) = delete;
 
-  // Shows the dialog with `prompt`: on OK the phrase typed, made at the engine's door; nullopt
-  // otherwise.
+  // Shows the dialog with `prompt`: on OK the phrase typed; nullopt otherwise.
   std::optional<TPhrase> Ask(std::string_view prompt) {
     fDialog->lab_PWord->setText(Text(prompt));
     if (fExchange.ExecModal(*fDialog) != mrOk) return std::nullopt;
-    return TPhrase(TTypedPhrase(fDialog->Phrase().View()));
+    return fDialog->Phrase();
   }
 
  private:
@@ -67,28 +63,17 @@ class TOwnedPhraseDialog {
   std::unique_ptr<TPhraseDialog> fDialog;
 };
 
-// Beep and the Cancel / Retry box; true when the user chose Retry.
-bool AskRetry(TUserExchange& exchange, std::string_view text) {
-  exchange.MessageBeep(beepStop);
-  return exchange.MessageDlg(Text(text), TMsgKind::Error, mbCancel | mbRetry) == mrRetry;
-}
-
 }  // namespace
 
 // The editor's text when Encrypt may go on: not empty, within the limit, and, when it holds a
 // block already, encrypted again only if the user says so. nullopt when the command stops.
 std::optional<std::string> TMainWindow::TextToEncrypt() {
-  TUserExchange& exchange = fExchange;
   std::string text = EditorBytes();
   if (const auto refusal = CheckTextForEncrypt(text)) {
-    Refuse(Text(*refusal));
+    Refuse(fExchange, Text(*refusal));
     return std::nullopt;
   }
-  if (IsEncryptedText()) {
-    exchange.MessageBeep(beepQuestion);
-    if (exchange.MessageDlg(Text(msg::kAlreadyEncrypted), TMsgKind::Confirmation, mbYes | mbNo) == mrNo)
-      return std::nullopt;
-  }
+  if (IsEncryptedText() && !AskYesNo(fExchange, Text(msg::kAlreadyEncrypted))) return std::nullopt;
   return text;
 }
 
@@ -104,14 +89,14 @@ std::optional<TPhrase> AskNewPhrase(TUserExchange& exchange, QWidget* owner, con
     std::optional<TPhrase> phrase = dialog.Ask(prompt);
     if (!phrase) return std::nullopt;
     if (const auto refusal = CheckNewPhrase(*phrase, strong)) {
-      if (!AskRetry(exchange, *refusal)) return std::nullopt;
+      if (!AskRetry(exchange, Text(*refusal))) return std::nullopt;
       continue;
     }
     if (!NeedsConfirmation(*phrase)) return phrase;
     const std::optional<TPhrase> confirmation = dialog.Ask(msg::kPromptConfirm);
     if (!confirmation) return std::nullopt;
     if (ConfirmsPhrase(*phrase, *confirmation)) return phrase;
-    if (!AskRetry(exchange, msg::kPhrasesDoNotMatch)) return std::nullopt;
+    if (!AskRetry(exchange, Text(msg::kPhrasesDoNotMatch))) return std::nullopt;
   }
 }
 
@@ -190,7 +175,7 @@ void TMainWindow::btn_DecryptClick() {
   const auto job = std::make_shared<TJob>(EditorBytes());
   TBlockReading& reading = job->reading;
   if (reading.Refusal()) {
-    Refuse(Text(*reading.Refusal()));
+    Refuse(exchange, Text(*reading.Refusal()));
     return;
   }
   while (reading.NeedsPhrase()) {
@@ -210,7 +195,7 @@ void TMainWindow::btn_DecryptClick() {
     } else {
       job->mismatch = reading.TryPhrase(*typed);
     }
-    if (job->mismatch && !AskRetry(exchange, *job->mismatch)) return;
+    if (job->mismatch && !AskRetry(exchange, Text(*job->mismatch))) return;
   }
 
   TBusyCursor busy(exchange);
@@ -218,7 +203,7 @@ void TMainWindow::btn_DecryptClick() {
   SetEditorBytes(DecryptedEditorText(decoded.bytes));
   busy.Restore();
   // Whether the text can be trusted first, then what of it the editor could not hold.
-  if (const auto warning = ReadWarning(decoded)) Warn(Text(*warning));
+  if (const auto warning = ReadWarning(decoded)) Warn(exchange, Text(*warning));
   if (const std::size_t zero = std::string_view(decoded.bytes).find('\0'); zero != std::string_view::npos)
     WarnOfZeroByte(QStringLiteral("decrypted text"), decoded.bytes.size() - zero - 1);
 }

@@ -3,6 +3,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "MessageBoxes.h"
 #include "ui/widgets/CTextEdit.h"
 #include "ui/window/MainWindow.h"
 
@@ -20,7 +21,7 @@ const QString kNoTextToPaste = QStringLiteral("The clipboard contains no text th
 
 void TMainWindow::btn_UndoClick() {
   if (!CanUndo()) {
-    Refuse(kCannotUndo);
+    Refuse(fExchange, kCannotUndo);
     return;
   }
   // One step: Undo after our own Undo takes it back, so two Undos leave the text as it was.
@@ -43,7 +44,7 @@ void TMainWindow::btn_UndoClick() {
 
 void TMainWindow::btn_CutClick() {
   if (!txt_CText->textCursor().hasSelection()) {
-    Refuse(kSelectToCut);
+    Refuse(fExchange, kSelectToCut);
     return;
   }
   txt_CText->cut();
@@ -51,7 +52,7 @@ void TMainWindow::btn_CutClick() {
 
 void TMainWindow::btn_CopyClick() {
   if (!txt_CText->textCursor().hasSelection()) {
-    Refuse(kSelectToCopy);
+    Refuse(fExchange, kSelectToCopy);
     return;
   }
   txt_CText->copy();
@@ -59,7 +60,7 @@ void TMainWindow::btn_CopyClick() {
 
 void TMainWindow::btn_PasteClick() {
   if (!fExchange.ClipboardHasText()) {
-    Refuse(kNoTextToPaste);
+    Refuse(fExchange, kNoTextToPaste);
     return;
   }
   txt_CText->paste();
@@ -68,7 +69,7 @@ void TMainWindow::btn_PasteClick() {
 void TMainWindow::btn_DeleteClick() {
   QTextCursor cursor = txt_CText->textCursor();
   if (!cursor.hasSelection()) {
-    Refuse(kSelectToDelete);
+    Refuse(fExchange, kSelectToDelete);
     return;
   }
   cursor.removeSelectedText();

@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 #include <QUrl>
 
+#include "MessageBoxes.h"
 #include "engine/CarrierPage.h"
 #include "ui/platform/TextFile.h"
 #include "ui/widgets/CTextEdit.h"
@@ -49,8 +50,7 @@ QString DraggedFile(const QMimeData* data) {
 
 bool TMainWindow::AskToReplaceText(const QString& question) {
   if (EditorByteCount() == 0) return true;
-  fExchange.MessageBeep(beepQuestion);
-  return fExchange.MessageDlg(question, TMsgKind::Confirmation, mbYes | mbNo) != mrNo;
+  return AskYesNo(fExchange, question);
 }
 
 void TMainWindow::btn_NewClick() {
@@ -79,7 +79,7 @@ void TMainWindow::btn_OpenClick() {
 
 void TMainWindow::btn_SaveClick() {
   if (EditorByteCount() == 0) {
-    Refuse(kNoTextToSave);
+    Refuse(fExchange, kNoTextToSave);
     return;
   }
   TFileDialogRequest request;
@@ -97,7 +97,7 @@ void TMainWindow::btn_SaveClick() {
 // someone with nothing installed opens in a browser to decrypt the block.
 void TMainWindow::SaveAsPage1Click() {
   if (!IsEncryptedText()) {
-    Refuse(kNoBlockForPage);
+    Refuse(fExchange, kNoBlockForPage);
     return;
   }
   std::string page;
@@ -106,7 +106,7 @@ void TMainWindow::SaveAsPage1Click() {
                                                   : QFile::encodeName(fProgram.pageFolder).toStdString());
     static_cast<void>(PageCarrying(page, ""));  // refused before a file name is asked
   } catch (const PageError& failure) {
-    Refuse(QString::fromStdString(failure.what()));
+    Refuse(fExchange, QString::fromStdString(failure.what()));
     return;
   }
   TFileDialogRequest request;
@@ -129,7 +129,7 @@ void TMainWindow::LoadFileIntoEditor(const QString& fileName) {
   if (text.size() != static_cast<std::size_t>(EditorByteCount()) || text != EditorBytes())
     SetEditorBytes(text);
   // Said once the text is in place, even when it equals what was there.
-  if (loaded.damagedUtf16) Warn(kNotUtf16);
+  if (loaded.damagedUtf16) Warn(fExchange, kNotUtf16);
   if (loaded.bytesAfterZero) WarnOfZeroByte(QStringLiteral("file"), *loaded.bytesAfterZero);
 }
 

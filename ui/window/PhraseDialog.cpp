@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "MessageBoxes.h"
 #include "engine/Messages.h"
 #include "engine/Phrase.h"
 #include "ui/exchange/UserExchange.h"
@@ -25,12 +26,18 @@ std::u16string_view Utf16(const QString& text) {
   return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
-// Every other form of what is typed (its characters, capitals and UTF-8) is made in guarded
-// memory, read straight from the field's string: no copy of a phrase is left behind in
-// ordinary memory but the field's own strings.
+// Every other form of what is typed (its characters, capitals and UTF-8, the phrase itself) is
+// made in guarded memory, read straight from the field's string: no copy of a phrase is left
+// behind in ordinary memory but the field's own strings.
 TSecretBytes Utf8(const QString& text) { return Utf8OfUtf16(Utf16(text)); }
 
 bool Fits(const QString& phrase) { return PhraseFits(TTypedPhrase(Utf8(phrase).View())); }
+
+// The number of characters in well-formed UTF-8: its bytes that begin one.
+std::size_t CharacterCount(std::string_view utf8) {
+  return static_cast<std::size_t>(std::count_if(
+      utf8.begin(), utf8.end(), [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }));
+}
 
 QString Capitals(const QString& text) {
   TSecretChars chars = CharactersOfUtf16(Utf16(text));
@@ -81,19 +88,21 @@ QString FitPhraseEdit(const QString& before, const QString& after, int& cursor, 
   const QString piece = after.mid(startLength, after.size() - startLength - endLength);
   // No part of an insertion that holds a character no phrase may hold is kept: cutting it there
   // would leave a phrase the user did not mean without a word.
-  if (PhraseHoldsRefusedCharacter(TTypedPhrase(Utf8(piece).View()))) {
+  const TSecretBytes pieceUtf8 = Utf8(piece);
+  const TTypedPhrase typed(pieceUtf8.View());
+  if (PhraseHoldsRefusedCharacter(typed)) {
     refused = true;
     cursor = static_cast<int>(std::min(startLength, before.size()));
     return before;
   }
-  // A piece that does not fit alone cannot fit between others, so the cut starts there.
-  const TSecretBytes fitting = TruncatePhraseToFit(TTypedPhrase(Utf8(piece).View()));
-  const QString inserted =
-      Capitals(QString::fromUtf8(fitting.Data(), static_cast<qsizetype>(fitting.Size())));
-
+  // A piece that does not fit alone cannot fit between others, so the cut starts there: the
+  // characters it keeps are the piece's first, each inserted as its capital. They take at most
+  // two UTF-16 units each.
+  const std::size_t fitting = CharacterCount(TruncatePhraseToFit(typed).View());
+  const TSecretChars pieceChars = CharactersOfUtf16(Utf16(piece).substr(0, 2 * fitting));
   QString kept;
-  const TSecretChars insertedChars = CharactersOfUtf16(Utf16(inserted));
-  for (const char32_t ch : insertedChars.View()) {
+  for (std::size_t i = 0; i < fitting; ++i) {
+    const char32_t ch = PhraseCapital(pieceChars[i]);
     const QString next = kept + QString::fromUcs4(&ch, 1);
     if (!Fits(start + next + end)) break;
     kept = next;
@@ -171,14 +180,9 @@ TPhraseDialog::TPhraseDialog(TUserExchange& exchange, QWidget* owner, const QStr
   connect(txt_PWord, &TPhraseEdit::RefusedCharacter, this, &TPhraseDialog::ShowRefusedCharacter);
 }
 
-void TPhraseDialog::ShowRefusedCharacter() {
-  const std::string_view text = msg::kPhraseRefusedCharacter;
-  fExchange.MessageBeep(beepStop);
-  fExchange.MessageDlg(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), TMsgKind::Error,
-                       mbOK);
-}
+void TPhraseDialog::ShowRefusedCharacter() { Refuse(fExchange, Text(msg::kPhraseRefusedCharacter)); }
 
-TSecretBytes TPhraseDialog::Phrase() const { return Utf8(txt_PWord->text()); }
+TPhrase TPhraseDialog::Phrase() const { return TPhrase(Utf16(txt_PWord->text())); }
 
 QString TPhraseDialog::HelpTopicForPrompt(const QString& prompt) {
   if (prompt.contains(QStringLiteral("This text"), Qt::CaseSensitive))

@@ -206,14 +206,10 @@ class TMainWindow : public QMainWindow {
   void RunHandler(void (TMainWindow::*handler)()) {
     RunHandler([this, handler] { (this->*handler)(); });
   }
-  // Beep 16 and an error box with OK.
-  void Refuse(const QString& message);
-  // Beep 48 and a warning box with OK.
-  void Warn(const QString& message);
   // Once a text cut at a zero byte is placed: says so, and how many bytes after the zero byte
   // were left out; `source` names what held it ("file", "decrypted text").
   void WarnOfZeroByte(const QString& source, std::size_t bytesAfterZero);
-  // With text in the editor: beep 32 and the question; false on the answer No.
+  // With text in the editor: the question (AskYesNo); false on the answer No.
   bool AskToReplaceText(const QString& question);
   void InstallFileDrop();
   std::optional<std::string> TextToEncrypt();

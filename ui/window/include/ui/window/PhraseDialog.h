@@ -1,8 +1,9 @@
 // The phrase dialog: one prompt, one masked field for the phrase, OK, Cancel and Help.
 //
 // The caller creates it owned by the main window, sets the prompt in lab_PWord, shows it
-// through the user exchange and, on mrOk, takes the phrase with Phrase() (UTF-8 in guarded
-// memory). The same instance may be shown again; the field is empty at every showing.
+// through the user exchange and, on mrOk, takes the phrase with Phrase(), made at the engine's
+// door straight from the field's text. The same instance may be shown again; the field is
+// empty at every showing.
 #pragma once
 
 #include <QDialog>
@@ -10,7 +11,7 @@
 #include <QString>
 #include <string>
 
-#include "engine/Secret.h"
+#include "engine/Phrase.h"
 #include "ui/exchange/ProgramInfo.h"
 
 class QFrame;
@@ -71,8 +72,8 @@ class TPhraseDialog : public QDialog {
   QFrame* Bevel1 = nullptr;
   QPushButton* HelpBtn = nullptr;
 
-  // The field's text as UTF-8: the phrase.
-  TSecretBytes Phrase() const;
+  // The phrase in the field, read from its UTF-16 text into guarded memory.
+  TPhrase Phrase() const;
 
   // The help topic for a prompt: "This text" -> Help_Password2, else "Re-enter" ->
   // Help_Password3, else Help_Password1 (case-sensitive, in that order).
