@@ -1043,18 +1043,26 @@ test("no copy of the phrase stays in the page's WebAssembly memory: after Encryp
     window.closes = Object.fromEntries([...document.querySelectorAll("dialog")].map((d) => [d.id, 0]));
     for (const d of document.querySelectorAll("dialog")) d.addEventListener("close", () => window.closes[d.id]++);
   });
-  // Each form the phrase takes in the engine (as typed, in capitals, all but its last character)
-  // that is found in the page's WebAssembly memory.
+  // Each form the phrase takes in the engine (as typed, in capitals, all but its last character;
+  // as UTF-8, as the code units the page gives and as the characters a Phrase holds) that is
+  // found in the page's WebAssembly memory.
+  const forms = [];
+  for (const text of [phrase, phrase.toUpperCase(), phrase.slice(0, -1)]) {
+    const utf32 = Buffer.alloc(4 * text.length);
+    [...text].forEach((c, i) => utf32.writeUInt32LE(c.codePointAt(0), 4 * i));
+    forms.push({ name: `${text} (UTF-8)`, bytes: [...Buffer.from(text, "utf8")] });
+    forms.push({ name: `${text} (UTF-16)`, bytes: [...Buffer.from(text, "utf16le")] });
+    forms.push({ name: `${text} (UTF-32)`, bytes: [...utf32] });
+  }
   const copies = () => page.evaluate((forms) => {
     const heap = window.pageEngine.HEAPU8;
-    return forms.filter((form) => {
-      const bytes = new TextEncoder().encode(form);
+    return forms.filter(({ bytes }) => {
       for (let at = heap.indexOf(bytes[0]); at !== -1; at = heap.indexOf(bytes[0], at + 1)) {
         if (bytes.every((b, i) => heap[at + i] === b)) return true;
       }
       return false;
-    });
-  }, [phrase, phrase.toUpperCase(), phrase.slice(0, -1)]);
+    }).map(({ name }) => name);
+  }, forms);
 
   await paste(page, "Short words");
   await page.click("#encrypt");
