@@ -1,8 +1,12 @@
 // The engine as the page and the Node tests see it (embind). Texts go in as JavaScript strings
-// (taken as UTF-8) or as Uint8Array bytes; what may not be UTF-8 comes back as Uint8Array. A
-// phrase goes in as its UTF-16 code units (Uint16Array), which land straight in guarded memory
-// that is wiped after use, so no copy of it stays in the WebAssembly memory; the tests may give
-// a string instead.
+// (taken as UTF-8) or as Uint8Array bytes; what may not be UTF-8 comes back as Uint8Array.
+// A phrase typed enters the engine once, as an engine.Phrase made from its UTF-16 code units
+// (Uint16Array), which land straight in guarded memory: the phrase rules run there, once, and
+// every call that takes the phrase (its check, its confirmation, Encrypt, a reading's
+// tryPhrase) is given that Phrase and nothing else. Its delete() wipes it, so no copy of the
+// phrase stays in the WebAssembly memory. The tests may make a Phrase from a string instead.
+// The helpers of the phrase field (phraseFits, truncatePhraseToFit, ...) read the field's text
+// as it stands.
 // An engine failure becomes a JavaScript Error carrying the engine's message.
 // What only the tests use is in TestBindings.cpp, which the page's engine leaves out.
 #include "Bindings.h"
@@ -81,12 +85,33 @@ TStrongOptions StrongOptionsFrom(val options) {
 
 namespace {
 
-// The same phrase made at the engine's door (TPhrase): once for each call that takes one.
-TPhrase DoorPhrase(const val& phrase) {
-  if (phrase.isString()) return TPhrase(TTypedPhrase(phrase.as<std::string>()));
-  if (phrase["BYTES_PER_ELEMENT"].as<int>() == 2) return TPhrase(SecretCopy<char16_t>(phrase).View());
-  return TPhrase(TTypedPhrase(SecretCopy<char>(phrase).View()));
-}
+// A phrase typed, made at the engine's door once (TPhrase), as JavaScript holds it:
+// engine.Phrase. Made from the phrase's UTF-16 code units (Uint16Array, the page), its UTF-8
+// bytes (Uint8Array) or a string (the tests); delete() wipes it.
+class TPagePhrase {
+ public:
+  explicit TPagePhrase(const val& typed) : fPhrase(Made(typed)) {}
+
+  // engine.Phrase's constructor: a failure (a refused argument, no memory) becomes an Error.
+  static TPagePhrase* New(const val& typed) {
+    return Guarded([&] { return new TPagePhrase(typed); });
+  }
+
+  const TPhrase& Phrase() const { return fPhrase; }
+  bool HoldsRefusedCharacter() const { return fPhrase.HoldsRefusedCharacter(); }
+
+ private:
+  static TPhrase Made(const val& typed) {
+    if (typed.isString()) return TPhrase(TTypedPhrase(typed.as<std::string>()));
+    const bool array = val::global("ArrayBuffer").call<bool>("isView", typed);
+    const val unit = array ? typed["BYTES_PER_ELEMENT"] : val::undefined();
+    if (unit.strictlyEquals(val(2))) return TPhrase(SecretCopy<char16_t>(typed).View());
+    if (unit.strictlyEquals(val(1))) return TPhrase(TTypedPhrase(SecretCopy<char>(typed).View()));
+    throw std::invalid_argument("a phrase is made from a Uint16Array, a Uint8Array or a string");
+  }
+
+  TPhrase fPhrase;
+};
 
 template <class T>
 val OrNull(const std::optional<T>& value) {
@@ -150,20 +175,21 @@ bool Same(const val& first, const val& second) {
 }
 
 // The writing workflow of Writer.h, as the page's Encrypt and Encrypt Strongly go through it.
-val NewPhraseRefusal(const val& phrase, bool strong) {
-  return Guarded([&] { return OrNull(CheckNewPhrase(DoorPhrase(phrase), strong)); });
+// Each takes the Phrase made at the door.
+val NewPhraseRefusal(const TPagePhrase& phrase, bool strong) {
+  return Guarded([&] { return OrNull(CheckNewPhrase(phrase.Phrase(), strong)); });
 }
 
-bool Confirmation(const val& phrase) {
-  return Guarded([&] { return NeedsConfirmation(DoorPhrase(phrase)); });
+bool Confirmation(const TPagePhrase& phrase) {
+  return Guarded([&] { return NeedsConfirmation(phrase.Phrase()); });
 }
 
-bool Confirms(const val& phrase, const val& confirmation) {
-  return Guarded([&] { return ConfirmsPhrase(DoorPhrase(phrase), DoorPhrase(confirmation)); });
+bool Confirms(const TPagePhrase& phrase, const TPagePhrase& confirmation) {
+  return Guarded([&] { return ConfirmsPhrase(phrase.Phrase(), confirmation.Phrase()); });
 }
 
-std::string Encrypt(const std::string& text, const val& phrase, bool strong, val options) {
-  return Guarded([&] { return EncryptText(text, DoorPhrase(phrase), {strong, StrongOptionsFrom(options)}); });
+std::string Encrypt(const std::string& text, const TPagePhrase& phrase, bool strong, val options) {
+  return Guarded([&] { return EncryptText(text, phrase.Phrase(), {strong, StrongOptionsFrom(options)}); });
 }
 
 std::string EditorText(const std::string& bytes) { return DecryptedEditorText(bytes); }
@@ -193,8 +219,8 @@ class TReading {
   }
 
   // null when the phrase opens the block, else the mismatch message.
-  val TryPhrase(const val& typed) {
-    return Guarded([&] { return OrNull(fReading.TryPhrase(DoorPhrase(typed))); });
+  val TryPhrase(const TPagePhrase& phrase) {
+    return Guarded([&] { return OrNull(fReading.TryPhrase(phrase.Phrase())); });
   }
 
   // { bytes, editorBytes, warning, zeroByte, complete, check }: the text as decrypted and the
@@ -239,6 +265,9 @@ EMSCRIPTEN_BINDINGS(shroudscript) {
   function("phraseHoldsRefusedCharacter", &HoldsRefused);
   function("phraseHoldsUnassignedCharacter", &HoldsUnassigned);
   function("samePhrase", &Same);
+  class_<TPagePhrase>("Phrase")
+      .constructor(&TPagePhrase::New, allow_raw_pointers())
+      .function("holdsRefusedCharacter", &TPagePhrase::HoldsRefusedCharacter);
   function("checkNewPhrase", &NewPhraseRefusal);
   function("needsConfirmation", &Confirmation);
   function("confirmsPhrase", &Confirms);

@@ -306,7 +306,36 @@
     }
   }
 
-  // Asks for a phrase with `prompt`: the phrase typed on OK, as code units (refused characters
+  // A phrase typed, as the page holds it: its Phrase, made once from its code units at the
+  // engine's door (the phrase rules run there, once) and given to every call of the page's engine
+  // that takes the phrase; and the code units themselves, which only the worker is sent, as it
+  // has an engine of its own. forget() deletes the Phrase, which wipes it, and fills the code
+  // units with zeros: whoever holds a typed phrase forgets it on every way out.
+  class TTypedPhrase {
+    constructor(units) {
+      try {
+        this.phrase = new engine.Phrase(units);
+      } catch (e) {
+        units.fill(0);
+        throw e;
+      }
+      this.units = units;
+    }
+
+    // The code units for the worker. The page's engine needs the phrase no more, and keeps no
+    // form of it while the worker works.
+    unitsForWorker() {
+      this.phrase.delete();
+      return this.units;
+    }
+
+    forget() {
+      if (!this.phrase.isDeleted()) this.phrase.delete();
+      this.units.fill(0);
+    }
+  }
+
+  // Asks for a phrase with `prompt`: the phrase typed on OK (a TTypedPhrase; refused characters
   // refused with a message and asked again), null on Cancel.
   async function askPhrase(prompt) {
     for (;;) {
@@ -324,31 +353,50 @@
           }
         });
       });
-      const phrase = unitsOf(field.value);
+      const units = unitsOf(field.value);
       field.value = "";
-      if (ok && !engine.phraseHoldsRefusedCharacter(phrase)) return phrase;
-      phrase.fill(0);
-      if (!ok) return null;
+      if (!ok) {
+        units.fill(0);
+        return null;
+      }
+      const typed = new TTypedPhrase(units);
+      if (!typed.phrase.holdsRefusedCharacter()) return typed;
+      typed.forget();
       await showError(msg.phraseRefusedCharacter);
     }
   }
 
-  // The phrase for a new block: asked with `prompt`, refused as the engine's checkNewPhrase says
-  // (an empty phrase for a strong block), then, when the engine says it needs confirming, asked
-  // again to confirm. null when the user stops.
+  // What becomes of a new phrase: true when it is taken, null when the user stops (Cancel on its
+  // confirmation), else the message to offer Retry with: the engine's checkNewPhrase refusal (an
+  // empty phrase for a strong block, say) or, when the engine says it needs confirming and the
+  // phrase asked again does not confirm it, the mismatch.
+  async function judgeNewPhrase(typed, strong) {
+    const refusal = engine.checkNewPhrase(typed.phrase, strong);
+    if (refusal !== null) return refusal;
+    if (!engine.needsConfirmation(typed.phrase)) return true;
+    const confirmation = await askPhrase(msg.promptConfirm);
+    if (confirmation === null) return null;
+    try {
+      return engine.confirmsPhrase(typed.phrase, confirmation.phrase) ? true : msg.phrasesDoNotMatch;
+    } finally {
+      confirmation.forget();
+    }
+  }
+
+  // The phrase for a new block (a TTypedPhrase): asked with `prompt`, then judged; null when the
+  // user stops.
   async function askNewPhrase(prompt, strong) {
     for (;;) {
-      const phrase = await askPhrase(prompt);
-      if (phrase === null) return null;
-      const refusal = engine.checkNewPhrase(phrase, strong);
-      if (refusal === null && !engine.needsConfirmation(phrase)) return phrase;
-      const confirmation = refusal === null ? await askPhrase(msg.promptConfirm) : null;
-      const confirmed = confirmation !== null && engine.confirmsPhrase(phrase, confirmation);
-      if (confirmation !== null) confirmation.fill(0);
-      if (confirmed) return phrase;
-      phrase.fill(0);
-      if (refusal === null && confirmation === null) return null;
-      if (!(await askRetry(refusal !== null ? refusal : msg.phrasesDoNotMatch))) return null;
+      const typed = await askPhrase(prompt);
+      if (typed === null) return null;
+      let judged = null;
+      try {
+        judged = await judgeNewPhrase(typed, strong);
+      } finally {
+        if (judged !== true) typed.forget();
+      }
+      if (judged === true) return typed;
+      if (judged === null || !(await askRetry(judged))) return null;
     }
   }
 
@@ -460,17 +508,17 @@
   async function encryptCommand(strong) {
     const text = await textToEncrypt();
     if (text === null) return;
-    const phrase = await askNewPhrase(strong ? msg.promptStrong : msg.promptEncrypt, strong);
-    if (phrase === null) return;
+    const typed = await askNewPhrase(strong ? msg.promptStrong : msg.promptEncrypt, strong);
+    if (typed === null) return;
     try {
       if (strong) {
-        const result = await withProgress(msg.progressWriting, "writeStrong", { text, phrase });
+        const result = await withProgress(msg.progressWriting, "writeStrong", { text, phrase: typed.unitsForWorker() });
         if (result !== null) setEditorText(result.block);
       } else {
-        setEditorText(engine.encryptText(text, phrase, false, null));
+        setEditorText(engine.encryptText(text, typed.phrase, false, null));
       }
     } finally {
-      phrase.fill(0);
+      typed.forget();
     }
   }
 
@@ -494,25 +542,29 @@
       while (reading.needsPhrase()) {
         const typed = await askPhrase(msg.promptDecrypt);
         if (typed === null) return;
-        if (reading.isStrong()) {
-          // The same reading again in the worker, which finishes it there when the phrase opens it.
-          const opened = await withProgress(msg.progressReading, "open", { text, phrase: typed }).finally(() =>
-            typed.fill(0));
-          if (opened === null) return;
-          if (opened.mismatch) {
-            if (!(await askRetry(opened.mismatch))) return;
-            continue;
-          }
-          if (opened.refusal) {
-            await showError(opened.refusal);
-            return;
-          }
-          await placeDecrypted(opened);
+        const strong = reading.isStrong();
+        let tried;
+        try {
+          // A strong block: the same reading again in the worker, which finishes it there when the
+          // phrase opens it.
+          tried = strong
+            ? await withProgress(msg.progressReading, "open", { text, phrase: typed.unitsForWorker() })
+            : { mismatch: reading.tryPhrase(typed.phrase) };
+        } finally {
+          typed.forget();
+        }
+        if (tried === null) return;
+        if (tried.mismatch) {
+          if (!(await askRetry(tried.mismatch))) return;
+          continue;
+        }
+        if (!strong) continue;
+        if (tried.refusal) {
+          await showError(tried.refusal);
           return;
         }
-        const mismatch = reading.tryPhrase(typed);
-        typed.fill(0);
-        if (mismatch !== null && !(await askRetry(mismatch))) return;
+        await placeDecrypted(tried);
+        return;
       }
       await placeDecrypted(reading.finish());
     } finally {

@@ -12,32 +12,42 @@ function startEngine(wasmBinary) {
     (e) => postMessage({ type: "failed", message: String((e && e.message) || e) }));
 }
 
-// A strong block for `text` with `phrase`.
-// The phrase comes as code units, which are wiped here once used.
-function writeStrong(engine, { text, phrase }) {
+// Runs `body` with the engine's Phrase made once from `units` (the code units of the phrase
+// typed); the Phrase is deleted (which wipes it) and the code units filled with zeros on every
+// way out.
+function withPhrase(engine, units, body) {
+  let phrase = null;
   try {
-    return { block: engine.encryptText(text, phrase, true, null) };
+    phrase = new engine.Phrase(units);
+    return body(phrase);
   } finally {
-    phrase.fill(0);
+    if (phrase !== null) phrase.delete();
+    units.fill(0);
   }
 }
 
-// Tries `phrase` on the block in `text`: { mismatch } or what Finish gave.
+// A strong block for `text` with `phrase` (code units).
+function writeStrong(engine, { text, phrase }) {
+  return withPhrase(engine, phrase, (made) => ({ block: engine.encryptText(text, made, true, null) }));
+}
+
+// Tries `phrase` (code units) on the block in `text`: { mismatch } or what Finish gave.
 function open(engine, { text, phrase }) {
-  const reading = new engine.Reading(text);
-  try {
-    const refusal = reading.refusal();
-    if (refusal !== null) return { refusal };
-    if (reading.needsPhrase()) {
-      const mismatch = reading.tryPhrase(phrase);
-      if (mismatch !== null) return { mismatch };
+  return withPhrase(engine, phrase, (made) => {
+    const reading = new engine.Reading(text);
+    try {
+      const refusal = reading.refusal();
+      if (refusal !== null) return { refusal };
+      if (reading.needsPhrase()) {
+        const mismatch = reading.tryPhrase(made);
+        if (mismatch !== null) return { mismatch };
+      }
+      const decoded = reading.finish();
+      return { editorBytes: decoded.editorBytes, warning: decoded.warning, zeroByte: decoded.zeroByte };
+    } finally {
+      reading.delete();
     }
-    const decoded = reading.finish();
-    return { editorBytes: decoded.editorBytes, warning: decoded.warning, zeroByte: decoded.zeroByte };
-  } finally {
-    phrase.fill(0);
-    reading.delete();
-  }
+  });
 }
 
 const operations = { writeStrong, open };

@@ -3,7 +3,7 @@
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
-const { loadTestEngine, shs, shsMessage, random, seedFromEnvironment } = require("./support");
+const { loadTestEngine, shs, shsMessage, random, seedFromEnvironment, withPhrases } = require("./support");
 
 const kCheap = { passes: 1, memoryLog2KiB: 13 };  // the cheapest cost a block may ask for
 
@@ -16,7 +16,7 @@ function wasmRead(engine, block, phrase) {
     if (refusal !== null) return { refusal };
     if (reading.needsPhrase()) {
       assert.notEqual(phrase, null, "the block asks for a phrase");
-      const mismatch = reading.tryPhrase(phrase);
+      const mismatch = withPhrases(engine, [phrase], (made) => reading.tryPhrase(made));
       if (mismatch !== null) return { mismatch };
     }
     return reading.finish();
@@ -121,8 +121,9 @@ test("strong blocks both ways: written in the engine, opened by shs; written by 
     try {
       assert.equal(reading.refusal(), null);
       assert.ok(reading.isStrong(), what);
-      assert.equal(reading.tryPhrase(`${phrase}!`), engine.messages().strongMismatch, what);
-      assert.equal(reading.tryPhrase(phrase), null, what);
+      const tryPhrase = (typed) => withPhrases(engine, [typed], (made) => reading.tryPhrase(made));
+      assert.equal(tryPhrase(`${phrase}!`), engine.messages().strongMismatch, what);
+      assert.equal(tryPhrase(phrase), null, what);
       assert.deepEqual(Buffer.from(reading.finish().bytes), text, what);
     } finally {
       reading.delete();
@@ -225,22 +226,28 @@ test("the phrase rules and the texts to encrypt agree with shs", async () => {
 test("the page writes through the engine's one writing workflow, as shs does", async () => {
   const engine = await loadTestEngine();
   const m = engine.messages();
-  assert.equal(engine.checkNewPhrase("", true), m.strongNeedsPhrase);
+  // Each call is given phrases made at the door, one Phrase for each phrase typed.
+  const checkNewPhrase = (typed, strong) => withPhrases(engine, [typed], (p) => engine.checkNewPhrase(p, strong));
+  const needsConfirmation = (typed) => withPhrases(engine, [typed], (p) => engine.needsConfirmation(p));
+  const confirmsPhrase = (...typed) => withPhrases(engine, typed, (p, c) => engine.confirmsPhrase(p, c));
+  const encryptText = (text, typed, strong, options) =>
+    withPhrases(engine, [typed], (p) => engine.encryptText(text, p, strong, options));
+  assert.equal(checkNewPhrase("", true), m.strongNeedsPhrase);
   assert.equal(shsMessage(shs("encrypt", "text", "", ["--strong"])), m.strongNeedsPhrase);
-  assert.equal(engine.checkNewPhrase("", false), null);
-  assert.equal(engine.checkNewPhrase("a\u0000b", false), m.phraseRefusedCharacter);
-  assert.equal(engine.needsConfirmation(""), false);
-  assert.equal(engine.needsConfirmation("x"), true);
+  assert.equal(checkNewPhrase("", false), null);
+  assert.equal(checkNewPhrase("a\u0000b", false), m.phraseRefusedCharacter);
+  assert.equal(needsConfirmation(""), false);
+  assert.equal(needsConfirmation("x"), true);
   // A confirmation is compared by the phrase rules, so both spellings open the same blocks.
-  assert.equal(engine.confirmsPhrase("stra\u00dfe e\u0301", "STRA\u00dfE \u00c9"), true);
-  assert.equal(engine.confirmsPhrase("straße", "STRASSE"), false);
+  assert.equal(confirmsPhrase("stra\u00dfe e\u0301", "STRA\u00dfE \u00c9"), true);
+  assert.equal(confirmsPhrase("straße", "STRASSE"), false);
   // Encrypt writes method 2, byte for byte as shs; Encrypt Strongly a block shs opens.
   const text = "Meet at noon.\r\nBring the map.";
-  assert.equal(engine.encryptText(text, "Tide", false, null), shs("encrypt", text, "Tide").stdout.toString());
-  const strong = engine.encryptText(text, "Tide", true, kCheap);
+  assert.equal(encryptText(text, "Tide", false, null), shs("encrypt", text, "Tide").stdout.toString());
+  const strong = encryptText(text, "Tide", true, kCheap);
   assert.match(strong, /ShS\/0200\/03\/0\//);
   assert.equal(shs("decrypt", strong, "TIDE").stdout.toString(), text);
   // What the checks refuse is never written.
-  assert.throws(() => engine.encryptText("", "Tide", false, null));
-  assert.throws(() => engine.encryptText(text, "", true, kCheap));
+  assert.throws(() => encryptText("", "Tide", false, null));
+  assert.throws(() => encryptText(text, "", true, kCheap));
 });

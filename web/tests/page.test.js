@@ -80,8 +80,9 @@ function simulateKeyboard() {
 // A fresh page, ready to use. Every console error and page error is collected in `problems`.
 // `url` is the page to open (the built page unless given). With `holdWork`, the worker's answers wait for window.releaseWork(); with `viewport`, the
 // page is opened at that size (puppeteer's viewport options); with `keyboard`, the visual
-// viewport can be narrowed as by an on-screen keyboard (window.showKeyboard).
-async function openPage({ url = pageUrl, holdWork = false, viewport = null, keyboard = false } = {}) {
+// viewport can be narrowed as by an on-screen keyboard (window.showKeyboard); `scripts` run in the
+// page before its own.
+async function openPage({ url = pageUrl, holdWork = false, viewport = null, keyboard = false, scripts = [] } = {}) {
   const page = await browser.newPage();
   page.problems = [];
   page.on("console", (m) => m.type() === "error" && page.problems.push(m.text()));
@@ -89,6 +90,7 @@ async function openPage({ url = pageUrl, holdWork = false, viewport = null, keyb
   if (viewport) await page.setViewport(viewport);
   if (holdWork) await page.evaluateOnNewDocument(holdWorkersAnswers);
   if (keyboard) await page.evaluateOnNewDocument(simulateKeyboard);
+  for (const script of scripts) await page.evaluateOnNewDocument(script);
   await page.goto(url);
   await page.waitForSelector('body[data-ready="true"]', kWait);
   // Records every dialog shown, in order, with the text it showed.
@@ -1003,7 +1005,7 @@ test("Copy copies the selection with CR LF breaks, as the window does; with noth
 });
 
 // Records the longest text that the page's engine (not the worker's) was asked to apply the
-// phrase rules to, in window.longestRuled.
+// phrase rules to, in window.longestRuled: the phrase field's helpers and a Phrase made.
 function watchPhraseRules() {
   window.longestRuled = 0;
   let factory = null;
@@ -1019,6 +1021,11 @@ function watchPhraseRules() {
             return rule(phrase, ...rest);
           };
         }
+        const Phrase = engine.Phrase;
+        engine.Phrase = function (typed) {
+          window.longestRuled = Math.max(window.longestRuled, typed.length);
+          return new Phrase(typed);
+        };
         return engine;
       });
     },
@@ -1171,18 +1178,26 @@ test("no copy of the phrase stays in the page's WebAssembly memory: after Encryp
     window.closes = Object.fromEntries([...document.querySelectorAll("dialog")].map((d) => [d.id, 0]));
     for (const d of document.querySelectorAll("dialog")) d.addEventListener("close", () => window.closes[d.id]++);
   });
-  // Each form the phrase takes in the engine (as typed, in capitals, all but its last character)
-  // that is found in the page's WebAssembly memory.
+  // Each form the phrase takes in the engine (as typed, in capitals, all but its last character;
+  // as UTF-8, as the code units the page gives and as the characters a Phrase holds) that is
+  // found in the page's WebAssembly memory.
+  const forms = [];
+  for (const text of [phrase, phrase.toUpperCase(), phrase.slice(0, -1)]) {
+    const utf32 = Buffer.alloc(4 * text.length);
+    [...text].forEach((c, i) => utf32.writeUInt32LE(c.codePointAt(0), 4 * i));
+    forms.push({ name: `${text} (UTF-8)`, bytes: [...Buffer.from(text, "utf8")] });
+    forms.push({ name: `${text} (UTF-16)`, bytes: [...Buffer.from(text, "utf16le")] });
+    forms.push({ name: `${text} (UTF-32)`, bytes: [...utf32] });
+  }
   const copies = () => page.evaluate((forms) => {
     const heap = window.pageEngine.HEAPU8;
-    return forms.filter((form) => {
-      const bytes = new TextEncoder().encode(form);
+    return forms.filter(({ bytes }) => {
       for (let at = heap.indexOf(bytes[0]); at !== -1; at = heap.indexOf(bytes[0], at + 1)) {
         if (bytes.every((b, i) => heap[at + i] === b)) return true;
       }
       return false;
-    });
-  }, [phrase, phrase.toUpperCase(), phrase.slice(0, -1)]);
+    }).map(({ name }) => name);
+  }, forms);
 
   await paste(page, "Short words");
   await page.click("#encrypt");
@@ -1200,5 +1215,93 @@ test("no copy of the phrase stays in the page's WebAssembly memory: after Encryp
   await page.evaluate(() => window.releaseWork());
   await page.waitForFunction(() => document.getElementById("text").value === "Kept nowhere", kWait);
   assert.deepEqual(await copies(), [], "after Decrypt");
+  await page.close();
+});
+
+// Counts the Phrases the page's engine (not the worker's) makes, in window.phrasesMade, and
+// those not yet deleted, in window.phrasesLive.
+function countPagePhrases() {
+  window.phrasesMade = 0;
+  window.phrasesLive = 0;
+  let factory = null;
+  Object.defineProperty(window, "ShroudscriptEngine", {
+    configurable: true,
+    get: () => factory,
+    set: (made) => {
+      factory = (options) => made(options).then((engine) => {
+        const Phrase = engine.Phrase;
+        engine.Phrase = function (typed) {
+          const phrase = new Phrase(typed);
+          window.phrasesMade++;
+          window.phrasesLive++;
+          const remove = phrase.delete.bind(phrase);
+          phrase.delete = () => {
+            remove();
+            window.phrasesLive--;
+          };
+          return phrase;
+        };
+        return engine;
+      });
+    },
+  });
+}
+
+test("the page makes one Phrase of each phrase typed and deletes each: refused, cancelled, wrong, taken, and none kept during a derivation", async () => {
+  const page = await openPage({ holdWork: true, scripts: [countPagePhrases] });
+  const phrases = () => page.evaluate(() => ({ made: window.phrasesMade, live: window.phrasesLive }));
+  await paste(page, "Plain words");
+
+  // Encrypt Strongly: an empty phrase is refused (Retry), then a phrase and its confirmation.
+  await page.click("#encrypt-strongly");
+  await answerPhrase(page, "");
+  assert.equal((await message(page)).text, "Strong encryption needs a phrase.");
+  assert.deepEqual(await phrases(), { made: 1, live: 0 });
+  await answerMessage(page, "message-retry");
+  await answerPhrase(page, "Nine Lives");
+  await answerPhrase(page, "nine lives");
+  await waitOpen(page, "progress");
+  assert.deepEqual(await phrases(), { made: 3, live: 0 }, "during the derivation");
+  await page.evaluate(() => window.releaseWork());
+  await settled(page);
+  const strongBlock = await editorValue(page);
+  assert.match(strongBlock, /^ShS\/0200\/03\/0\/\d+$/m);
+  assert.deepEqual(await phrases(), { made: 3, live: 0 });
+
+  // Encrypt: phrases that do not match (Cancel), then Cancel on the confirmation.
+  await paste(page, "Plain words");
+  await page.click("#encrypt");
+  await answerPhrase(page, "one");
+  await answerPhrase(page, "two");
+  assert.equal((await message(page)).text, "The phrases entered do not match.");
+  await answerMessage(page, "message-cancel");
+  await page.click("#encrypt");
+  await answerPhrase(page, "one");
+  await answerPhrase(page, "", "phrase-cancel");
+  await settled(page);
+  assert.equal(await editorValue(page), "Plain words");
+  assert.deepEqual(await phrases(), { made: 6, live: 0 });
+
+  // Decrypt: a wrong phrase (Retry), then the right one; a strong block, opened in the worker.
+  await paste(page, shs("encrypt", "Words", "Tide").stdout.toString());
+  await page.click("#decrypt");
+  await answerPhrase(page, "ebb");
+  assert.equal((await message(page)).text, "The phrase given does not match the phrase used to password-protect the text.");
+  await answerMessage(page, "message-retry");
+  await answerPhrase(page, "tide");
+  await settled(page);
+  assert.equal(await editorValue(page), "Words");
+  assert.deepEqual(await phrases(), { made: 8, live: 0 });
+  await paste(page, strongBlock);
+  await page.evaluate(() => (window.holdingWork = true));
+  await page.click("#decrypt");
+  await answerPhrase(page, "NINE LIVES");
+  await waitOpen(page, "progress");
+  assert.deepEqual(await phrases(), { made: 9, live: 0 }, "during the derivation");
+  await page.evaluate(() => window.releaseWork());
+  await settled(page);
+  assert.equal(await editorValue(page), "Plain words");
+  assert.deepEqual(await phrases(), { made: 9, live: 0 });
+  assert.deepEqual(page.problems, []);
   await page.close();
 });

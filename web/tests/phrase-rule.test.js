@@ -7,7 +7,7 @@ const test = require("node:test");
 const assert = require("node:assert/strict");
 const path = require("path");
 const { spawnSync } = require("child_process");
-const { loadTestEngine, random, seedFromEnvironment, root } = require("./support");
+const { loadTestEngine, random, seedFromEnvironment, root, withPhrases } = require("./support");
 
 const phraseRulePath = process.env.SHS_PHRASE_RULE || path.join(root, "build", "tests", "phrase_rule");
 
@@ -69,8 +69,9 @@ test("the marks Unicode 15.0 added are ordered and kept; code points it does not
     assert.equal(engine.phraseHoldsUnassignedCharacter(phrase), false, codePoints(phrase));
   }
   assert.equal(engine.phraseHoldsUnassignedCharacter("\u{105D2}\u0307"), true);  // Todhri, 16.0
-  assert.equal(engine.checkNewPhrase("\u{105D2}\u0307", false), engine.messages().phraseUnassignedCharacter);
-  assert.equal(engine.checkNewPhrase("\u{10EFD}", true), null);
+  const checkNewPhrase = (typed, strong) => withPhrases(engine, [typed], (p) => engine.checkNewPhrase(p, strong));
+  assert.equal(checkNewPhrase("\u{105D2}\u0307", false), engine.messages().phraseUnassignedCharacter);
+  assert.equal(checkNewPhrase("\u{10EFD}", true), null);
 });
 
 test("random sequences of marks and letters have the same phrase bytes in the page and in the programs", async (t) => {

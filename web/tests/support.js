@@ -69,4 +69,16 @@ function random(seed) {
 
 const seedFromEnvironment = () => Number(process.env.SHS_WEB_SEED || Date.now() % 1000000);
 
-module.exports = { loadEngine, loadTestEngine, shs, shsMessage, random, seedFromEnvironment, webBuild, shsPath, savePagePath, scratchFile, root };
+// Runs `body` with an engine.Phrase made from each of `typed` (strings), as the page makes one
+// from each phrase typed, and deletes each after, whatever happens.
+function withPhrases(engine, typed, body) {
+  const made = [];
+  try {
+    for (const phrase of typed) made.push(new engine.Phrase(phrase));
+    return body(...made);
+  } finally {
+    made.forEach((phrase) => phrase.delete());
+  }
+}
+
+module.exports = { loadEngine, loadTestEngine, shs, shsMessage, random, seedFromEnvironment, withPhrases, webBuild, shsPath, savePagePath, scratchFile, root };

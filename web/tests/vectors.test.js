@@ -6,7 +6,7 @@ const test = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("fs");
 const path = require("path");
-const { loadTestEngine, root } = require("./support");
+const { loadTestEngine, root, withPhrases } = require("./support");
 
 const vectorsPath = process.env.SHS_VECTORS || path.join(root, "docs", "vectors.json");
 const vectors = fs.existsSync(vectorsPath) ? JSON.parse(fs.readFileSync(vectorsPath, "utf8")) : null;
@@ -15,6 +15,9 @@ const skip = vectors ? false : `${vectorsPath} is not there`;
 const bytesOf = (row, field) =>
   row[`${field}_hex`] !== undefined ? Buffer.from(row[`${field}_hex`], "hex") : Buffer.from(row[field], "utf8");
 const hex = (bytes) => Buffer.from(bytes).toString("hex");
+// A reading's try of `typed`, and the new phrase's check, each with the Phrase made from it.
+const tryPhrase = (engine, reading, typed) => withPhrases(engine, [typed], (p) => reading.tryPhrase(p));
+const checkNewPhrase = (engine, typed) => withPhrases(engine, [typed], (p) => engine.checkNewPhrase(p, false));
 
 test("blocks: each written exactly, and read back to its text", { skip }, async () => {
   const engine = await loadTestEngine();
@@ -30,7 +33,7 @@ test("blocks: each written exactly, and read back to its text", { skip }, async 
     const reading = new engine.Reading(row.block);
     try {
       assert.equal(reading.refusal(), null, row.name);
-      if (reading.needsPhrase()) assert.equal(reading.tryPhrase(row.phrase), null, row.name);
+      if (reading.needsPhrase()) assert.equal(tryPhrase(engine, reading, row.phrase), null, row.name);
       const decoded = reading.finish();
       assert.equal(hex(decoded.bytes), hex(text), row.name);
       assert.equal(decoded.warning, null, row.name);
@@ -46,11 +49,11 @@ test("phrases: the limits, the refusals, the block bytes and the strong password
     const name = JSON.stringify(row.phrase);
     assert.equal(engine.phraseFits(row.phrase), row.fits, name);
     if (row.refusal !== undefined) {
-      assert.equal(engine.checkNewPhrase(row.phrase, false), row.refusal, name);
+      assert.equal(checkNewPhrase(engine, row.phrase), row.refusal, name);
       continue;
     }
     if (!row.fits) continue;
-    assert.equal(engine.checkNewPhrase(row.phrase, false), null, name);
+    assert.equal(checkNewPhrase(engine, row.phrase), null, name);
     assert.equal(hex(engine.phraseBlockBytes(row.phrase)), row.block_bytes_hex, name);
     assert.equal(hex(engine.strongPhraseBytes(row.phrase)), row.password_hex, name);
   }
@@ -68,7 +71,7 @@ test("readings: the text, the warning, the refusal or the mismatch of each input
       }
       assert.equal(refusal, null, row.name);
       if (reading.needsPhrase()) {
-        const mismatch = reading.tryPhrase(row.phrase ?? "");
+        const mismatch = tryPhrase(engine, reading, row.phrase ?? "");
         if (row.expect === "mismatch") {
           assert.equal(mismatch, row.message, row.name);
           continue;
