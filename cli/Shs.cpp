@@ -363,7 +363,7 @@ std::optional<std::string> PageOrStop(const TContext& c, const TOptions& options
   if (!options.page) return std::nullopt;
   try {
     std::string page = FindPage(c.programFolder.empty() ? ProgramFolder() : c.programFolder);
-    static_cast<void>(PageCarrying(page, ""));  // refused now, not after the phrase was typed
+    CheckPageCarries(page);  // refused now, not after the phrase was typed
     return page;
   } catch (const PageError& failure) {
     throw TStop(kExitFailure, failure.what());

@@ -74,10 +74,22 @@ std::string FindPage(const std::string& programFolder) {
   throw PageError(message);
 }
 
-std::string PageCarrying(std::string_view page, std::string_view text) {
+namespace {
+
+// Where the page's one empty carrier element starts; throws PageError when it has none or more.
+std::size_t CarrierAt(std::string_view page) {
   const std::size_t at = page.find(kCarrierElement);
   if (at == std::string_view::npos || page.find(kCarrierElement, at + 1) != std::string_view::npos)
     throw PageError("The browser page does not have one empty place for the block.");
+  return at;
+}
+
+}  // namespace
+
+void CheckPageCarries(std::string_view page) { static_cast<void>(CarrierAt(page)); }
+
+std::string PageCarrying(std::string_view page, std::string_view text) {
+  const std::size_t at = CarrierAt(page);
   const std::size_t open = kCarrierElement.find("</pre>");
   std::string out;
   out.reserve(page.size() + text.size() * 2);

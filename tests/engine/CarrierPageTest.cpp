@@ -38,7 +38,9 @@ TEST(CarrierPageTest, APageWithoutOneEmptyPlaceIsRefused) {
                                  "<pre id=\"carried-block\"></pre><pre id=\"carried-block\"></pre>", ""}) {
     SCOPED_TRACE(page);
     EXPECT_THROW(static_cast<void>(PageCarrying(page, "block")), PageError);
+    EXPECT_THROW(CheckPageCarries(page), PageError);
   }
+  EXPECT_NO_THROW(CheckPageCarries("<p></p><pre id=\"carried-block\"></pre>"));
 }
 
 TEST(CarrierPageTest, ThePageIsLookedForInTheBuildFolderThenWhereInstalled) {

@@ -30,6 +30,10 @@ class PageError : public std::runtime_error {
 // places looked at when none does, or the place and the reason when the page cannot be read.
 [[nodiscard]] std::string FindPage(const std::string& programFolder);
 
+// Throws the PageError PageCarrying would throw for `page`, without writing a page: a page that
+// cannot carry a block is refused before anything is asked.
+void CheckPageCarries(std::string_view page);
+
 // `page` with its empty carrier element holding `text` HTML-escaped (& < > "), so the text stays
 // readable in the file's source. Throws PageError when the page does not hold the empty element
 // exactly once.
