@@ -167,8 +167,9 @@ std::optional<std::string> DataLinesToRead(std::string_view dataLines, std::int6
   std::size_t previousLength = kDataLineLength;
   const auto count = [&](std::string_view line) {
     whole += static_cast<std::int64_t>(line.size());
-    bare += static_cast<std::int64_t>(DataCharacters(line).size());
-    const bool blank = IsEmptyDataLine(line);
+    const std::size_t kept = DataCharacters(line).size();
+    bare += static_cast<std::int64_t>(kept);
+    const bool blank = kept == 0;
     anyBlank = anyBlank || blank;
     keptLines += blank ? 0 : 1;
     asWritten = asWritten && previousLength == kDataLineLength && line.size() <= kDataLineLength;
