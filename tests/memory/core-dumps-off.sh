@@ -9,6 +9,8 @@
 set -euo pipefail
 line="$1"
 shift
+# Opening the pipe below waits for the program: one that cannot start would keep it waiting.
+[ -x "$1" ] || { echo "$1 is not a program that can be run (not built?)" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 chmod 755 "$work"
