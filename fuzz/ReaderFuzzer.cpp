@@ -210,12 +210,12 @@ void DecodeEverySlice(std::string_view input) {
 
 // Reads a block written here back with `phrase`, as the commands do; nullopt when the phrase
 // holds a code point that Unicode 15.0 does not assign, which is refused, never compared.
-std::optional<DecodedText> ReadBack(std::string_view block, std::string_view phrase) {
+std::optional<DecodedText> ReadBack(std::string_view block, const TPhrase& phrase) {
   TBlockReading reading(block, kCheapLimits);
   SHS_FUZZ_CHECK(!reading.Refusal());
   if (reading.NeedsPhrase()) {
-    const std::optional<std::string_view> refusal = reading.TryPhrase(TPhrase(TTypedPhrase(phrase)));
-    if (PhraseHoldsUnassignedCharacter(TTypedPhrase(phrase))) {
+    const std::optional<std::string_view> refusal = reading.TryPhrase(phrase);
+    if (phrase.HoldsUnassignedCharacter()) {
       SHS_FUZZ_CHECK(refusal == msg::kPhraseUnassignedCharacter);
       return std::nullopt;
     }
@@ -234,11 +234,12 @@ void RoundTrip(std::string_view input) {
           .View());
   // Written as Encrypt writes it when Encrypt would; the older methods, and phrases that no
   // front end takes, by the byte-level writer, since blocks with them are still read.
-  const bool asEncrypt = method == kWriteMethod && !CheckNewPhrase(TPhrase(TTypedPhrase(typed)), false);
-  const std::string block = asEncrypt ? EncryptText(input, TPhrase(TTypedPhrase(typed)))
-                                      : WriteBlock(input, PhraseBlockBytes(TTypedPhrase(typed)), method);
+  const TPhrase phrase{TTypedPhrase(typed)};
+  const bool asEncrypt = method == kWriteMethod && !CheckNewPhrase(phrase, false);
+  const std::string block =
+      asEncrypt ? EncryptText(input, phrase) : WriteBlock(input, PhraseBlockBytes(phrase), method);
   SHS_FUZZ_CHECK(TextHoldsBlock(block));
-  const std::optional<DecodedText> read = ReadBack(block, typed);
+  const std::optional<DecodedText> read = ReadBack(block, phrase);
   if (!read) return;
   const DecodedText& decoded = *read;
   SHS_FUZZ_CHECK(decoded.outcome == DecodeOutcome::Complete);
@@ -248,7 +249,7 @@ void RoundTrip(std::string_view input) {
 
   // The same block with its line breaks moved opens to the same text, never to another one.
   const unsigned how = static_cast<unsigned char>(input[input.size() / 2]) * 7u + input.size();
-  const std::optional<DecodedText> moved = ReadBack(WithMovedLineBreaks(block, how), typed);
+  const std::optional<DecodedText> moved = ReadBack(WithMovedLineBreaks(block, how), phrase);
   SHS_FUZZ_CHECK(moved.has_value());
   SHS_FUZZ_CHECK(moved->outcome == DecodeOutcome::Complete);
   SHS_FUZZ_CHECK(moved->bytes == input);
@@ -271,7 +272,7 @@ void StrongRoundTrip(std::string_view input) {
   const std::string block = CheckNewPhrase(typed, true)
                                 ? WriteStrongBlock(input, typed, options.strongOptions)
                                 : EncryptText(input, typed, options);
-  if (const std::optional<DecodedText> read = ReadBack(block, phrase)) SHS_FUZZ_CHECK(read->bytes == input);
+  if (const std::optional<DecodedText> read = ReadBack(block, typed)) SHS_FUZZ_CHECK(read->bytes == input);
 
   // A character of the first data line, in columns 2 to 65.
   const std::size_t lineStart = block.find("\r\nC") + 2;
