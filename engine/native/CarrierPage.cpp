@@ -14,9 +14,8 @@ namespace {
 // Far above the page's size (about 1.5 MB); a larger file is not the page.
 constexpr std::size_t kMaxPageBytes = 64u << 20;
 
-std::string Escaped(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 8);
+// Appends `text` to `out` with & < > " written as their entities.
+void AppendEscaped(std::string& out, std::string_view text) {
   for (const char c : text) {
     switch (c) {
       case '&':
@@ -35,7 +34,6 @@ std::string Escaped(std::string_view text) {
         out += c;
     }
   }
-  return out;
 }
 
 }  // namespace
@@ -95,7 +93,7 @@ std::string PageCarrying(std::string_view page, std::string_view text) {
   out.reserve(page.size() + text.size() * 2);
   out.append(page.substr(0, at));
   out.append(kCarrierElement.substr(0, open));
-  out.append(Escaped(text));
+  AppendEscaped(out, text);
   out.append(page.substr(at + open));
   return out;
 }
