@@ -63,8 +63,7 @@ void PressWhereTheFocusIs(Qt::Key key) {
   QTest::keyClick(focused, key);
 }
 
-// The command of `item` with the program's own progress box: once it is up and active, `act`
-// runs in it, then the held work is let go.
+// A command that derives a key: its menu item, the editor's text and the phrases answered.
 struct TBoxedCommand {
   const char* what;
   const char* item;

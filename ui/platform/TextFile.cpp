@@ -25,6 +25,18 @@ namespace {
 
 [[noreturn]] void FailCapacity() { throw std::runtime_error("Text exceeds memo capacity"); }
 
+// Reads all of [from, from + size) of `fd` into `into`: 0, or the system's error number (EIO
+// when the file ends first).
+int ReadAt(int fd, char* into, std::size_t size, off_t from) {
+  for (std::size_t done = 0; done < size;) {
+    const ssize_t got = ::pread(fd, into + done, size - done, from + static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return got < 0 ? errno : EIO;
+    done += static_cast<std::size_t>(got);
+  }
+  return 0;
+}
+
 // Overwrites an existing regular file in place, for a folder that takes no new file. Before
 // each write it keeps the old bytes that the write covers; a failed write, a failed Commit and
 // a target that goes without a Commit put them back, cut the file to its old length and read
@@ -89,16 +101,10 @@ class TInPlaceSaveTarget final : public TSaveTarget {
   bool Keep(off_t from, std::size_t size) {
     const std::size_t at = fKept.size();
     fKept.resize(at + size);
-    for (std::size_t done = 0; done < size;) {
-      const ssize_t got =
-          ::pread(fFd, fKept.data() + at + done, size - done, from + static_cast<off_t>(done));
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) {
-        fReason = QString::fromLocal8Bit(std::strerror(got < 0 ? errno : EIO));
-        fKept.resize(at);
-        return false;
-      }
-      done += static_cast<std::size_t>(got);
+    if (const int error = ReadAt(fFd, fKept.data() + at, size, from); error != 0) {
+      fReason = QString::fromLocal8Bit(std::strerror(error));
+      fKept.resize(at);
+      return false;
     }
     return true;
   }
@@ -133,13 +139,7 @@ class TInPlaceSaveTarget final : public TSaveTarget {
     struct stat status {};
     if (!written || ::fstat(fFd, &status) != 0 || status.st_size != fOldSize) return false;
     std::string again(fKept.size(), '\0');
-    for (std::size_t done = 0; done < again.size();) {
-      const ssize_t got = ::pread(fFd, again.data() + done, again.size() - done, static_cast<off_t>(done));
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) return false;
-      done += static_cast<std::size_t>(got);
-    }
-    return again == fKept;
+    return ReadAt(fFd, again.data(), again.size(), 0) == 0 && again == fKept;
   }
 
   QByteArray fPath;

@@ -82,15 +82,9 @@ void TMainWindow::btn_SaveClick() {
     Refuse(fExchange, kNoTextToSave);
     return;
   }
-  TFileDialogRequest request;
-  request.mode = TFileDialogRequest::TMode::Save;
-  request.title = kSaveTitle;
-  request.filters = kFileFilters;
-  request.filterIndex = IsEncryptedText() ? kShroudscriptFilter : kTextFilter;
-  request.defaultSuffix = kDefaultExtension;
-  const TFileDialogResult chosen = fExchange.ExecFileDialog(this, request);
-  if (!chosen.accepted || chosen.fileName.isEmpty()) return;
-  SaveTextFile(chosen.fileName, EditorBytes(), fSaveTargets);
+  const QString fileName = AskSaveName(
+      kSaveTitle, kFileFilters, IsEncryptedText() ? kShroudscriptFilter : kTextFilter, kDefaultExtension);
+  if (!fileName.isEmpty()) SaveTextFile(fileName, EditorBytes(), fSaveTargets);
 }
 
 // Saves the editor's text, which must hold a block, inside the browser page: one file that
@@ -100,24 +94,31 @@ void TMainWindow::SaveAsPage1Click() {
     Refuse(fExchange, kNoBlockForPage);
     return;
   }
-  std::string page;
+  // Made whole before a file name is asked, so an unusable page is refused first.
+  std::string carrier;
   try {
-    page = FindPage(fProgram.pageFolder.isEmpty() ? ProgramFolder()
-                                                  : QFile::encodeName(fProgram.pageFolder).toStdString());
-    static_cast<void>(PageCarrying(page, ""));  // refused before a file name is asked
+    carrier = PageCarrying(
+        FindPage(fProgram.pageFolder.isEmpty() ? ProgramFolder()
+                                               : QFile::encodeName(fProgram.pageFolder).toStdString()),
+        EditorBytes());
   } catch (const PageError& failure) {
     Refuse(fExchange, QString::fromStdString(failure.what()));
     return;
   }
+  const QString fileName = AskSaveName(kSavePageTitle, kPageFilters, 0, kPageExtension);
+  if (!fileName.isEmpty()) SaveTextFile(fileName, carrier, fSaveTargets);
+}
+
+QString TMainWindow::AskSaveName(const QString& title, const QStringList& filters, int filterIndex,
+                                 const QString& defaultSuffix) {
   TFileDialogRequest request;
   request.mode = TFileDialogRequest::TMode::Save;
-  request.title = kSavePageTitle;
-  request.filters = kPageFilters;
-  request.filterIndex = 0;
-  request.defaultSuffix = kPageExtension;
+  request.title = title;
+  request.filters = filters;
+  request.filterIndex = filterIndex;
+  request.defaultSuffix = defaultSuffix;
   const TFileDialogResult chosen = fExchange.ExecFileDialog(this, request);
-  if (!chosen.accepted || chosen.fileName.isEmpty()) return;
-  SaveTextFile(chosen.fileName, PageCarrying(page, EditorBytes()), fSaveTargets);
+  return chosen.accepted ? chosen.fileName : QString();
 }
 
 void TMainWindow::Exit1Click() { close(); }

@@ -211,6 +211,9 @@ class TMainWindow : public QMainWindow {
   void WarnOfZeroByte(const QString& source, std::size_t bytesAfterZero);
   // With text in the editor: the question (AskYesNo); false on the answer No.
   bool AskToReplaceText(const QString& question);
+  // The Save dialog with these choices; the chosen file's name, or empty when none was chosen.
+  QString AskSaveName(const QString& title, const QStringList& filters, int filterIndex,
+                      const QString& defaultSuffix);
   void InstallFileDrop();
   std::optional<std::string> TextToEncrypt();
   void EncryptCommand(bool strong);
