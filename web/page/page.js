@@ -50,17 +50,16 @@
   // What the character at `i` adds to the size of `s` in the engine's bytes (engineText's UTF-8):
   // a line break 2 (CR LF: a CR before an LF adds nothing, the LF both), a surrogate pair 4 (its
   // high half all of it), a lone surrogate 1 ("?"), any other character its UTF-8 length. It
-  // depends on the characters on either side only.
-  function weightAt(s, i) {
+  // depends on the characters on either side only, and of them only on those within s[lo, hi)
+  // (a part of s taken as a text of its own).
+  function weightAt(s, i, lo = 0, hi = s.length) {
     const c = s.charCodeAt(i);
-    if (c < 0x80) return c === 10 ? 2 : c === 13 ? (s.charCodeAt(i + 1) === 10 ? 0 : 2) : 1;
+    const next = i + 1 < hi ? s.charCodeAt(i + 1) : 0;
+    if (c < 0x80) return c === 10 ? 2 : c === 13 ? (next === 10 ? 0 : 2) : 1;
     if (c < 0x800) return 2;
-    if (c >= 0xd800 && c <= 0xdbff) {
-      const next = s.charCodeAt(i + 1);
-      return next >= 0xdc00 && next <= 0xdfff ? 4 : 1;
-    }
+    if (c >= 0xd800 && c <= 0xdbff) return next >= 0xdc00 && next <= 0xdfff ? 4 : 1;
     if (c >= 0xdc00 && c <= 0xdfff) {
-      const before = i > 0 ? s.charCodeAt(i - 1) : 0;
+      const before = i > lo ? s.charCodeAt(i - 1) : 0;
       return before >= 0xd800 && before <= 0xdbff ? 0 : 1;
     }
     return 3;
@@ -141,10 +140,8 @@
     selection = { text, from, to, sum };
     // Alone, its first and last characters have no neighbours outside it (a surrogate or a CR
     // whose partner lies outside counts alone).
-    const alone = text.slice(from, to);
-    const last1 = to - 1 > from;
-    return sum - weightAt(text, from) + weightAt(alone, 0) +
-      (last1 ? weightAt(alone, alone.length - 1) - weightAt(text, to - 1) : 0);
+    const lastAlone = to - 1 > from ? weightAt(text, to - 1, from, to) - weightAt(text, to - 1) : 0;
+    return sum - weightAt(text, from) + weightAt(text, from, from, to) + lastAlone;
   }
 
   // The inputs after which the text has no selection: the caret stands after what was typed,
