@@ -154,6 +154,16 @@
   // an input event or through setEditorText, while a move of the selection changes nothing.
   let textChanged = true;
 
+  // The count of the editor's text as it is now: the text is read (and counted over what
+  // changed) only when an input or setEditorText may have changed it.
+  function currentCount() {
+    if (textChanged) {
+      countText(editor.value);
+      textChanged = false;
+    }
+    return counted;
+  }
+
   // A text this long is asked about at once; a longer one when the page is idle (the engine
   // reads the whole of it), the kind shown until then marked as waiting (data-waiting on the
   // status) and kept from before.
@@ -167,11 +177,8 @@
     const ask = () => {
       asking = false;
       delete $("status").dataset.waiting;
-      if (textChanged) {
-        countText(editor.value);
-        textChanged = false;
-      }
-      if (counted.holdsBlock === null) counted.holdsBlock = counted.marked >= 2 && engine.textHoldsBlock(counted.text);
+      const status = currentCount();
+      if (status.holdsBlock === null) status.holdsBlock = status.marked >= 2 && engine.textHoldsBlock(status.text);
       refreshStatus();
     };
     if (window.requestIdleCallback) window.requestIdleCallback(ask, { timeout: 1000 });
@@ -186,11 +193,7 @@
   // `collapsed`: the input that called it leaves no selection (typing, deleting, pasting), so
   // none is asked for.
   function refreshStatus(collapsed = false) {
-    if (textChanged) {
-      countText(editor.value);
-      textChanged = false;
-    }
-    const status = counted;
+    const status = currentCount();
     const now = status.text;
     let size = byteWord(status.bytes);
     const selected = collapsed ? 0 : selectionBytes(now, editor.selectionStart, editor.selectionEnd);
