@@ -25,9 +25,12 @@
   // window, it stands for one "?" in the text's bytes (and so in its size and its block).
   const loneSurrogate = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g;
 
-  // The text as the engine takes it: every line break CR LF (a text area gives LF), each lone
-  // surrogate "?".
-  const engineText = (text) => text.replace(/\r\n|\r|\n/g, "\r\n").replace(loneSurrogate, "?");
+  // Every line break of a text CR LF, as the engine and the window break lines (a text area
+  // gives LF).
+  const crlfBreaks = (text) => text.replace(/\r\n|\r|\n/g, "\r\n");
+
+  // The text as the engine takes it: CR LF breaks, each lone surrogate "?".
+  const engineText = (text) => crlfBreaks(text).replace(loneSurrogate, "?");
   const editorText = () => engineText(editor.value);
 
   // The editor's UTF-8 from the engine as text, exactly: a leading byte-order mark is a
@@ -573,7 +576,7 @@
   }
 
   // The selection as the window copies it: every line break CR LF.
-  const selectedText = () => editor.value.slice(editor.selectionStart, editor.selectionEnd).replace(/\r\n|\r|\n/g, "\r\n");
+  const selectedText = () => crlfBreaks(editor.value.slice(editor.selectionStart, editor.selectionEnd));
 
   // As the window's Copy: the selection only; with none, the window's message.
   async function copyCommand() {
@@ -624,7 +627,7 @@
   function takeCarriedBlock() {
     const carried = $("carried-block");
     const text = carried.textContent;
-    if (!engine.textHoldsBlock(text.replace(/\r\n|\r|\n/g, "\r\n"))) return;
+    if (!engine.textHoldsBlock(crlfBreaks(text))) return;
     setEditorText(text);
     carried.hidden = true;
     const note = $("carried-note");
