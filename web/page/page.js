@@ -25,9 +25,12 @@
   // window, it stands for one "?" in the text's bytes (and so in its size and its block).
   const loneSurrogate = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g;
 
-  // The text as the engine takes it: every line break CR LF (a text area gives LF), each lone
-  // surrogate "?".
-  const engineText = (text) => text.replace(/\r\n|\r|\n/g, "\r\n").replace(loneSurrogate, "?");
+  // Every line break of a text CR LF, as the engine and the window break lines (a text area
+  // gives LF).
+  const crlfBreaks = (text) => text.replace(/\r\n|\r|\n/g, "\r\n");
+
+  // The text as the engine takes it: CR LF breaks, each lone surrogate "?".
+  const engineText = (text) => crlfBreaks(text).replace(loneSurrogate, "?");
   const editorText = () => engineText(editor.value);
 
   // The editor's UTF-8 from the engine as text, exactly: a leading byte-order mark is a
@@ -50,17 +53,16 @@
   // What the character at `i` adds to the size of `s` in the engine's bytes (engineText's UTF-8):
   // a line break 2 (CR LF: a CR before an LF adds nothing, the LF both), a surrogate pair 4 (its
   // high half all of it), a lone surrogate 1 ("?"), any other character its UTF-8 length. It
-  // depends on the characters on either side only.
-  function weightAt(s, i) {
+  // depends on the characters on either side only, and of them only on those within s[lo, hi)
+  // (a part of s taken as a text of its own).
+  function weightAt(s, i, lo = 0, hi = s.length) {
     const c = s.charCodeAt(i);
-    if (c < 0x80) return c === 10 ? 2 : c === 13 ? (s.charCodeAt(i + 1) === 10 ? 0 : 2) : 1;
+    const next = i + 1 < hi ? s.charCodeAt(i + 1) : 0;
+    if (c < 0x80) return c === 10 ? 2 : c === 13 ? (next === 10 ? 0 : 2) : 1;
     if (c < 0x800) return 2;
-    if (c >= 0xd800 && c <= 0xdbff) {
-      const next = s.charCodeAt(i + 1);
-      return next >= 0xdc00 && next <= 0xdfff ? 4 : 1;
-    }
+    if (c >= 0xd800 && c <= 0xdbff) return next >= 0xdc00 && next <= 0xdfff ? 4 : 1;
     if (c >= 0xdc00 && c <= 0xdfff) {
-      const before = i > 0 ? s.charCodeAt(i - 1) : 0;
+      const before = i > lo ? s.charCodeAt(i - 1) : 0;
       return before >= 0xd800 && before <= 0xdbff ? 0 : 1;
     }
     return 3;
@@ -141,10 +143,8 @@
     selection = { text, from, to, sum };
     // Alone, its first and last characters have no neighbours outside it (a surrogate or a CR
     // whose partner lies outside counts alone).
-    const alone = text.slice(from, to);
-    const last1 = to - 1 > from;
-    return sum - weightAt(text, from) + weightAt(alone, 0) +
-      (last1 ? weightAt(alone, alone.length - 1) - weightAt(text, to - 1) : 0);
+    const lastAlone = to - 1 > from ? weightAt(text, to - 1, from, to) - weightAt(text, to - 1) : 0;
+    return sum - weightAt(text, from) + weightAt(text, from, from, to) + lastAlone;
   }
 
   // The inputs after which the text has no selection: the caret stands after what was typed,
@@ -156,6 +156,16 @@
   // Whether the text may have changed since it was last counted: every change of it comes with
   // an input event or through setEditorText, while a move of the selection changes nothing.
   let textChanged = true;
+
+  // The count of the editor's text as it is now: the text is read (and counted over what
+  // changed) only when an input or setEditorText may have changed it.
+  function currentCount() {
+    if (textChanged) {
+      countText(editor.value);
+      textChanged = false;
+    }
+    return counted;
+  }
 
   // A text this long is asked about at once; a longer one when the page is idle (the engine
   // reads the whole of it), the kind shown until then marked as waiting (data-waiting on the
@@ -170,11 +180,8 @@
     const ask = () => {
       asking = false;
       delete $("status").dataset.waiting;
-      if (textChanged) {
-        countText(editor.value);
-        textChanged = false;
-      }
-      if (counted.holdsBlock === null) counted.holdsBlock = counted.marked >= 2 && engine.textHoldsBlock(counted.text);
+      const status = currentCount();
+      if (status.holdsBlock === null) status.holdsBlock = status.marked >= 2 && engine.textHoldsBlock(status.text);
       refreshStatus();
     };
     if (window.requestIdleCallback) window.requestIdleCallback(ask, { timeout: 1000 });
@@ -189,11 +196,7 @@
   // `collapsed`: the input that called it leaves no selection (typing, deleting, pasting), so
   // none is asked for.
   function refreshStatus(collapsed = false) {
-    if (textChanged) {
-      countText(editor.value);
-      textChanged = false;
-    }
-    const status = counted;
+    const status = currentCount();
     const now = status.text;
     let size = byteWord(status.bytes);
     const selected = collapsed ? 0 : selectionBytes(now, editor.selectionStart, editor.selectionEnd);
@@ -573,7 +576,7 @@
   }
 
   // The selection as the window copies it: every line break CR LF.
-  const selectedText = () => editor.value.slice(editor.selectionStart, editor.selectionEnd).replace(/\r\n|\r|\n/g, "\r\n");
+  const selectedText = () => crlfBreaks(editor.value.slice(editor.selectionStart, editor.selectionEnd));
 
   // As the window's Copy: the selection only; with none, the window's message.
   async function copyCommand() {
@@ -624,7 +627,7 @@
   function takeCarriedBlock() {
     const carried = $("carried-block");
     const text = carried.textContent;
-    if (!engine.textHoldsBlock(text.replace(/\r\n|\r|\n/g, "\r\n"))) return;
+    if (!engine.textHoldsBlock(crlfBreaks(text))) return;
     setEditorText(text);
     carried.hidden = true;
     const note = $("carried-note");

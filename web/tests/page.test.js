@@ -605,6 +605,25 @@ function carrierPage(text) {
   return `file://${file}`;
 }
 
+// A page opened on a carried block says so: the editor's text is Encrypted Text, and the note
+// says what to do.
+async function expectCarriedNote(page) {
+  assert.equal(await page.$eval("#kind", (e) => e.textContent), "Encrypted Text");
+  assert.equal(await page.$eval("#carried-note", (e) => (e.hidden ? "" : e.textContent)),
+    "This page holds an encrypted message. Press Decrypt and type the phrase you were given.");
+}
+
+// On a page opened on a carried block, Decrypt has the focus; pressed (Enter where the focus is,
+// unless `press` says otherwise) and answered with `phrase`, it gives back exactly kText.
+async function expectDecryptsToText(page, phrase, press = () => page.keyboard.press("Enter")) {
+  assert.equal(await page.evaluate(() => document.activeElement.id), "decrypt");
+  await press();
+  await answerPhrase(page, phrase);
+  await settled(page);
+  assert.equal(await editorValue(page), kText);
+  assert.deepEqual(page.problems, []);
+}
+
 test("a page carrying a strong block shows it with what to do, Decrypt has the focus, and the phrase gives back the text", async () => {
   const block = shs("encrypt", crlf(kText), "Lighthouse", ["--strong"]);
   assert.equal(block.status, 0, block.stderr);
@@ -612,16 +631,9 @@ test("a page carrying a strong block shows it with what to do, Decrypt has the f
   const carried = `From Ann <ann@example.org> & "co":\r\n${block.stdout.toString()}`;
   const page = await openPage({ url: carrierPage(carried) });
   assert.equal(await editorValue(page), carried.replace(/\r\n/g, "\n"));
-  assert.equal(await page.$eval("#kind", (e) => e.textContent), "Encrypted Text");
-  assert.equal(await page.$eval("#carried-note", (e) => (e.hidden ? "" : e.textContent)),
-    "This page holds an encrypted message. Press Decrypt and type the phrase you were given.");
+  await expectCarriedNote(page);
   assert.equal(await page.$eval("#carried-block", (e) => e.hidden), true, "the block is shown once, in the editor");
-  assert.equal(await page.evaluate(() => document.activeElement.id), "decrypt");
-  await page.keyboard.press("Enter");
-  await answerPhrase(page, "lighthouse");
-  await settled(page);
-  assert.equal(await editorValue(page), kText);
-  assert.deepEqual(page.problems, []);
+  await expectDecryptsToText(page, "lighthouse");
   await page.close();
 });
 
@@ -640,12 +652,8 @@ test("a page written by shs encrypt --strong --page opens on its block and gives
   fs.renameSync(file.slice(0, -".html".length), file);
   const page = await openPage({ url: `file://${file}` });
   assert.match(await editorValue(page), /^ShS\/0200\/03\/0\/\d+$/m);
-  assert.equal(await page.evaluate(() => document.activeElement.id), "decrypt");
-  await page.click("#decrypt");
-  await answerPhrase(page, "quiet harbour");
-  await settled(page);
-  assert.equal(await editorValue(page), kText);
-  assert.deepEqual(page.problems, []);
+  await expectCarriedNote(page);
+  await expectDecryptsToText(page, "quiet harbour", () => page.click("#decrypt"));
   await page.close();
 });
 
@@ -664,15 +672,8 @@ test("a page saved from the window opens on its block and gives back exactly the
   assert.equal(saved.status, 0, saved.stderr);
   const page = await openPage({ url: `file://${file}` });
   assert.equal(await editorValue(page), mail.toString().replace(/\r\n/g, "\n"));
-  assert.equal(await page.$eval("#kind", (e) => e.textContent), "Encrypted Text");
-  assert.equal(await page.$eval("#carried-note", (e) => (e.hidden ? "" : e.textContent)),
-    "This page holds an encrypted message. Press Decrypt and type the phrase you were given.");
-  assert.equal(await page.evaluate(() => document.activeElement.id), "decrypt");
-  await page.keyboard.press("Enter");
-  await answerPhrase(page, "open sea");
-  await settled(page);
-  assert.equal(await editorValue(page), kText);
-  assert.deepEqual(page.problems, []);
+  await expectCarriedNote(page);
+  await expectDecryptsToText(page, "open sea");
   await page.close();
 });
 
