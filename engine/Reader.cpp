@@ -218,4 +218,10 @@ std::optional<std::string_view> ReadWarning(const DecodedText& decoded) {
   return std::nullopt;
 }
 
+std::optional<std::string> ZeroByteWarning(const DecodedText& decoded) {
+  const std::size_t zero = std::string_view(decoded.bytes).find('\0');
+  if (zero == std::string_view::npos) return std::nullopt;
+  return msg::ZeroByteLeftOut("decrypted text", decoded.bytes.size() - zero - 1);
+}
+
 }  // namespace shs

@@ -7,6 +7,7 @@
 #include "BlockTestUtil.h"
 #include "engine/Block.h"
 #include "engine/Messages.h"
+#include "engine/Reader.h"
 #include "engine/internal/Arithmetic.h"
 #include "engine/internal/BlockWriters.h"
 #include "engine/internal/ParameterLine.h"
@@ -306,3 +307,33 @@ TEST(VerifyPhrase, EachFormOfThePhraseIsTriedWithItsOwnLength) {
 
 }  // namespace
 }  // namespace shs
+
+// After a decrypted text is placed, a zero byte in it is said with how much was left out, the
+// same words in the window and the page.
+TEST(ZeroByteWarning, SaysWhatTheEditorLeftOut) {
+  struct TRow {
+    std::string bytes;
+    std::optional<std::string> said;
+  };
+  using namespace std::string_literals;
+  const TRow rows[] = {
+      {"Hello", std::nullopt},
+      {"", std::nullopt},
+      {"Hel\0lo"s,
+       "The decrypted text holds a zero byte; the editor shows the text up to it.  "
+       "2 bytes after it were left out."},
+      {"Hell\0o"s,
+       "The decrypted text holds a zero byte; the editor shows the text up to it.  "
+       "1 byte after it was left out."},
+      {"Hello\0"s, "The decrypted text ends with a zero byte, which was left out."},
+      {"\0a\0b"s,
+       "The decrypted text holds a zero byte; the editor shows the text up to it.  "
+       "3 bytes after it were left out."},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(::testing::PrintToString(row.bytes));
+    shs::DecodedText decoded;
+    decoded.bytes = row.bytes;
+    EXPECT_EQ(shs::ZeroByteWarning(decoded), row.said);
+  }
+}

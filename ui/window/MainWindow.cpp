@@ -355,11 +355,6 @@ void TMainWindow::RunHandler(const std::function<void()>& command) {
   }
 }
 
-void TMainWindow::WarnOfZeroByte(const QString& source, std::size_t bytesAfterZero) {
-  // The editor holds text, which ends at a zero byte: what followed is not shown, but said.
-  Warn(fExchange, QString::fromStdString(msg::ZeroByteLeftOut(source.toStdString(), bytesAfterZero)));
-}
-
 // ---- Start and end ------------------------------------------------------------------------
 
 void TMainWindow::FormCreate(const QStringList& arguments) {

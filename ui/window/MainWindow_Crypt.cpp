@@ -204,8 +204,7 @@ void TMainWindow::btn_DecryptClick() {
   busy.Restore();
   // Whether the text can be trusted first, then what of it the editor could not hold.
   if (const auto warning = ReadWarning(decoded)) Warn(exchange, Text(*warning));
-  if (const std::size_t zero = std::string_view(decoded.bytes).find('\0'); zero != std::string_view::npos)
-    WarnOfZeroByte(QStringLiteral("decrypted text"), decoded.bytes.size() - zero - 1);
+  if (const auto zeroByte = ZeroByteWarning(decoded)) Warn(exchange, Text(*zeroByte));
 }
 
 }  // namespace shs::ui

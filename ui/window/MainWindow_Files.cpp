@@ -10,6 +10,7 @@
 
 #include "MessageBoxes.h"
 #include "engine/CarrierPage.h"
+#include "engine/Messages.h"
 #include "ui/platform/TextFile.h"
 #include "ui/widgets/CTextEdit.h"
 #include "ui/window/MainWindow.h"
@@ -131,7 +132,8 @@ void TMainWindow::LoadFileIntoEditor(const QString& fileName) {
     SetEditorBytes(text);
   // Said once the text is in place, even when it equals what was there.
   if (loaded.damagedUtf16) Warn(fExchange, kNotUtf16);
-  if (loaded.bytesAfterZero) WarnOfZeroByte(QStringLiteral("file"), *loaded.bytesAfterZero);
+  // The editor's text ends at a zero byte: what followed is not shown, but said.
+  if (loaded.bytesAfterZero) Warn(fExchange, Text(msg::ZeroByteLeftOut("file", *loaded.bytesAfterZero)));
 }
 
 // ---- Files dropped on the window ----------------------------------------------------------

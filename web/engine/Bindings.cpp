@@ -234,11 +234,7 @@ class TReading {
       out.set("bytes", Bytes(decoded.bytes));
       out.set("editorBytes", Bytes(DecryptedEditorText(decoded.bytes)));
       out.set("warning", OrNull(ReadWarning(decoded)));
-      const std::string_view bytes(decoded.bytes);
-      const std::size_t zero = bytes.find('\0');
-      out.set("zeroByte", zero == std::string_view::npos
-                              ? val::null()
-                              : Text(msg::ZeroByteLeftOut("decrypted text", bytes.size() - zero - 1)));
+      out.set("zeroByte", OrNull(ZeroByteWarning(decoded)));
       out.set("complete", decoded.outcome == DecodeOutcome::Complete);
       out.set("check", std::string(decoded.check == CheckJudgement::Verified  ? "verified"
                                    : decoded.check == CheckJudgement::Missing ? "missing"

@@ -100,4 +100,8 @@ class TBlockReading {
 // wrong), or nullopt.
 [[nodiscard]] std::optional<std::string_view> ReadWarning(const DecodedText& decoded);
 
+// What to say, after ReadWarning, when the decrypted text holds a zero byte: an editor's text
+// ends there, so the bytes after it are left out, and said (msg::ZeroByteLeftOut); else nullopt.
+[[nodiscard]] std::optional<std::string> ZeroByteWarning(const DecodedText& decoded);
+
 }  // namespace shs

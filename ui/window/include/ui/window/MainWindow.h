@@ -206,9 +206,6 @@ class TMainWindow : public QMainWindow {
   void RunHandler(void (TMainWindow::*handler)()) {
     RunHandler([this, handler] { (this->*handler)(); });
   }
-  // Once a text cut at a zero byte is placed: says so, and how many bytes after the zero byte
-  // were left out; `source` names what held it ("file", "decrypted text").
-  void WarnOfZeroByte(const QString& source, std::size_t bytesAfterZero);
   // With text in the editor: the question (AskYesNo); false on the answer No.
   bool AskToReplaceText(const QString& question);
   // The Save dialog with these choices; the chosen file's name, or empty when none was chosen.
