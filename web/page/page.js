@@ -529,6 +529,8 @@
   // then what of it the editor could not hold (a zero byte and what follows it).
   async function placeDecrypted({ editorBytes, warning, zeroByte }) {
     setEditorText(textOfBytes(editorBytes));
+    // The carried block's instruction is done with once its text is in place.
+    $("carried-note").hidden = true;
     if (warning !== null) await showWarning(warning);
     if (zeroByte !== null) await showWarning(zeroByte);
   }

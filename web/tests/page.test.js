@@ -614,13 +614,15 @@ async function expectCarriedNote(page) {
 }
 
 // On a page opened on a carried block, Decrypt has the focus; pressed (Enter where the focus is,
-// unless `press` says otherwise) and answered with `phrase`, it gives back exactly kText.
+// unless `press` says otherwise) and answered with `phrase`, it gives back exactly kText, and the
+// instruction goes.
 async function expectDecryptsToText(page, phrase, press = () => page.keyboard.press("Enter")) {
   assert.equal(await page.evaluate(() => document.activeElement.id), "decrypt");
   await press();
   await answerPhrase(page, phrase);
   await settled(page);
   assert.equal(await editorValue(page), kText);
+  assert.equal(await page.$eval("#carried-note", (e) => e.hidden), true, "the instruction goes with the block");
   assert.deepEqual(page.problems, []);
 }
 
